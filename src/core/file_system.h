@@ -1,0 +1,31 @@
+// File access by GB18030 path. Paths inside the program are GB18030 texts built with "/";
+// they are turned into UTF-8 only here, when handed to the OS.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vm {
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> ReadFileBytes(std::string_view path);
+
+// Writes through a temporary file in the same directory that is renamed over the target,
+// so the old file stays whole when anything fails. Returns success.
+bool WriteFileAtomically(std::string_view path, std::string_view bytes);
+
+bool FileExists(std::string_view path);        // a regular file (or a link to one)
+bool DirectoryExists(std::string_view path);
+bool RemoveFile(std::string_view path);         // true when the file is gone afterwards
+bool CreateDirectory(std::string_view path);    // an existing directory is no error
+
+// Names (not paths) of the regular files directly inside `dir`, in no particular order.
+std::vector<std::string> ListFiles(std::string_view dir);
+
+// Everything up to the last "/" (the directory), and everything after it (the name).
+std::string DirectoryOf(std::string_view path);
+std::string FileNameOf(std::string_view path);
+
+}  // namespace vm

@@ -1,0 +1,155 @@
+#include "core/ini_store.h"
+
+#include <optional>
+#include <vector>
+
+#include "core/file_system.h"
+
+namespace vm {
+
+namespace {
+
+
+std::vector<std::string> SplitLines(std::string_view data) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t nl = data.find('\n', pos);
+    size_t end = nl == std::string_view::npos ? data.size() : nl;
+    size_t textEnd = end;
+    if (textEnd > pos && data[textEnd - 1] == '\r') --textEnd;
+    lines.emplace_back(data.substr(pos, textEnd - pos));
+    if (nl == std::string_view::npos) break;
+    pos = nl + 1;
+  }
+  return lines;
+}
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The section name of a "[name]" line, or nothing for any other line.
+std::optional<std::string_view> SectionOf(std::string_view line) {
+  std::string_view t = TrimBlanks(line);
+  if (t.empty() || t.front() != '[') return std::nullopt;
+  size_t close = t.find(']');
+  std::string_view name = close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1);
+  return TrimBlanks(name);
+}
+
+// The key of a "key=value" line, or nothing. Comment lines (";") carry no key.
+std::optional<std::string_view> KeyOf(std::string_view line) {
+  std::string_view t = TrimBlanks(line);
+  if (t.empty() || t.front() == ';') return std::nullopt;
+  size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  return TrimBlanks(t.substr(0, eq));
+}
+
+std::string ValueOf(std::string_view line) {
+  size_t eq = line.find('=');
+  std::string_view v = TrimBlanks(line.substr(eq + 1));
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+  return std::string(v);
+}
+
+struct Located {
+  std::vector<std::string> lines;
+  std::optional<size_t> section;  // index of the "[section]" line
+  std::optional<size_t> key;      // index of the key's line
+  size_t insertAt = 0;            // where a new key of the section goes
+};
+
+Located Locate(std::string_view data, std::string_view section, std::string_view key) {
+  Located loc;
+  loc.lines = SplitLines(data);
+  for (size_t i = 0; i < loc.lines.size(); ++i) {
+    auto s = SectionOf(loc.lines[i]);
+    if (!s) continue;
+    if (!loc.section) {
+      if (EqualsNoCase(*s, section)) loc.section = i;
+    } else {
+      break;
+    }
+  }
+  if (!loc.section) return loc;
+  size_t lastContent = *loc.section;
+  for (size_t i = *loc.section + 1; i < loc.lines.size(); ++i) {
+    if (SectionOf(loc.lines[i])) break;
+    if (!TrimBlanks(loc.lines[i]).empty()) lastContent = i;
+    auto k = KeyOf(loc.lines[i]);
+    if (k && !loc.key && EqualsNoCase(*k, key)) loc.key = i;
+  }
+  loc.insertAt = lastContent + 1;
+  return loc;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) {
+    out += l;
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ReadSetting(std::string_view path, std::string_view section, std::string_view key,
+                        std::string_view defaultValue) {
+  if (path.empty() || section.empty() || key.empty()) return {};
+  auto data = ReadFileBytes(path);
+  std::string value(defaultValue);
+  if (data) {
+    Located loc = Locate(*data, section, key);
+    if (loc.key) value = ValueOf(loc.lines[*loc.key]);
+  }
+  if (value.size() > kMaxSettingValue) value.resize(kMaxSettingValue);
+  return value;
+}
+
+bool WriteSetting(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
+  if (path.empty() || section.empty() || key.empty()) return false;
+  auto data = ReadFileBytes(path);
+  if (!data && FileExists(path)) return false;  // unreadable: never overwrite what we cannot keep
+  Located loc = Locate(data ? *data : std::string(), section, key);
+  std::string line = std::string(key) + "=" + std::string(value);
+  if (loc.key) {
+    // Keep the key's spelling as it stands in the file.
+    loc.lines[*loc.key] = std::string(*KeyOf(loc.lines[*loc.key])) + "=" + std::string(value);
+  } else if (loc.section) {
+    loc.lines.insert(loc.lines.begin() + static_cast<std::ptrdiff_t>(loc.insertAt), line);
+  } else {
+    loc.lines.push_back("[" + std::string(section) + "]");
+    loc.lines.push_back(line);
+  }
+  return WriteFileAtomically(path, JoinLines(loc.lines));
+}
+
+bool DeleteSetting(std::string_view path, std::string_view section, std::string_view key) {
+  if (path.empty() || section.empty() || key.empty()) return false;
+  auto data = ReadFileBytes(path);
+  if (!data) return !FileExists(path);
+  Located loc = Locate(*data, section, key);
+  if (!loc.key) return true;
+  loc.lines.erase(loc.lines.begin() + static_cast<std::ptrdiff_t>(*loc.key));
+  return WriteFileAtomically(path, JoinLines(loc.lines));
+}
+
+}  // namespace vm

@@ -1,0 +1,28 @@
+// INI files with the rules of the Windows private-profile functions, so that stored files
+// stay readable by them: section and key names match without regard to ASCII letter case;
+// a value is the text after the first "=", with surrounding blanks and one pair of
+// enclosing quotes removed; a read returns at most 10239 bytes of value; a write creates the
+// file and the section when missing and replaces the key's line in place, keeping every
+// other line. Files hold GB18030 bytes with CR LF line ends. All texts are GB18030.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vm {
+
+inline constexpr size_t kMaxSettingValue = 10239;
+
+// The value, or `defaultValue` when file, section or key is missing. An empty path,
+// section or key reads the empty text whatever the default.
+std::string ReadSetting(std::string_view path, std::string_view section, std::string_view key,
+                        std::string_view defaultValue = {});
+
+// Writes through a temporary file renamed over the old one: a failed write leaves the old
+// file as it was. Returns success.
+bool WriteSetting(std::string_view path, std::string_view section, std::string_view key, std::string_view value);
+
+// Removes the key's line. Returns success (a missing key or file is no failure).
+bool DeleteSetting(std::string_view path, std::string_view section, std::string_view key);
+
+}  // namespace vm

@@ -1,0 +1,82 @@
+// Every INI section and key the program uses, with the default its readers pass. Other
+// modules name settings through this table, never through their own literals.
+//
+// ConfigFile ("Config.ini" in the program directory): sections "程序", "显示区", "历史".
+// NovelSettingsFile (beside each novel): sections "设定" and "书签".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vm {
+
+struct SettingKey {
+  const char* section;
+  const char* key;
+  const char* defaultValue;  // "" where the readers pass none
+};
+
+namespace keys {
+
+// The two expression defaults; "\\n" is backslash and n, "　" is the full-width blank.
+inline constexpr const char* kDefaultDigits = "([0-9|零○一二三四五六七八九十百千两]{1,10})";
+inline constexpr const char* kDefaultVolumeExpression = "第([0-9|零○一二三四五六七八九十百千两]{1,10})卷[ |　](.*?)\\n";
+inline constexpr const char* kDefaultPageExpression = "第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\\n";
+
+inline constexpr const char* kMethodChapters = "直接分页";
+inline constexpr const char* kMethodVolumes = "支持分卷";
+inline constexpr const char* kMethodBySize = "按字数分";
+
+// ConfigFile, "程序".
+inline constexpr SettingKey kWindowHandle{"程序", "句柄", ""};
+inline constexpr SettingKey kTemplateFile{"程序", "显示模板", ""};
+inline constexpr SettingKey kConversion{"程序", "简繁", "不变化"};
+inline constexpr SettingKey kMethod{"程序", "分页方式", kMethodChapters};
+inline constexpr SettingKey kVolumeExpression{"程序", "卷表达式", kDefaultVolumeExpression};
+inline constexpr SettingKey kPageExpression{"程序", "页表达式", kDefaultPageExpression};
+inline constexpr SettingKey kPageSize{"程序", "分页字数", "10000"};
+inline constexpr SettingKey kVoiceName{"程序", "语音库名称", "Microsoft Simplified Chinese"};
+
+// ConfigFile, "显示区".
+inline constexpr SettingKey kFont{"显示区", "字体", "Fixedsys"};
+inline constexpr SettingKey kFontSize{"显示区", "字体大小", "16"};
+inline constexpr SettingKey kFontColor{"显示区", "字体颜色", "0"};
+inline constexpr SettingKey kFontWeight{"显示区", "字体效果", "正常"};
+inline constexpr SettingKey kBackgroundColor{"显示区", "背景颜色", "16641761"};
+inline constexpr SettingKey kBackgroundImage{"显示区", "背景图片", ""};
+inline constexpr SettingKey kBackgroundMode{"显示区", "背景图片显示方式", "重复,固定"};
+inline constexpr SettingKey kLineSpacing{"显示区", "行间距", "1.5"};
+inline constexpr SettingKey kScrollSpeed{"显示区", "滚动速度", "150"};
+
+// ConfigFile, "历史": "历史1" (newest) to "历史5".
+inline constexpr const char* kRecentSection = "历史";
+inline constexpr const char* kRecentKeyPrefix = "历史";
+inline constexpr int kRecentCount = 5;
+
+// NovelSettingsFile, "设定". Their defaults are the ConfigFile values as read; the readers
+// pass them.
+inline constexpr SettingKey kNovelName{"设定", "小说名称", ""};
+inline constexpr SettingKey kNovelMethod{"设定", "分页方式", ""};
+inline constexpr SettingKey kNovelVolumeExpression{"设定", "卷表达式", ""};
+inline constexpr SettingKey kNovelPageExpression{"设定", "页表达式", ""};
+inline constexpr SettingKey kNovelPageSize{"设定", "分页字数", ""};
+inline constexpr SettingKey kReadingPosition{"设定", "阅读位置", ""};
+
+// NovelSettingsFile, "书签": "书签1" (newest) to "书签10".
+inline constexpr const char* kBookmarkSection = "书签";
+inline constexpr const char* kBookmarkKeyPrefix = "书签";
+inline constexpr int kBookmarkCount = 10;
+
+}  // namespace keys
+
+// Reads a key with its table default, or with an explicit default where a reader passes
+// another one (the novel keys take the ConfigFile value).
+std::string ReadKey(std::string_view file, const SettingKey& k);
+std::string ReadKey(std::string_view file, const SettingKey& k, std::string_view defaultValue);
+bool WriteKey(std::string_view file, const SettingKey& k, std::string_view value);
+bool DeleteKey(std::string_view file, const SettingKey& k);
+
+// "历史3", "书签10": a numbered key of a slot list.
+std::string NumberedKey(const char* prefix, int n);
+
+}  // namespace vm

@@ -1,0 +1,86 @@
+// Text primitives over GB18030/GBK byte strings.
+//
+// Every text in the program is a std::string of GB18030 bytes (identical to GBK for GBK
+// characters). Lengths and positions count bytes; positions are 1-based and -1 means "not
+// found". A byte >= 0x80 starts a two-byte character whose second byte may have any value.
+// Scanning operations (find, replace, split, trims, case and width conversion) step by
+// character: a match can only begin where a character begins. Left, right and middle cut
+// by bytes and may split a character. No operation throws; none modifies its arguments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vm {
+
+// Byte-level helpers shared by the scanners.
+inline bool IsLeadByte(unsigned char c) { return c >= 0x80; }
+
+int TextLength(std::string_view text);
+bool TextEquals(std::string_view a, std::string_view b);
+
+std::string TextLeft(std::string_view text, int count);
+std::string TextRight(std::string_view text, int count);
+std::string TextMid(std::string_view text, int start, int count);
+
+// First occurrence of `sought` at a character start at or after `start` (below 1 counts as
+// 1), or -1. The character walk begins at `start` even when that byte is the second byte of
+// a character. With `ignoreCase`, ASCII letters compare without regard to case.
+int TextFind(std::string_view text, std::string_view sought, int start = 1, bool ignoreCase = false);
+
+// Last occurrence lying wholly inside the first start-1 bytes (the whole text when start is
+// omitted, i.e. kFindLastFromEnd), walking from the beginning of the text; -1 when none.
+inline constexpr int kFindLastFromEnd = INT32_MAX;
+int TextFindLast(std::string_view text, std::string_view sought, int start = kFindLastFromEnd,
+                 bool ignoreCase = false);
+
+// Replaces non-overlapping occurrences of `oldText` by `newText`, starting at `start`, at
+// most `count` of them (negative: all). Replacements never see text produced by earlier ones.
+std::string TextReplace(std::string_view text, std::string_view oldText, std::string_view newText = {},
+                        int start = 1, int count = -1, bool caseSensitive = true);
+
+// Splits at every occurrence of `separator`. Empty text: no piece. Empty separator: the
+// whole text. A trailing empty piece is not produced ('a,' gives only 'a').
+std::vector<std::string> TextSplit(std::string_view text, std::string_view separator);
+
+// Spaces are 0x20 and the full-width space A1 A1 at a character start, nothing else.
+// A lone lead byte at the very end of the text is dropped by these three.
+std::string TextTrim(std::string_view text);
+std::string TextTrimEnd(std::string_view text);
+std::string TextTrimStart(std::string_view text);
+std::string TextRemoveSpaces(std::string_view text);
+
+std::string TextToLower(std::string_view text);
+std::string TextToUpper(std::string_view text);
+std::string TextToFullWidth(std::string_view text);
+
+// atoi/atof after turning full-width digits, signs and blanks back into ASCII. Integers
+// that overflow are clamped to the 32-bit range.
+int32_t TextToInteger(std::string_view text);
+double TextToReal(std::string_view text);
+
+std::string NumberToText(int64_t value);
+std::string NumberToText(int32_t value);
+std::string NumberToText(double value);  // "%.13g"
+std::string NumberToText(float value);   // "%.6g"
+
+// Byte at `position` as a signed 8-bit value; 0 beyond either end.
+int TextCharCode(std::string_view text, int position = 1);
+std::string TextRepeat(int count, std::string_view text);
+std::string TextBlank(int count);
+// Bytes up to (not including) the first zero byte.
+std::string BytesToText(std::string_view bytes);
+
+double RoundReal(double value, int decimals = 0);
+int64_t FloorReal(double value);
+// A computed real stored into an integer: truncated toward zero, clamped to 32 bits.
+int32_t RealToInteger(double value);
+
+// Position (0-based) of the first occurrence of `sought` at or after `from` whose first byte
+// is a character start of the walk that begins at `from`; npos when none. This is the
+// scanner behind TextFind/TextReplace/TextSplit, exposed for long-text callers.
+size_t FindAtCharStart(std::string_view text, std::string_view sought, size_t from);
+
+}  // namespace vm
