@@ -59,9 +59,9 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
 bool WriteFileAtomically(std::string_view path, std::string_view bytes) {
   if (path.empty()) return false;
   std::string target = Os(path);
-  std::string dir = Os(DirectoryOf(path));
-  if (dir.empty()) dir = ".";
-  std::string tmpl = dir + "/.vmtmp-XXXXXX";
+  std::string dir = DirectoryOf(path);
+  std::string tmpl = dir.empty() ? std::string(".") : Os(dir);
+  tmpl += "/.vmtmp-XXXXXX";
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
