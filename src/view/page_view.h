@@ -1,0 +1,26 @@
+// The page area as the reading logic sees it: the HTML view of the main window. The wx
+// layer implements it over the web view; tests fake it. All texts are GB18030.
+#pragma once
+
+#include <string>
+
+namespace vm {
+
+class PageView {
+ public:
+  virtual ~PageView() = default;
+
+  // Starts loading a file path or a web address; returns at once.
+  virtual void Navigate(const std::string& address) = 0;
+
+  // Sets the inner HTML of the first element whose id, or else whose name, equals
+  // `elementName`, in the document of the last Navigate. The engine loads asynchronously:
+  // the filling lands in that document once it has loaded, never in an earlier one. Before
+  // anything was loaded, or when there is no such element, nothing happens.
+  virtual void SetElementHtml(const std::string& elementName, const std::string& html) = 0;
+
+  // The text the user has selected in the page; empty when nothing is selected.
+  virtual std::string GetSelectedText() = 0;
+};
+
+}  // namespace vm
