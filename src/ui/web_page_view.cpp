@@ -1,0 +1,117 @@
+#include "ui/web_page_view.h"
+
+#include <wx/filesys.h>
+#include <wx/sizer.h>
+#include <wx/webview.h>
+
+#include "core/encoding.h"
+#include "core/web_site.h"
+#include "ui/wx_text.h"
+#include "view/script_text.h"
+
+namespace vm::ui {
+
+namespace {
+
+// Stands in for a web page that cannot be loaded.
+constexpr const char* kWelcomePage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>VelmoraTXT</title>"
+    "<style>body{font-family:sans-serif;margin:2em;color:#333;background:#fdfdf6}"
+    "h1{font-size:1.4em}</style></head><body>"
+    "<h1>欢迎使用VelmoraTXT小说阅读器</h1>"
+    "<p>请从“文件”菜单打开一部TXT小说开始阅读。</p>"
+    "</body></html>";
+
+std::string Utf8Of(const wxString& s) { return s.utf8_string(); }
+
+bool IsLocalPath(const std::string& address) { return !address.empty() && address[0] == '/'; }
+
+}  // namespace
+
+WebPageView::WebPageView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
+  SetName("互联网浏览器1");
+  web_ = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(web_, 1, wxEXPAND);
+  SetSizer(sizer);
+  web_->Bind(wxEVT_WEBVIEW_NAVIGATING, &WebPageView::OnNavigating, this);
+  web_->Bind(wxEVT_WEBVIEW_LOADED, &WebPageView::OnLoaded, this);
+  web_->Bind(wxEVT_WEBVIEW_ERROR, &WebPageView::OnError, this);
+}
+
+void WebPageView::Navigate(const std::string& address) {
+  navigated_ = true;
+  loadCompleted_ = false;
+  showingLocalPage_ = false;
+  fillings_.clear();
+  wxString utf = Wx(address);
+  web_->LoadURL(IsLocalPath(address) ? wxFileSystem::FileNameToURL(wxFileName(utf)) : utf);
+}
+
+void WebPageView::ShowStartPage() { Navigate(StartPageAddress()); }
+
+void WebPageView::SetElementHtml(const std::string& elementName, const std::string& html) {
+  if (!navigated_) return;
+  bool replaced = false;
+  for (auto& filling : fillings_) {
+    if (filling.first == elementName) {
+      filling.second = html;
+      replaced = true;
+    }
+  }
+  if (!replaced) fillings_.emplace_back(elementName, html);
+  if (loadCompleted_) RunScript(SetElementHtmlScript(elementName, html));
+}
+
+std::string WebPageView::GetSelectedText() {
+  if (!navigated_) return {};
+  return Utf8ToGb(ScriptResultText(RunScript(SelectedTextScript())));
+}
+
+std::string WebPageView::ElementHtml(const std::string& elementName) {
+  return Utf8ToGb(ScriptResultText(RunScript(ElementHtmlScript(elementName))));
+}
+
+std::string WebPageView::RunScript(const std::string& scriptUtf8) {
+  // Always the waiting call: the engine bridge mixes up the results of waiting calls when
+  // calls that do not wait run in between.
+  wxString result;
+  if (!web_->RunScript(wxString::FromUTF8(scriptUtf8), &result)) return {};
+  return Utf8Of(result);
+}
+
+void WebPageView::RunFillings() {
+  for (const auto& [name, html] : fillings_) RunScript(SetElementHtmlScript(name, html));
+}
+
+void WebPageView::OnNavigating(wxWebViewEvent& event) {
+  if (onNavigating_ && !showingLocalPage_) onNavigating_(Utf8ToGb(Utf8Of(event.GetURL())));
+  event.Skip();
+}
+
+void WebPageView::OnLoaded(wxWebViewEvent& event) {
+  // The engine also reports the end of the load that failed; only the local page's own
+  // load completes it then.
+  if (showingLocalPage_ && event.GetURL() == failedUrl_) return;
+  loadCompleted_ = true;
+  if (!showingLocalPage_) RunFillings();
+  event.Skip();
+}
+
+void WebPageView::OnError(wxWebViewEvent& event) {
+  // A load cut short by the next Navigate is no failure.
+  if (event.GetInt() == wxWEBVIEW_NAV_ERR_USER_CANCELLED) return;
+  failedUrl_ = event.GetURL();
+  // After this handler the engine starts loading its own error page; the local page must
+  // come after it, or the error page would replace it.
+  CallAfter([this] { ShowLocalPage(); });
+}
+
+void WebPageView::ShowLocalPage() {
+  showingLocalPage_ = true;
+  loadCompleted_ = false;
+  ++localPagesShown_;
+  web_->SetPage(Wx(kWelcomePage), "");
+}
+
+}  // namespace vm::ui

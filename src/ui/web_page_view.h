@@ -1,0 +1,72 @@
+// The page area of the main window: vm::PageView over wxWebView (WebKitGTK).
+#pragma once
+
+#include <wx/panel.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "view/page_view.h"
+
+class wxWebView;
+class wxWebViewEvent;
+
+namespace vm::ui {
+
+// A panel holding the web view; owned by its parent window like any wx child.
+//
+// The engine loads asynchronously, so the fillings asked for after a Navigate are kept for
+// that navigation and written when its document has loaded (and again should the engine
+// report another completed load of it). A Navigate forgets the fillings of the one before,
+// so a page never receives what was meant for an earlier one. Pages of the web site that
+// cannot be loaded are replaced by a local page; the engine's error page is never shown.
+class WebPageView final : public wxPanel, public PageView {
+ public:
+  explicit WebPageView(wxWindow* parent);
+
+  // PageView. Addresses and paths are GB18030; a path starting with "/" is a local file.
+  void Navigate(const std::string& address) override;
+  void SetElementHtml(const std::string& elementName, const std::string& html) override;
+  std::string GetSelectedText() override;
+
+  // The start page of the web site (the local welcome page when the site is unreachable).
+  void ShowStartPage();
+
+  // The innerHTML of an element of the shown document (GB18030), "" when there is none.
+  std::string ElementHtml(const std::string& elementName);
+
+  // True once the document of the last Navigate (or the local page standing in for it)
+  // has loaded. Tests wait on it.
+  bool LastLoadCompleted() const { return loadCompleted_; }
+  // How many times a local page replaced a page that could not be loaded.
+  int LocalPagesShown() const { return localPagesShown_; }
+
+  // Called for every navigation the view begins, with its address (GB18030); the view
+  // never cancels one.
+  void SetNavigationHandler(std::function<void(const std::string&)> handler) {
+    onNavigating_ = std::move(handler);
+  }
+
+  wxWebView* Engine() const { return web_; }
+
+ private:
+  void OnNavigating(wxWebViewEvent& event);
+  void OnLoaded(wxWebViewEvent& event);
+  void OnError(wxWebViewEvent& event);
+  void RunFillings();
+  std::string RunScript(const std::string& scriptUtf8);  // UTF-8 in and out
+  void ShowLocalPage();
+
+  wxWebView* web_ = nullptr;
+  bool navigated_ = false;
+  bool loadCompleted_ = false;
+  bool showingLocalPage_ = false;
+  int localPagesShown_ = 0;
+  wxString failedUrl_;
+  std::vector<std::pair<std::string, std::string>> fillings_;  // element name, html (GB18030)
+  std::function<void(const std::string&)> onNavigating_;
+};
+
+}  // namespace vm::ui

@@ -1,0 +1,102 @@
+#include "ui/x11_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+#include <wx/toplevel.h>
+
+#include <cstdlib>
+
+#include "core/encoding.h"
+
+namespace vm::ui {
+
+namespace {
+
+// GTK is loaded by wxWidgets; its development headers are not needed for three calls.
+template <typename F>
+F GtkFunction(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+bool lookupFailed = false;
+int RecordError(Display*, XErrorEvent*) {
+  lookupFailed = true;
+  return 0;
+}
+
+std::string NetWmName(Display* display, Window window) {
+  Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+  Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string result;
+  if (XGetWindowProperty(display, window, netWmName, 0, 4096, False, utf8, &type, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr) {
+    if (type == utf8 && format == 8) result.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return result;
+}
+
+std::string WmName(Display* display, Window window) {
+  XTextProperty property{};
+  std::string result;
+  if (XGetWMName(display, window, &property) && property.value != nullptr) {
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(display, &property, &list, &count) >= Success && list != nullptr) {
+      if (count > 0) result = list[0];
+      XFreeStringList(list);
+    }
+    XFree(property.value);
+  }
+  return result;
+}
+
+}  // namespace
+
+uint64_t NativeWindowId(wxTopLevelWindow& window) {
+  using WidgetFn = void* (*)(void*);
+  using RealizeFn = void (*)(void*);
+  using XidFn = unsigned long (*)(void*);
+  auto getWindow = GtkFunction<WidgetFn>("gtk_widget_get_window");
+  auto realize = GtkFunction<RealizeFn>("gtk_widget_realize");
+  auto xid = GtkFunction<XidFn>("gdk_x11_window_get_xid");
+  auto x11WindowType = GtkFunction<unsigned long (*)()>("gdk_x11_window_get_type");
+  auto isA = GtkFunction<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+  void* widget = window.GetHandle();
+  if (!getWindow || !realize || !xid || !x11WindowType || !isA || widget == nullptr) return 0;
+  if (getWindow(widget) == nullptr) realize(widget);
+  void* gdkWindow = getWindow(widget);
+  // A window of another GDK backend has no X id.
+  if (gdkWindow == nullptr || !isA(gdkWindow, x11WindowType())) return 0;
+  return xid(gdkWindow);
+}
+
+std::string CaptionOfWindow(uint64_t windowId) {
+  if (windowId == 0 || windowId > 0xFFFFFFFFu) return {};
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return {};
+  lookupFailed = false;
+  XSync(display, False);
+  auto previous = XSetErrorHandler(RecordError);
+  Window window = static_cast<Window>(windowId);
+  XWindowAttributes attributes;
+  std::string caption;
+  if (XGetWindowAttributes(display, window, &attributes) && !lookupFailed) {
+    caption = NetWmName(display, window);
+    if (caption.empty() && !lookupFailed) caption = WmName(display, window);
+  }
+  XSync(display, False);
+  if (lookupFailed) caption.clear();
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  return Utf8ToGb(caption);
+}
+
+}  // namespace vm::ui

@@ -1,0 +1,70 @@
+#include "view/script_text.h"
+
+#include <cstdio>
+
+#include "core/encoding.h"
+
+namespace vm {
+
+namespace {
+
+// getElementsByName matches the name attribute only in this engine, and the templates mark
+// their elements with id; an id wins over a name, as in the original document model.
+constexpr const char* kFindElement =
+    "function(n){var e=document.getElementById(n);"
+    "if(!e){var l=document.getElementsByName(n);e=l.length?l[0]:null;}return e;}";
+
+}  // namespace
+
+std::string JsonQuote(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size() + 2);
+  out += '"';
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else if (c == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ||
+                    static_cast<unsigned char>(utf8[i + 2]) == 0xA9)) {
+          // Line and paragraph separators end a string literal in older script engines.
+          out += static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+          i += 2;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string SetElementHtmlScript(std::string_view elementName, std::string_view html) {
+  return std::string("(function(f,n,h){var e=f(n);if(e){e.innerHTML=h;}return !!e;})(") + kFindElement + "," +
+         JsonQuote(GbToUtf8(elementName)) + "," + JsonQuote(GbToUtf8(html)) + ")";
+}
+
+std::string ElementHtmlScript(std::string_view elementName) {
+  return std::string("(function(f,n){var e=f(n);return \"=\"+(e?e.innerHTML:\"\");})(") + kFindElement + "," +
+         JsonQuote(GbToUtf8(elementName)) + ")";
+}
+
+std::string SelectedTextScript() {
+  return "(function(){var s=window.getSelection();return \"=\"+(s?s.toString():\"\");})()";
+}
+
+std::string ScriptResultText(std::string_view result) {
+  if (result.empty() || result[0] != '=') return {};
+  return std::string(result.substr(1));
+}
+
+}  // namespace vm

@@ -1,0 +1,142 @@
+#include "gui/gui_harness.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/utils.h>
+
+#include <X11/Xlib.h>
+
+#include "ui/x11_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vm::test {
+
+void PumpPending() {
+  if (wxTheApp) wxTheApp->Yield(true);
+}
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    PumpPending();
+    // Nothing left to run: let the X server and the web process catch up.
+    wxMilliSleep(2);
+  }
+  return true;
+}
+
+namespace {
+
+std::string Run(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// Captions of the windows we look for are plain words: no quoting tricks needed, but keep
+// the shell out of it all the same.
+std::string ShellQuoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') q += "'\\''";
+    else q += c;
+  }
+  return q + "'";
+}
+
+}  // namespace
+
+std::vector<unsigned long> WindowsWithCaption(const std::string& caption) {
+  // Searched here rather than with xdotool, which cannot match captions outside Latin-1.
+  std::vector<unsigned long> ids;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return ids;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+          ui::CaptionOfWindow(children[i]) == caption)
+        ids.push_back(children[i]);
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(display);
+  return ids;
+}
+
+bool PressKeyInWindow(const std::string& caption, const std::string& key) {
+  std::vector<unsigned long> ids;
+  if (!PumpUntil([&] {
+        ids = WindowsWithCaption(caption);
+        return !ids.empty();
+      }))
+    return false;
+  std::string id = std::to_string(ids.front());
+  Run("xdotool windowfocus --sync " + id + " key --clearmodifiers " + ShellQuoted(key) + " 2>/dev/null");
+  return true;
+}
+
+TempHome::TempHome() {
+  if (const char* old = std::getenv("VELMORA_HOME")) {
+    hadPrevious_ = true;
+    previous_ = old;
+  }
+  setenv("VELMORA_HOME", dir_.path().c_str(), 1);
+}
+
+TempHome::~TempHome() {
+  if (hadPrevious_)
+    setenv("VELMORA_HOME", previous_.c_str(), 1);
+  else
+    unsetenv("VELMORA_HOME");
+}
+
+wxTopLevelWindow* FindShownTopLevel(const wxString& name) {
+  for (wxWindow* w : wxTopLevelWindows) {
+    auto* tlw = dynamic_cast<wxTopLevelWindow*>(w);
+    if (tlw && tlw->IsShown() && tlw->GetName() == name && !tlw->IsBeingDeleted()) return tlw;
+  }
+  return nullptr;
+}
+
+wxWindow* FindChild(wxWindow* parent, const wxString& name) {
+  return parent ? wxWindow::FindWindowByName(name, parent) : nullptr;
+}
+
+bool ClickButton(wxWindow* parent, const wxString& name) {
+  auto* button = dynamic_cast<wxButton*>(FindChild(parent, name));
+  if (!button || !button->IsEnabled()) return false;
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->ProcessWindowEvent(click);
+  return true;
+}
+
+WhenDialogShown::WhenDialogShown(const wxString& name, std::function<void(wxDialog&)> action)
+    : name_(name), action_(std::move(action)) {
+  timer_.Bind(wxEVT_TIMER, &WhenDialogShown::OnPoll, this);
+  timer_.Start(10);
+}
+
+WhenDialogShown::~WhenDialogShown() { timer_.Stop(); }
+
+void WhenDialogShown::OnPoll(wxTimerEvent&) {
+  if (fired_) return;
+  auto* dialog = dynamic_cast<wxDialog*>(FindShownTopLevel(name_));
+  if (!dialog || !dialog->IsModal()) return;
+  fired_ = true;
+  timer_.Stop();
+  action_(*dialog);
+}
+
+}  // namespace vm::test

@@ -1,0 +1,72 @@
+// Helpers for the GUI tests: the tests run inside the wx application (see gui_main.cpp),
+// each in a temporary program directory, and wait for events, never for a fixed time.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "test_support/temp_dir.h"
+
+namespace vm::test {
+
+// Runs pending events until `done` holds. Returns false when it still does not hold after
+// `limit`, which is a generous safety net against a hung test, not a measure of speed.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60));
+
+// Runs the events that are pending now.
+void PumpPending();
+
+// A temporary program directory, named by VELMORA_HOME while the object lives.
+class TempHome {
+ public:
+  TempHome();
+  ~TempHome();
+  const std::string& path() const { return dir_.path(); }
+
+ private:
+  TempDir dir_;
+  std::string previous_;
+  bool hadPrevious_ = false;
+};
+
+// The shown top-level window (dialog or frame) with that name, or null.
+wxTopLevelWindow* FindShownTopLevel(const wxString& name);
+
+// A control of `parent` by its name, or null.
+wxWindow* FindChild(wxWindow* parent, const wxString& name);
+
+// Sends the click of the button with that name inside `parent`, as the user's click would.
+bool ClickButton(wxWindow* parent, const wxString& name);
+
+// Waits (running events) for a shown window of any process whose caption is exactly
+// `caption` (GB18030), gives it the keyboard focus and presses `key` (an xdotool key name) in it
+// through the X server. Returns whether the window was found.
+bool PressKeyInWindow(const std::string& caption, const std::string& key);
+
+// The X ids of the shown windows of any process with exactly that caption.
+std::vector<unsigned long> WindowsWithCaption(const std::string& caption);
+
+// Acts on a modal dialog once it is on the screen: `action` runs inside the dialog's own
+// event loop as soon as a shown dialog with that name exists. Keep the object alive while
+// the dialog may open.
+class WhenDialogShown {
+ public:
+  WhenDialogShown(const wxString& name, std::function<void(wxDialog&)> action);
+  ~WhenDialogShown();
+  bool Fired() const { return fired_; }
+
+ private:
+  void OnPoll(wxTimerEvent&);
+  wxString name_;
+  std::function<void(wxDialog&)> action_;
+  wxTimer timer_;
+  bool fired_ = false;
+};
+
+}  // namespace vm::test

@@ -1,0 +1,96 @@
+// The wx implementations of the ports: message boxes, the event pump, the X11 look-ups.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+
+#include "gui/gui_harness.h"
+#include "ui/wx_event_pump.h"
+#include "ui/wx_prompt.h"
+#include "ui/wx_text.h"
+#include "ui/x11_window.h"
+
+namespace vm::ui {
+namespace {
+
+TEST(WxUserPromptTest, QueuedAnswersAreGivenInOrderAndEveryBoxIsRecorded) {
+  WxUserPrompt prompt;
+  prompt.AnswerNext(PromptAnswer::No);
+  prompt.AnswerNext(PromptAnswer::Yes);
+  EXPECT_EQ(prompt.Ask("是否恢复上次阅读小说内容？", "询问", PromptIcon::Question, PromptButtons::YesNo),
+            PromptAnswer::No);
+  EXPECT_EQ(prompt.Ask("是否取消该小说的打开？", "询问", PromptIcon::Question, PromptButtons::YesNo),
+            PromptAnswer::Yes);
+  ASSERT_EQ(prompt.Asked().size(), 2u);
+  EXPECT_EQ(prompt.Asked()[1].text, "是否取消该小说的打开？");
+  EXPECT_EQ(prompt.Asked()[1].title, "询问");
+  EXPECT_EQ(prompt.PendingAnswers(), 0u);
+}
+
+TEST(WxUserPromptTest, ScriptedOnlyModeNeverShowsAnUnexpectedBox) {
+  WxUserPrompt prompt;
+  prompt.SetScriptedOnly(true);
+  EXPECT_EQ(prompt.Ask("问", "询问", PromptIcon::Question, PromptButtons::YesNo), PromptAnswer::No);
+  EXPECT_EQ(prompt.Ask("错", "错误", PromptIcon::Error, PromptButtons::Ok), PromptAnswer::Ok);
+  EXPECT_EQ(prompt.Unexpected().size(), 2u);
+}
+
+// The real box, answered through the X server as a user would: modal, with its exact
+// title, and the key press decides the answer.
+TEST(WxUserPromptTest, ShowsARealMessageBoxWhoseAnswerCounts) {
+  WxUserPrompt prompt;
+  bool answered = false;
+  wxTheApp->CallAfter([&] { answered = test::PressKeyInWindow("询问", "Return"); });
+  PromptAnswer answer = prompt.Ask("是否恢复上次阅读小说内容？", "询问", PromptIcon::Question, PromptButtons::YesNo);
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(answer, PromptAnswer::Yes);  // Yes is the default button
+  wxTheApp->CallAfter([&] { answered = test::PressKeyInWindow("错误", "Return"); });
+  EXPECT_EQ(prompt.Ask("找不到", "错误", PromptIcon::Error, PromptButtons::Ok), PromptAnswer::Ok);
+}
+
+TEST(WxEventPumpTest, NewWorkSupersedesTheOldAtItsNextEventPoint) {
+  WxEventPump pump(std::chrono::milliseconds(0));
+  auto first = pump.Begin();
+  EXPECT_TRUE(first->LetEventsRun());
+  // A command run among the events begins new work, as a second open would.
+  std::unique_ptr<WxEventPump::Work> second;
+  wxTheApp->CallAfter([&] { second = pump.Begin(); });
+  bool stopped = false;
+  for (int i = 0; i < 100000 && !stopped; ++i) stopped = !first->LetEventsRun();
+  ASSERT_TRUE(stopped);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(first->Superseded());
+  EXPECT_TRUE(second->LetEventsRun());
+  pump.CancelAll();
+  EXPECT_FALSE(second->LetEventsRun());
+  EXPECT_TRUE(pump.Plain().LetEventsRun());
+}
+
+TEST(WxEventPumpTest, ThrottledPumpStillDeliversEvents) {
+  WxEventPump pump(std::chrono::milliseconds(30));
+  auto work = pump.Begin();
+  bool delivered = false;
+  wxTheApp->CallAfter([&] { delivered = true; });
+  // Waiting for the event, not for the time: the loop ends as soon as it was delivered.
+  while (!delivered) ASSERT_TRUE(work->LetEventsRun());
+  EXPECT_TRUE(delivered);
+}
+
+TEST(X11WindowTest, OwnWindowIdNamesAWindowWithOurCaption) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, Wx("VelmoraTXT小说阅读器"));
+  frame->Show();
+  uint64_t id = NativeWindowId(*frame);
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(CaptionOfWindow(id), "VelmoraTXT小说阅读器");
+  frame->SetTitle(Wx("书名 - VelmoraTXT小说阅读器 v4.012"));
+  EXPECT_TRUE(test::PumpUntil([&] { return CaptionOfWindow(id) == "书名 - VelmoraTXT小说阅读器 v4.012"; }));
+  frame->Destroy();
+  EXPECT_TRUE(test::PumpUntil([&] { return CaptionOfWindow(id).empty(); }));
+}
+
+TEST(X11WindowTest, IdsNamingNoWindowGiveAnEmptyCaption) {
+  for (uint64_t id : {uint64_t{0}, uint64_t{1}, uint64_t{0x3fffffff}, uint64_t{0xffffffff}, uint64_t{1} << 40})
+    EXPECT_EQ(CaptionOfWindow(id), "") << id;
+}
+
+}  // namespace
+}  // namespace vm::ui
