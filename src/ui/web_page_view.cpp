@@ -41,8 +41,10 @@ WebPageView::WebPageView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
 
 void WebPageView::Navigate(const std::string& address) {
   navigated_ = true;
+  ++navigations_;
   loadCompleted_ = false;
   showingLocalPage_ = false;
+  localPagePending_ = false;
   fillings_.clear();
   wxString utf = Wx(address);
   web_->LoadURL(IsLocalPath(address) ? wxFileSystem::FileNameToURL(wxFileName(utf)) : utf);
@@ -101,13 +103,19 @@ void WebPageView::OnLoaded(wxWebViewEvent& event) {
 void WebPageView::OnError(wxWebViewEvent& event) {
   // A load cut short by the next Navigate is no failure.
   if (event.GetInt() == wxWEBVIEW_NAV_ERR_USER_CANCELLED) return;
+  // The engine's own error page may fail in turn; one local page is enough.
+  if (localPagePending_ || showingLocalPage_) return;
+  localPagePending_ = true;
   failedUrl_ = event.GetURL();
   // After this handler the engine starts loading its own error page; the local page must
   // come after it, or the error page would replace it.
-  CallAfter([this] { ShowLocalPage(); });
+  CallAfter([this, navigation = navigations_] {
+    if (navigation == navigations_) ShowLocalPage();
+  });
 }
 
 void WebPageView::ShowLocalPage() {
+  localPagePending_ = false;
   showingLocalPage_ = true;
   loadCompleted_ = false;
   ++localPagesShown_;

@@ -61,8 +61,10 @@ class WebPageView final : public wxPanel, public PageView {
 
   wxWebView* web_ = nullptr;
   bool navigated_ = false;
+  unsigned navigations_ = 0;
   bool loadCompleted_ = false;
   bool showingLocalPage_ = false;
+  bool localPagePending_ = false;
   int localPagesShown_ = 0;
   wxString failedUrl_;
   std::vector<std::pair<std::string, std::string>> fillings_;  // element name, html (GB18030)
