@@ -1,6 +1,7 @@
 // velmoratxt-cli toc: prints the ChapterTree that opening a novel would build, one line per
 // item: index, parent index (-1 for a root) and the item text in UTF-8, separated by tabs,
 // with backslash, CR, LF and TAB escaped as \\, \r, \n and \t.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +13,7 @@
 
 #include "app/cli_commands.h"
 #include "core/encoding.h"
-#include "core/file_system.h"
+#include "core/mapped_file.h"
 #include "core/ports.h"
 #include "core/program_state.h"
 #include "core/text.h"
@@ -111,13 +112,14 @@ int RunToc(const std::vector<std::string>& args) {
   }
   if (!haveFile) return BadUsage("no FILE given");
 
-  std::optional<std::string> bytes = ReadFileBytes(Utf8ToGb(file));
-  if (!bytes) {
+  std::optional<MappedFile> mapped = MappedFile::Open(Utf8ToGb(file));
+  if (!mapped) {
     std::fprintf(stderr, "velmoratxt-cli toc: cannot read '%s'\n", file.c_str());
     return 1;
   }
-  const std::string novelText = BytesToText(*bytes);
-  bytes.reset();
+  // The novel ends at its first zero byte.
+  std::string_view novelText = mapped->Bytes();
+  novelText = novelText.substr(0, std::min(novelText.size(), novelText.find('\0')));
 
   ScratchDirectory scratch;
   ChapterTree tree;

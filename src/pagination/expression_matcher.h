@@ -9,7 +9,9 @@
 #pragma once
 
 #include <boost/regex.hpp>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -33,8 +35,13 @@ class CompiledExpression {
   std::vector<TextMatch> FindAll(std::string_view text) const;
 
  private:
+  // Whether a match can start at `candidate` (where the literal prefix is), judged by the few
+  // bytes after the prefix; the answers per continuation are kept in `continuations`.
+  bool MayMatchAt(const char* candidate, const char* end, std::unordered_map<uint32_t, bool>& continuations) const;
+
   boost::regex regex_;
   std::string literalPrefix_;  // bytes every match starts with, for a fast skip
+  bool probeAfterPrefix_ = false;
   bool valid_ = false;
 };
 
