@@ -26,7 +26,7 @@ awk 'BEGIN {
     for (c = 1; c <= 100; c++) {
       n++;
       printf "第%d章 章节标题%d\r\n", n, n;
-      for (l = 0; l < 11; l++) printf "　　%s%s%s%s\r\n", s[(n + l) % 5 + 1], s[(n + l + 1) % 5 + 1], s[(n + l + 2) % 5 + 1], s[(n + l + 3) % 5 + 1];
+      for (l = 0; l < 13; l++) printf "　　%s%s%s%s\r\n", s[(n + l) % 5 + 1], s[(n + l + 1) % 5 + 1], s[(n + l + 2) % 5 + 1], s[(n + l + 3) % 5 + 1];
     }
   }
 }' | iconv -f UTF-8 -t GB18030 > "$NOVEL"

@@ -13,7 +13,7 @@
 
 #include "app/cli_commands.h"
 #include "core/encoding.h"
-#include "core/mapped_file.h"
+#include "core/whole_file.h"
 #include "core/ports.h"
 #include "core/program_state.h"
 #include "core/text.h"
@@ -68,6 +68,27 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
   }
 }
 
+// The item texts in UTF-8, converted in one call: texts hold no zero byte, and a zero byte
+// never belongs to a GB18030 character, so zero bytes between them keep each conversion
+// exactly what it would be on its own.
+std::vector<std::string_view> ItemTextsInUtf8(const ChapterTree& tree, std::string& storage) {
+  std::string joined;
+  for (const ChapterTreeItem& item : tree.Items()) {
+    joined += item.text;
+    joined += '\0';
+  }
+  storage = GbToUtf8(joined);
+  std::vector<std::string_view> texts;
+  texts.reserve(static_cast<size_t>(tree.Count()));
+  std::string_view rest = storage;
+  for (int i = 0; i < tree.Count(); ++i) {
+    size_t end = std::min(rest.find('\0'), rest.size());
+    texts.push_back(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return texts;
+}
+
 int BadUsage(const std::string& why) {
   std::fprintf(stderr, "velmoratxt-cli toc: %s\nusage: velmoratxt-cli %s\n", why.c_str(), kUsage);
   return 2;
@@ -112,13 +133,13 @@ int RunToc(const std::vector<std::string>& args) {
   }
   if (!haveFile) return BadUsage("no FILE given");
 
-  std::optional<MappedFile> mapped = MappedFile::Open(Utf8ToGb(file));
-  if (!mapped) {
+  std::optional<WholeFile> novelFile = WholeFile::Read(Utf8ToGb(file));
+  if (!novelFile) {
     std::fprintf(stderr, "velmoratxt-cli toc: cannot read '%s'\n", file.c_str());
     return 1;
   }
   // The novel ends at its first zero byte.
-  std::string_view novelText = mapped->Bytes();
+  std::string_view novelText = novelFile->Bytes();
   novelText = novelText.substr(0, std::min(novelText.size(), novelText.find('\0')));
 
   ScratchDirectory scratch;
@@ -131,15 +152,16 @@ int RunToc(const std::vector<std::string>& args) {
   BuildChapterTree(novelText, settings, ctx);
   store.ClosePageStore();
 
+  std::string storage;
+  const std::vector<std::string_view> texts = ItemTextsInUtf8(tree, storage);
   std::string out;
-  out.reserve(static_cast<size_t>(tree.Count()) * 40);
+  out.reserve(storage.size() + static_cast<size_t>(tree.Count()) * 16);
   for (int i = 0; i < tree.Count(); ++i) {
-    const ChapterTreeItem& item = tree.Item(i);
     out += std::to_string(i);
     out += '\t';
-    out += std::to_string(item.parent);
+    out += std::to_string(tree.Item(i).parent);
     out += '\t';
-    AppendEscaped(out, GbToUtf8(item.text));
+    AppendEscaped(out, texts[static_cast<size_t>(i)]);
     out += '\n';
   }
   std::fwrite(out.data(), 1, out.size(), stdout);

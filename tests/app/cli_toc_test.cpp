@@ -71,6 +71,17 @@ TEST_F(CliTocTest, PrintsChaptersWithEscapedTexts) {
   EXPECT_TRUE(ScratchIsEmpty());
 }
 
+// Bytes that start no character become U+FFFD each, as each text converted on its own would.
+TEST_F(CliTocTest, InvalidBytesAreReplacedPerText) {
+  const std::string file = Novel("X\x81\rY\nX\xFF\\\nX\x81\x30\n");
+  CliRun run = Run({"toc", file, "--page-expr", "X.*?\\n"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "0\t-1\t" + GbToUtf8("正文") +
+                         "\n1\t0\tX\xEF\xBF\xBD\\rY\\n\n"
+                         "2\t0\tX\xEF\xBF\xBD\\\\\\n\n"
+                         "3\t0\tX\xEF\xBF\xBD" "0\\n\n");
+}
+
 TEST_F(CliTocTest, VolumesWithAPrefaceAndSizePages) {
   const std::string file = Novel("前言\r\n第一卷 起\r\n第1章 甲\r\n第二卷 承\r\n第2章 乙\r\n");
   CliRun volumes = Run({"toc", file, "--method", "支持分卷"});
