@@ -57,14 +57,17 @@ class ScratchDirectory {
 };
 
 void AppendEscaped(std::string& out, std::string_view utf8) {
-  for (char c : utf8) {
-    switch (c) {
+  while (!utf8.empty()) {
+    const size_t plain = std::min(utf8.find_first_of("\\\r\n\t"), utf8.size());
+    out.append(utf8.substr(0, plain));
+    if (plain == utf8.size()) break;
+    switch (utf8[plain]) {
       case '\\': out += "\\\\"; break;
       case '\r': out += "\\r"; break;
       case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
+      default: out += "\\t"; break;
     }
+    utf8.remove_prefix(plain + 1);
   }
 }
 

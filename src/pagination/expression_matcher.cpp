@@ -75,10 +75,14 @@ const char* FindPrefix(const char* from, const char* end, std::string_view prefi
 }
 
 // Whether a partial match on a few bytes of text can stand for the whole text: not when the
-// expression looks around (groups "(?"), at word edges or back at groups, since at the end
-// of a short probe those fail where more text would let them succeed.
+// expression looks around or holds atomic groups ("(?", possessive repeats), tests word
+// edges or refers back to groups, since at the end of a short probe those can fail where more
+// text would let them succeed.
 bool PartialProbeIsSound(std::string_view e) {
   if (e.find("(?") != std::string_view::npos) return false;
+  // Possessive repeats are atomic groups too.
+  for (const char* possessive : {"++", "*+", "?+", "}+"})
+    if (e.find(possessive) != std::string_view::npos) return false;
   for (size_t i = 0; i + 1 < e.size(); ++i) {
     if (e[i] != '\\') continue;
     if (std::strchr("bB<>gkGK0123456789", e[i + 1]) != nullptr) return false;
