@@ -115,9 +115,9 @@ CompiledExpression::CompiledExpression(std::string_view expression) {
   }
 }
 
-std::vector<TextMatch> CompiledExpression::FindAll(std::string_view text) const {
-  std::vector<TextMatch> matches;
-  if (!valid_) return matches;
+MatchScan CompiledExpression::ForEachMatch(std::string_view text,
+                                           const std::function<bool(const TextMatch&)>& onMatch) const {
+  if (!valid_) return MatchScan::Failed;
   const char* const base = text.data();
   const char* const end = base + text.size();
   const std::string_view prefix = literalPrefix_;
@@ -144,14 +144,23 @@ std::vector<TextMatch> CompiledExpression::FindAll(std::string_view text) const 
         }
       }
       if (!found) break;
-      const size_t start = static_cast<size_t>(m[0].first - base);
-      const size_t length = static_cast<size_t>(m[0].second - m[0].first);
-      matches.push_back({start, length});
-      pos = start + (length == 0 ? 1 : length);
+      const TextMatch match{static_cast<size_t>(m[0].first - base), static_cast<size_t>(m[0].second - m[0].first)};
+      if (!onMatch(match)) return MatchScan::Stopped;
+      pos = match.start + (match.length == 0 ? 1 : match.length);
     }
   } catch (const std::exception&) {
-    matches.clear();
+    return MatchScan::Failed;
   }
+  return MatchScan::Completed;
+}
+
+std::vector<TextMatch> CompiledExpression::FindAll(std::string_view text) const {
+  std::vector<TextMatch> matches;
+  auto collect = [&](const TextMatch& match) {
+    matches.push_back(match);
+    return true;
+  };
+  if (ForEachMatch(text, collect) == MatchScan::Failed) matches.clear();
   return matches;
 }
 

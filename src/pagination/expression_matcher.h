@@ -10,6 +10,7 @@
 
 #include <boost/regex.hpp>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <string_view>
@@ -23,6 +24,10 @@ struct TextMatch {
   size_t length = 0;
 };
 
+// How a scan of the matches ended: all were seen, the receiver asked to stop, or the
+// expression is invalid or Boost gave up on it (after the matches already handed over).
+enum class MatchScan { Completed, Stopped, Failed };
+
 class CompiledExpression {
  public:
   explicit CompiledExpression(std::string_view expression);
@@ -33,6 +38,10 @@ class CompiledExpression {
   // and nothing before or after it is looked at. Empty when none, the expression is invalid
   // or matching failed.
   std::vector<TextMatch> FindAll(std::string_view text) const;
+
+  // Hands the matches of FindAll to `onMatch` one by one as they are found, so that a long
+  // scan can be interleaved with other work and stopped (onMatch returns false to stop).
+  MatchScan ForEachMatch(std::string_view text, const std::function<bool(const TextMatch&)>& onMatch) const;
 
  private:
   // Whether a match can start at `candidate` (where the literal prefix is), judged by the few
