@@ -13,10 +13,9 @@
 
 #include "app/cli_commands.h"
 #include "core/encoding.h"
-#include "core/whole_file.h"
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "core/text.h"
+#include "core/whole_file.h"
 #include "pagination/tree_builder.h"
 
 namespace vm::cli {
@@ -41,7 +40,10 @@ class StderrPrompt final : public UserPrompt {
 class ScratchDirectory {
  public:
   ScratchDirectory() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "velmoratxt-toc-XXXXXX").string();
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) return;
+    std::string tmpl = (base / "velmoratxt-toc-XXXXXX").string();
     if (mkdtemp(tmpl.data())) path_ = tmpl;
   }
   ~ScratchDirectory() {
@@ -146,8 +148,12 @@ int RunToc(const std::vector<std::string>& args) {
   novelText = novelText.substr(0, std::min(novelText.size(), novelText.find('\0')));
 
   ScratchDirectory scratch;
+  if (scratch.Path().empty()) {
+    std::fprintf(stderr, "velmoratxt-cli toc: cannot create a temporary directory for the page store\n");
+    return 1;
+  }
   ChapterTree tree;
-  PageStore store(scratch.Path().empty() ? std::string() : Utf8ToGb(scratch.Path()) + "/Temp.edb");
+  PageStore store(Utf8ToGb(scratch.Path()) + "/Temp.edb");
   StderrPrompt prompt;
   NoEventPump pump;
   ProgramState program;

@@ -121,6 +121,11 @@ TEST_F(CliTocTest, UnreadableFileExitsWithOne) {
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("missing.txt"), std::string::npos);
   EXPECT_EQ(Run({"toc", dir.path()}).status, 1) << "a directory is not a novel";
+
+  scratch = dir.path() + "/no such directory";
+  CliRun noScratch = Run({"toc", Novel("第1章 a\r\n"), "--method", "按字数分"});
+  EXPECT_EQ(noScratch.status, 1) << "no place for the page store";
+  EXPECT_NE(noScratch.err.find("temporary"), std::string::npos);
 }
 
 TEST_F(CliTocTest, BadUsageExitsWithTwo) {
