@@ -112,9 +112,16 @@ int RunToc(const std::vector<std::string>& args) {
   NovelSettings settings;
   std::string file;
   bool haveFile = false;
+  bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--method" || a == "--page-expr" || a == "--volume-expr" || a == "--page-size") {
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+    } else if (optionsEnded) {
+      if (haveFile) return BadUsage("only one FILE can be given");
+      file = a;
+      haveFile = true;
+    } else if (a == "--method" || a == "--page-expr" || a == "--volume-expr" || a == "--page-size") {
       if (i + 1 >= args.size()) return BadUsage(a + " needs a value");
       const std::string& value = args[++i];
       if (a == "--method") {
@@ -127,7 +134,7 @@ int RunToc(const std::vector<std::string>& args) {
       } else if (!ParsePageSize(value, settings.pageSize)) {
         return BadUsage("the page size must be a whole number, not '" + value + "'");
       }
-    } else if (a.size() > 1 && a[0] == '-' && a != "--") {
+    } else if (a.size() > 1 && a[0] == '-') {
       return BadUsage("unknown option '" + a + "'");
     } else if (haveFile) {
       return BadUsage("only one FILE can be given");
