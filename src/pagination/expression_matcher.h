@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -44,13 +43,9 @@ class CompiledExpression {
   MatchScan ForEachMatch(std::string_view text, const std::function<bool(const TextMatch&)>& onMatch) const;
 
  private:
-  // Whether a match can start at `candidate` (where the literal prefix is), judged by the few
-  // bytes after the prefix; the answers per continuation are kept in `continuations`.
-  bool MayMatchAt(const char* candidate, const char* end, std::unordered_map<uint32_t, bool>& continuations) const;
-
   boost::regex regex_;
   std::string literalPrefix_;  // bytes every match starts with, for a fast skip
-  bool probeAfterPrefix_ = false;
+  bool probeAfterPrefix_ = false;  // whether a few bytes after the prefix may rule a match out
   bool valid_ = false;
 };
 
