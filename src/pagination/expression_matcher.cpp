@@ -93,16 +93,17 @@ bool PartialProbeIsSound(std::string_view e) {
 
 constexpr size_t kProbeBytes = 4;
 
+}  // namespace
+
 // Whether a match may start at a candidate, remembered per continuation: the kProbeBytes
 // bytes after the literal prefix. An open-addressing table, since it is asked once for
-// every occurrence of the prefix in the text.
-class ContinuationMemo {
+// every occurrence of the prefix in the text. The answers hold for any text, so they are
+// kept with the expression.
+class CompiledExpression::ContinuationMemo {
  public:
-  ContinuationMemo(const boost::regex& regex, std::string_view prefix) : regex_(regex), probe_(prefix) {
-    probe_.resize(prefix.size() + kProbeBytes);
-  }
+  explicit ContinuationMemo(std::string_view prefix) : probe_(prefix) { probe_.resize(prefix.size() + kProbeBytes); }
 
-  bool MayMatch(const char* continuation) {
+  bool MayMatch(const boost::regex& regex, const char* continuation) {
     uint32_t key = 0;
     std::memcpy(&key, continuation, kProbeBytes);
     size_t i = Slot(key);
@@ -112,7 +113,7 @@ class ContinuationMemo {
     std::memcpy(probe_.data() + probe_.size() - kProbeBytes, continuation, kProbeBytes);
     boost::cmatch m;
     const char* begin = probe_.data();
-    const bool alive = boost::regex_search(begin, begin + probe_.size(), m, regex_,
+    const bool alive = boost::regex_search(begin, begin + probe_.size(), m, regex,
                                            boost::match_continuous | boost::match_partial);
     slots_[i] = static_cast<uint64_t>(key) << 2 | (alive ? 2u : 1u);
     if (++used_ * 2 > slots_.size()) Grow();
@@ -135,13 +136,10 @@ class ContinuationMemo {
     }
   }
 
-  const boost::regex& regex_;
   std::string probe_;
   std::vector<uint64_t> slots_ = std::vector<uint64_t>(1024);
   size_t used_ = 0;
 };
-
-}  // namespace
 
 std::string RequiredLiteralPrefix(std::string_view expression) {
   if (HasTopLevelAlternation(expression)) return {};
@@ -157,7 +155,8 @@ CompiledExpression::CompiledExpression(std::string_view expression) {
                   boost::regex::perl | boost::regex::mod_s);
     valid_ = true;
     literalPrefix_ = RequiredLiteralPrefix(expression);
-    probeAfterPrefix_ = !literalPrefix_.empty() && PartialProbeIsSound(expression);
+    if (!literalPrefix_.empty() && PartialProbeIsSound(expression))
+      continuations_ = std::make_shared<ContinuationMemo>(literalPrefix_);
   } catch (const std::exception&) {
     valid_ = false;
   }
@@ -170,7 +169,6 @@ MatchScan CompiledExpression::ForEachMatch(std::string_view text,
   const char* const end = base + text.size();
   const std::string_view prefix = literalPrefix_;
   boost::cmatch m;
-  ContinuationMemo continuations(regex_, prefix);
   try {
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -187,7 +185,8 @@ MatchScan CompiledExpression::ForEachMatch(std::string_view text,
           const char* candidate = FindPrefix(from, end, prefix);
           if (!candidate) break;
           const char* after = candidate + prefix.size();
-          if (!probeAfterPrefix_ || static_cast<size_t>(end - after) < kProbeBytes || continuations.MayMatch(after))
+          if (!continuations_ || static_cast<size_t>(end - after) < kProbeBytes ||
+              continuations_->MayMatch(regex_, after))
             found = boost::regex_search(candidate, end, m, regex_, boost::match_continuous, base);
           from = candidate + 1;
         }

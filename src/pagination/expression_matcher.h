@@ -11,6 +11,7 @@
 #include <boost/regex.hpp>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,8 @@ struct TextMatch {
 // expression is invalid or Boost gave up on it (after the matches already handed over).
 enum class MatchScan { Completed, Stopped, Failed };
 
+// Compiled once, used for many searches. Searches remember what they learn about the
+// expression, so one instance is not to be searched from two threads at once.
 class CompiledExpression {
  public:
   explicit CompiledExpression(std::string_view expression);
@@ -45,7 +48,9 @@ class CompiledExpression {
  private:
   boost::regex regex_;
   std::string literalPrefix_;  // bytes every match starts with, for a fast skip
-  bool probeAfterPrefix_ = false;  // whether a few bytes after the prefix may rule a match out
+  // Which few bytes after the prefix rule a match out; absent where a probe cannot tell.
+  class ContinuationMemo;
+  std::shared_ptr<ContinuationMemo> continuations_;
   bool valid_ = false;
 };
 
