@@ -177,7 +177,7 @@ std::string NovelPathFromAddress(std::string_view address) {
 
 PageNavigator::PageNavigator(ReaderState& state, const ChapterTree& tree, PageStore& store, PageView& view,
                              ReaderWindow& window, UserPrompt& prompt, TimerPort& timers, EventPump& pump,
-                             const RenderOptions& options)
+                             RenderOptions& options)
     : state_(state),
       tree_(tree),
       store_(store),
@@ -309,5 +309,15 @@ void PageNavigator::OnProgressChange(double progress, double maximum) {
 
 void PageNavigator::OnStatusTextChange(const std::string& text) { window_.SetDebugAddressText(text); }
 void PageNavigator::ScrollOneScreen(bool down) { window_.SendPageKey(down); }
+
+void PageNavigator::ChooseConversion(ConversionMode mode) {
+  options_.conversion = mode;
+  if (ChooseConversionMode(state_.paths.configFile, mode)) ShowSelectedPage();
+}
+
+bool PageNavigator::ToggleJunkFilter() {
+  options_.junkFilterOn = !options_.junkFilterOn;
+  return options_.junkFilterOn;
+}
 
 }  // namespace vm

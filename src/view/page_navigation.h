@@ -49,9 +49,10 @@ std::string NovelPathFromAddress(std::string_view address);
 
 class PageNavigator {
  public:
-  // Every reference must outlive the navigator. `options` is read at every rendering.
+  // Every reference must outlive the navigator. `options` is read at every rendering; the
+  // menu commands below change it.
   PageNavigator(ReaderState& state, const ChapterTree& tree, PageStore& store, PageView& view, ReaderWindow& window,
-                UserPrompt& prompt, TimerPort& timers, EventPump& pump, const RenderOptions& options);
+                UserPrompt& prompt, TimerPort& timers, EventPump& pump, RenderOptions& options);
 
   void ShowSelectedPage();
   void ShowPreviousPage();
@@ -69,6 +70,12 @@ class PageNavigator {
   void OnStatusTextChange(const std::string& text);
   void ScrollOneScreen(bool down);
 
+  // Menu "不改变"/"始终简体"/"始终繁体": stores the choice in the ConfigFile and, for the two
+  // converting modes, renders the page on display again.
+  void ChooseConversion(ConversionMode mode);
+  // Menu "启用字符过滤功能"; returns the new tick.
+  bool ToggleJunkFilter();
+
  private:
   ReaderState& state_;
   const ChapterTree& tree_;
@@ -78,7 +85,7 @@ class PageNavigator {
   UserPrompt& prompt_;
   TimerPort& timers_;
   EventPump& pump_;
-  const RenderOptions& options_;
+  RenderOptions& options_;
   int64_t pendingSubPageRecord_ = 0;
 };
 

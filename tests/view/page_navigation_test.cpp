@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/encoding.h"
+#include "core/file_system.h"
 #include "core/ini_store.h"
 #include "core/text.h"
 #include "test_support/temp_dir.h"
@@ -312,6 +313,32 @@ TEST_F(NavigationTest, TxtAddressesOpenNovels) {
   for (const char* address : {"http://example.com/a.txt", "https://x/%41.TXT", "file://remote/a.txt"})
     nav_.HandleViewNavigation(address);
   EXPECT_TRUE(window_.opened.empty());
+}
+
+TEST_F(NavigationTest, ConversionMenuAndFilterSwitch) {
+  state_.paths = PathsFor(dir_.path());
+  Open("第1章 书\r\n学书。\r\n第2章 国\r\n国。\r\n", "直接分页", {{-1, "正文"}, {0, "第1章 书"}, {0, "第2章 国"}});
+  window_.selected = 1;
+  nav_.ChooseConversion(ConversionMode::Traditional);
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "简繁"), "始终繁体");
+  EXPECT_EQ(view_.elements["BookContent"], "&nbsp;&nbsp;&nbsp;&nbsp;學書。<br><br>");
+  size_t loads = view_.navigations.size();
+  nav_.ChooseConversion(ConversionMode::Unchanged);  // the page stays as shown
+  EXPECT_EQ(view_.navigations.size(), loads);
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "简繁"), "不变化");
+  nav_.ShowSelectedPage();
+  EXPECT_EQ(view_.elements["BookContent"], "&nbsp;&nbsp;&nbsp;&nbsp;学书。<br><br>");
+
+  ASSERT_TRUE(WriteFileAtomically(options_.junkPhraseFile, "学\r\n"));
+  EXPECT_TRUE(nav_.ToggleJunkFilter());
+  nav_.ShowSelectedPage();
+  EXPECT_EQ(view_.elements["BookContent"], "&nbsp;&nbsp;&nbsp;&nbsp;书。<br><br>");
+  EXPECT_FALSE(nav_.ToggleJunkFilter());
+
+  tree_.Clear();
+  nav_.ChooseConversion(ConversionMode::Simplified);  // stored, then "no novel open"
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "简繁"), "始终简体");
+  EXPECT_EQ(prompt_.shown.back().first, "还没有打开小说！");
 }
 
 TEST_F(NavigationTest, ViewEvents) {
