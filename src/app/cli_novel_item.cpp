@@ -1,5 +1,7 @@
 #include "app/cli_novel_item.h"
 
+#include "app/cli_support.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -12,74 +14,23 @@
 #include "core/text.h"
 
 namespace vm::cli {
-namespace {
-
-// Prompts of the splitting go to stderr and are answered "No": the tool opens no dialog.
-class StderrPrompt final : public UserPrompt {
- public:
-  PromptAnswer Ask(const std::string& text, const std::string&, PromptIcon, PromptButtons buttons) override {
-    std::fprintf(stderr, "%s\n", GbToUtf8(text).c_str());
-    return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Ok;
-  }
-};
-
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "velmoratxt-page-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path_ = tmpl;
-  }
-  ~ScratchDirectory() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::string& Path() const { return path_; }  // UTF-8; empty on failure
-
- private:
-  std::string path_;
-};
-
-bool ParseInteger(const std::string& value, int& out) {
-  char* end = nullptr;
-  errno = 0;
-  long n = std::strtol(value.c_str(), &end, 10);
-  if (value.empty() || *end != '\0' || errno == ERANGE || n < INT32_MIN || n > INT32_MAX) return false;
-  out = static_cast<int>(n);
-  return true;
-}
-
-}  // namespace
-
 int RunOnNovelItem(const char* command, const char* usage, const std::vector<std::string>& args,
                    const std::map<std::string, OptionHandler>& ownOptions,
                    const std::function<int(NovelItem&)>& body) {
-  auto badUsage = [&](const std::string& why) {
-    std::fprintf(stderr, "velmoratxt-cli %s: %s\nusage: velmoratxt-cli %s\n", command, why.c_str(), usage);
-    return 2;
-  };
+  auto badUsage = [&](const std::string& why) { return BadUsage(command, usage, why); };
   NovelSettings settings;
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    bool tocOption = a == "--method" || a == "--page-expr" || a == "--volume-expr" || a == "--page-size";
+    std::string error;
+    OptionResult taken = TakePaginationOption(args, i, settings, error);
+    if (taken == OptionResult::Error) return badUsage(error);
     auto own = ownOptions.find(a);
-    if (tocOption || own != ownOptions.end()) {
+    if (taken == OptionResult::Taken) {
+      continue;
+    } else if (own != ownOptions.end()) {
       if (i + 1 >= args.size()) return badUsage(a + " needs a value");
-      const std::string& value = args[++i];
-      if (own != ownOptions.end()) {
-        if (auto error = own->second(value)) return badUsage(*error);
-      } else if (a == "--method") {
-        settings.method = Utf8ToGb(value);
-        if (!IsKnownMethod(settings.method)) return badUsage("unknown method '" + value + "'");
-      } else if (a == "--page-expr") {
-        settings.pageExpression = Utf8ToGb(value);
-      } else if (a == "--volume-expr") {
-        settings.volumeExpression = Utf8ToGb(value);
-      } else if (!ParseInteger(value, settings.pageSize)) {
-        return badUsage("the page size must be a whole number, not '" + value + "'");
-      }
+      if (auto ownError = own->second(args[++i])) return badUsage(*ownError);
     } else if (a.size() > 1 && a[0] == '-' && a != "--" && !(a.size() > 1 && a[1] >= '0' && a[1] <= '9')) {
       return badUsage("unknown option '" + a + "'");
     } else {
@@ -98,7 +49,7 @@ int RunOnNovelItem(const char* command, const char* usage, const std::vector<std
   const std::string novelText = BytesToText(*bytes);
   bytes.reset();
 
-  ScratchDirectory scratch;
+  ScratchDirectory scratch("velmoratxt-page");
   ChapterTree tree;
   PageStore store(scratch.Path().empty() ? std::string() : Utf8ToGb(scratch.Path()) + "/Temp.edb");
   StderrPrompt prompt;
