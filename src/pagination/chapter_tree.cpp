@@ -1,0 +1,22 @@
+#include "pagination/chapter_tree.h"
+
+#include <utility>
+
+namespace vm {
+
+void ChapterTree::Clear() {
+  items_.clear();
+  ++clearCount_;
+}
+
+int ChapterTree::AddRoot(std::string text, int image, int selectedImage) {
+  items_.push_back(ChapterTreeItem{std::move(text), kNoParent, image, selectedImage});
+  return Count() - 1;
+}
+
+int ChapterTree::AddChild(int parent, std::string text, int image, int selectedImage) {
+  items_.push_back(ChapterTreeItem{std::move(text), parent, image, selectedImage});
+  return Count() - 1;
+}
+
+}  // namespace vm

@@ -1,0 +1,49 @@
+// The ChapterTree as a model, free of any toolkit: items are addressed by their index in the
+// order of adding (from 0), each with its GB18030 text, its parent (-1 for a root item) and
+// the indexes of its image and selected image in the tree's image list.
+//
+// Items are only ever added at the end (as the last child of their parent or the last root)
+// or all cleared at once. A view mirrors the model by polling: when ClearCount() changed it
+// drops its items, then it adds the items from the count it has mirrored up to Count(), in
+// order, as often as it likes (for example in batches while a long load runs).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vm {
+
+inline constexpr int kNoParent = -1;
+inline constexpr int kRootImage = 3;  // "正文", "序" and the volume headings
+inline constexpr int kItemImage = 2;  // chapters and size pages
+
+struct ChapterTreeItem {
+  std::string text;
+  int parent = kNoParent;
+  int image = kItemImage;
+  int selectedImage = kItemImage;
+};
+
+class ChapterTree {
+ public:
+  void Clear();
+  void Reserve(size_t count) { items_.reserve(count); }
+
+  // Both return the new item's index. AddChild expects a valid parent index.
+  int AddRoot(std::string text, int image = kRootImage, int selectedImage = kRootImage);
+  int AddChild(int parent, std::string text, int image = kItemImage, int selectedImage = kItemImage);
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  // Changes at every Clear, so an observer can tell a rebuilt tree from a grown one.
+  uint64_t ClearCount() const { return clearCount_; }
+  // `index` must be in 0..Count()-1.
+  const ChapterTreeItem& Item(int index) const { return items_[static_cast<size_t>(index)]; }
+  const std::vector<ChapterTreeItem>& Items() const { return items_; }
+
+ private:
+  std::vector<ChapterTreeItem> items_;
+  uint64_t clearCount_ = 0;
+};
+
+}  // namespace vm

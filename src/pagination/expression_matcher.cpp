@@ -1,0 +1,219 @@
+#include "pagination/expression_matcher.h"
+
+#include <cstdint>
+#include <cstring>
+#include <exception>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace vm {
+
+namespace {
+
+bool IsMeta(char c) { return std::strchr("\\^$.|?*+()[]{}", c) != nullptr; }
+
+bool IsQuantifier(char c) { return c == '?' || c == '*' || c == '+' || c == '{'; }
+
+// Whether a "|" stands outside every character class, read byte by byte as Boost reads the
+// expression (the second byte of a Chinese character is an ordinary byte to it, so a "\\" there
+// escapes the byte after it).
+bool HasTopLevelAlternation(std::string_view e) {
+  for (size_t i = 0; i < e.size(); ++i) {
+    char c = e[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '|') {
+      return true;
+    } else if (c == '[') {
+      size_t j = i + 1;
+      if (j < e.size() && e[j] == '^') ++j;
+      if (j < e.size() && e[j] == ']') ++j;  // a leading "]" is a member
+      for (; j < e.size() && e[j] != ']'; ++j) {
+        if (e[j] == '\\') {
+          ++j;
+        } else if (e[j] == '[' && j + 1 < e.size() && std::strchr(":.=", e[j + 1])) {
+          // "[:alpha:]", "[.a.]", "[=a=]": skip to their closing pair.
+          const char close[] = {e[j + 1], ']', '\0'};
+          size_t end = e.find(close, j + 2);
+          if (end == std::string_view::npos) return true;  // malformed: make no claim
+          j = end + 1;
+        }
+      }
+      if (j >= e.size()) return true;
+      i = j;
+    }
+  }
+  return false;
+}
+
+// The first occurrence of `prefix` (not empty) in [from, end), or nullptr. Headings begin with
+// a Chinese character whose first byte is among the commonest lead bytes of the language, so
+// both bytes are compared at once, sixteen positions at a time.
+const char* FindPrefix(const char* from, const char* end, std::string_view prefix) {
+  if (static_cast<size_t>(end - from) < prefix.size()) return nullptr;
+  if (prefix.size() == 1) return static_cast<const char*>(std::memchr(from, prefix[0], static_cast<size_t>(end - from)));
+  const char* p = from;
+#ifdef __SSE2__
+  const __m128i first = _mm_set1_epi8(prefix[0]);
+  const __m128i second = _mm_set1_epi8(prefix[1]);
+  for (; end - p >= 17; p += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
+    for (; mask != 0; mask &= mask - 1) {
+      const char* c = p + __builtin_ctz(mask);
+      if (prefix.size() == 2) return c;
+      if (static_cast<size_t>(end - c) >= prefix.size() && std::memcmp(c + 2, prefix.data() + 2, prefix.size() - 2) == 0)
+        return c;
+    }
+  }
+#endif
+  const void* hit = memmem(p, static_cast<size_t>(end - p), prefix.data(), prefix.size());
+  return static_cast<const char*>(hit);
+}
+
+// Whether a partial match on a few bytes of text can stand for the whole text: not when the
+// expression looks around or holds atomic groups ("(?", possessive repeats), tests word
+// edges or refers back to groups, since at the end of a short probe those can fail where more
+// text would let them succeed.
+bool PartialProbeIsSound(std::string_view e) {
+  if (e.find("(?") != std::string_view::npos) return false;
+  // Possessive repeats are atomic groups too.
+  for (const char* possessive : {"++", "*+", "?+", "}+"})
+    if (e.find(possessive) != std::string_view::npos) return false;
+  for (size_t i = 0; i + 1 < e.size(); ++i) {
+    if (e[i] != '\\') continue;
+    if (std::strchr("bB<>gkGK0123456789", e[i + 1]) != nullptr) return false;
+    ++i;
+  }
+  return true;
+}
+
+constexpr size_t kProbeBytes = 4;
+
+}  // namespace
+
+// Whether a match may start at a candidate, remembered per continuation: the kProbeBytes
+// bytes after the literal prefix. An open-addressing table, since it is asked once for
+// every occurrence of the prefix in the text. The answers hold for any text, so they are
+// kept with the expression.
+class CompiledExpression::ContinuationMemo {
+ public:
+  explicit ContinuationMemo(std::string_view prefix) : probe_(prefix) { probe_.resize(prefix.size() + kProbeBytes); }
+
+  bool MayMatch(const boost::regex& regex, const char* continuation) {
+    uint32_t key = 0;
+    std::memcpy(&key, continuation, kProbeBytes);
+    size_t i = Slot(key);
+    for (; slots_[i] != 0; i = (i + 1) & (slots_.size() - 1))
+      if (static_cast<uint32_t>(slots_[i] >> 2) == key) return (slots_[i] & 2) != 0;
+    // Could the prefix and these bytes be the beginning of a match (or a whole one)?
+    std::memcpy(probe_.data() + probe_.size() - kProbeBytes, continuation, kProbeBytes);
+    boost::cmatch m;
+    const char* begin = probe_.data();
+    const bool alive = boost::regex_search(begin, begin + probe_.size(), m, regex,
+                                           boost::match_continuous | boost::match_partial);
+    slots_[i] = static_cast<uint64_t>(key) << 2 | (alive ? 2u : 1u);
+    if (++used_ * 2 > slots_.size()) Grow();
+    return alive;
+  }
+
+ private:
+  size_t Slot(uint32_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+  }
+
+  void Grow() {
+    std::vector<uint64_t> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (uint64_t entry : old) {
+      if (entry == 0) continue;
+      size_t i = Slot(static_cast<uint32_t>(entry >> 2));
+      while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = entry;
+    }
+  }
+
+  std::string probe_;
+  std::vector<uint64_t> slots_ = std::vector<uint64_t>(1024);
+  size_t used_ = 0;
+};
+
+std::string RequiredLiteralPrefix(std::string_view expression) {
+  if (HasTopLevelAlternation(expression)) return {};
+  size_t k = 0;
+  while (k < expression.size() && !IsMeta(expression[k])) ++k;
+  if (k < expression.size() && IsQuantifier(expression[k]) && k > 0) --k;
+  return std::string(expression.substr(0, k));
+}
+
+CompiledExpression::CompiledExpression(std::string_view expression) {
+  try {
+    regex_.assign(expression.data(), expression.data() + expression.size(),
+                  boost::regex::perl | boost::regex::mod_s);
+    valid_ = true;
+    literalPrefix_ = RequiredLiteralPrefix(expression);
+    if (!literalPrefix_.empty() && PartialProbeIsSound(expression))
+      continuations_ = std::make_shared<ContinuationMemo>(literalPrefix_);
+  } catch (const std::exception&) {
+    valid_ = false;
+  }
+}
+
+MatchScan CompiledExpression::ForEachMatch(std::string_view text,
+                                           const std::function<bool(const TextMatch&)>& onMatch) const {
+  if (!valid_) return MatchScan::Failed;
+  const char* const base = text.data();
+  const char* const end = base + text.size();
+  const std::string_view prefix = literalPrefix_;
+  boost::cmatch m;
+  try {
+    size_t pos = 0;
+    while (pos <= text.size()) {
+      bool found = false;
+      if (prefix.empty()) {
+        // `base` as the text's start: "^", "\A" and look-behinds see the bytes before pos.
+        found = boost::regex_search(base + pos, end, m, regex_, boost::match_default, base);
+      } else {
+        // Every match starts with the prefix, so the regex is tried only where the prefix
+        // occurs, and only when the next few bytes can still continue a match (the prefix
+        // "第" also begins many words of the prose).
+        const char* from = base + pos;
+        while (!found) {
+          const char* candidate = FindPrefix(from, end, prefix);
+          if (!candidate) break;
+          const char* after = candidate + prefix.size();
+          if (!continuations_ || static_cast<size_t>(end - after) < kProbeBytes ||
+              continuations_->MayMatch(regex_, after))
+            found = boost::regex_search(candidate, end, m, regex_, boost::match_continuous, base);
+          from = candidate + 1;
+        }
+      }
+      if (!found) break;
+      const TextMatch match{static_cast<size_t>(m[0].first - base), static_cast<size_t>(m[0].second - m[0].first)};
+      if (!onMatch(match)) return MatchScan::Stopped;
+      pos = match.start + (match.length == 0 ? 1 : match.length);
+    }
+  } catch (const std::exception&) {
+    return MatchScan::Failed;
+  }
+  return MatchScan::Completed;
+}
+
+std::vector<TextMatch> CompiledExpression::FindAll(std::string_view text) const {
+  std::vector<TextMatch> matches;
+  auto collect = [&](const TextMatch& match) {
+    matches.push_back(match);
+    return true;
+  };
+  if (ForEachMatch(text, collect) == MatchScan::Failed) matches.clear();
+  return matches;
+}
+
+std::vector<TextMatch> FindAllMatches(std::string_view text, std::string_view expression) {
+  return CompiledExpression(expression).FindAll(text);
+}
+
+}  // namespace vm
