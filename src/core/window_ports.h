@@ -1,0 +1,57 @@
+// Ports of the main window's logic: what it asks of the windows around it. The wx layer
+// implements them; tests fake them. All texts are GB18030.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/main_window_model.h"
+
+namespace vm {
+
+// The main window itself: mirrors the model into the caption, status bar and menus.
+class MainWindowView {
+ public:
+  virtual ~MainWindowView() = default;
+  // Called after every change of the model; the model outlives the call.
+  virtual void ShowModel(const MainWindowModel& model) = 0;
+};
+
+// Reads the caption of a top-level window of the display by its id (the X11 window id).
+class WindowCaptions {
+ public:
+  virtual ~WindowCaptions() = default;
+  // The caption, or the empty text when `windowId` names no window (a stale id).
+  virtual std::string CaptionOf(uint64_t windowId) = 0;
+};
+
+// Ends the program. The real one does not return; a fake records the call and returns, and
+// the logic then leaves the operation that asked for it.
+class ProgramExit {
+ public:
+  virtual ~ProgramExit() = default;
+  virtual void EndProgram(int exitCode) = 0;
+};
+
+// The non-modal "Loading..." window shown while a large novel is split.
+class LoadingWindow {
+ public:
+  virtual ~LoadingWindow() = default;
+  // Shows it (again showing an already shown one changes nothing). The title-bar buttons
+  // are shown only in debug mode.
+  virtual void ShowLoadingWindow(bool withTitleBarButtons) = 0;
+  // Closes it; nothing happens when it is not shown.
+  virtual void CloseLoadingWindow() = 0;
+};
+
+// Shows a dialog modally and returns when it has been closed. The dialogs build their
+// models from ReaderState themselves; their outcome comes back through ProgramState:
+// `firstOpenConfirmed` for the first-open dialog, `digitDefinition` for the X dialog.
+class ModalDialogs {
+ public:
+  virtual ~ModalDialogs() = default;
+  virtual void ShowFirstOpenDialog() = 0;
+  virtual void ShowDigitDefinitionDialog() = 0;
+};
+
+}  // namespace vm

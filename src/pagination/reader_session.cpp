@@ -1,0 +1,185 @@
+#include "pagination/reader_session.h"
+
+#include "core/file_system.h"
+#include "core/main_window_lifecycle.h"
+#include "core/program_paths.h"
+#include "core/settings_keys.h"
+#include "core/single_instance.h"
+#include "core/text.h"
+#include "pagination/recent_files.h"
+
+namespace vm {
+
+namespace {
+constexpr const char* kErrorTitle = "错误";
+}
+
+// The pump handed to one opening's loops: it stops saying "go on" as soon as a newer
+// opening has started, even when that happened inside the very call it is making.
+class ReaderSession::LoadPump final : public EventPump {
+ public:
+  LoadPump(ReaderSession& session, uint64_t generation) : session_(session), generation_(generation) {}
+  bool LetEventsRun() override {
+    if (Superseded()) return false;
+    bool goOn = session_.ports_.pump.LetEventsRun();
+    return goOn && !Superseded();
+  }
+
+ private:
+  bool Superseded() const { return session_.generation_ != generation_ || session_.ended_; }
+  ReaderSession& session_;
+  uint64_t generation_;
+};
+
+ReaderSession::ReaderSession(ReaderState& state, ChapterTree& tree, TreeBuilder& builder, SessionPorts ports,
+                             SessionHooks hooks)
+    : state_(state), tree_(tree), builder_(builder), ports_(ports), hooks_(std::move(hooks)) {}
+
+ReaderSession::~ReaderSession() = default;
+
+void ReaderSession::Show() { ports_.view.ShowModel(model_); }
+
+void ReaderSession::EndProgram() {
+  ended_ = true;
+  ports_.exit.EndProgram(0);
+}
+
+bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& args) {
+  const std::string& configFile = state_.paths.configFile;
+  if (RefuseSecondInstance(configFile, ownWindowId, ports_.captions, ports_.prompt)) {
+    EndProgram();
+    return false;
+  }
+  InstallTemplate(state_.program, state_.paths);
+
+  tree_.Clear();
+  bool contextMenu = hooks_.contextMenuEntryInstalled && hooks_.contextMenuEntryInstalled();
+  SetInitialWindowState(model_, configFile, contextMenu);
+  ports_.page.Navigate(StartPageAddress());
+  LoadRecentList(model_.recentSlots, configFile);
+  Show();
+  if (hooks_.applyDisplaySettings) hooks_.applyDisplaySettings();
+
+  std::string last = model_.recentSlots[0].caption;
+  if (!last.empty() && FileExists(last) &&
+      ports_.prompt.Ask(kReopenQuestion, kQuestionTitle, PromptIcon::Question, PromptButtons::YesNo) ==
+          PromptAnswer::Yes) {
+    OpenNovel(last);
+    if (ended_) return true;
+    if (hooks_.returnToLastPosition) hooks_.returnToLastPosition();
+  }
+
+  CommandLineAction action = ParseCommandLine(args);
+  if (action.debugMode) {
+    model_.debugMode = true;
+    Show();
+  } else {
+    OpenNovel(action.novelPath);
+  }
+  return true;
+}
+
+void ReaderSession::OpenNovel(const std::string& path) {
+  if (path.empty() || ended_) return;
+  const std::string& configFile = state_.paths.configFile;
+
+  const bool superseding = depth_ > 0;
+  const uint64_t generation = ++generation_;
+  ++depth_;
+  struct DepthGuard {
+    ReaderSession& s;
+    ~DepthGuard() {
+      if (--s.depth_ == 0) s.retiredTexts_.clear();
+    }
+  } depthGuard{*this};
+  auto superseded = [&] { return generation_ != generation || ended_; };
+
+  // The older opening's window; this one shows its own when it needs one.
+  if (superseding) ports_.loading.CloseLoadingWindow();
+
+  model_.bookmarkMenuEnabled = false;
+  model_.bookmarkManageEnabled = false;
+  Show();
+
+  std::string text = BytesToText(ReadFileBytes(path).value_or(std::string()));
+  // An older opening's loop may still hold a view of the old text until it unwinds.
+  if (superseding) retiredTexts_.push_back(std::move(state_.novelText));
+  state_.novelText = std::move(text);
+  state_.program.novelName = NovelNameFromFile(FileNameOf(path));
+  state_.novelSettingsPath = SettingsFilePathFor(path);
+
+  model_.statusPanes[pane::kNovelName] = NovelNamePaneText(state_.program.novelName);
+  model_.statusPanes[pane::kCharCount] = CharCountPaneText(state_.novelText.size());
+  model_.caption = NovelCaption(state_.program.novelName);
+  Show();
+
+  if (!FileExists(state_.novelSettingsPath)) {
+    state_.program.firstOpenConfirmed = 0;
+    ports_.dialogs.ShowFirstOpenDialog();
+    if (superseded() || state_.program.firstOpenConfirmed == 0) return;
+  }
+
+  bool loadingShown = state_.novelText.size() > kLoadingWindowThreshold;
+  if (loadingShown) ports_.loading.ShowLoadingWindow(model_.debugMode);
+
+  if (hooks_.refreshBookmarkMenu) hooks_.refreshBookmarkMenu();
+  PushRecent(model_.recentSlots, configFile, path);
+  tree_.Clear();
+  Show();
+
+  NovelSettings settings = ReadNovelSettings(configFile, state_.novelSettingsPath);
+  if (!IsKnownMethod(settings.method)) {
+    ports_.loading.CloseLoadingWindow();
+    ports_.prompt.Ask(kTamperedSettingsMessage, kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
+    RemoveFile(configFile);
+    EndProgram();
+    return;
+  }
+
+  LoadPump pump(*this, generation);
+  LoadOutcome outcome = builder_.BuildTree(settings, pump);
+  if (superseded()) return;
+
+  ports_.loading.CloseLoadingWindow();
+  if (outcome == LoadOutcome::Cancelled ||
+      (outcome == LoadOutcome::NoHeading && settings.method == keys::kMethodVolumes)) {
+    Show();
+    return;
+  }
+  model_.bookmarkMenuEnabled = true;
+  model_.bookmarkManageEnabled = true;
+  model_.findEnabled = true;
+  Show();
+}
+
+void ReaderSession::OpenChosenFile(const std::string& path) {
+  if (path.empty()) return;
+  lastChosenFile_ = path;
+  if (HasNovelExtension(path)) OpenNovel(path);
+}
+
+void ReaderSession::OpenRecent(int slot) {
+  if (slot < 1 || slot > kRecentSlotCount || ended_) return;
+  std::string path = model_.recentSlots[slot - 1].caption;
+  if (FileExists(path)) {
+    OpenNovel(path);
+    return;
+  }
+  ports_.prompt.Ask(MissingRecentFileMessage(path), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
+  model_.recentSlots[slot - 1] = MenuSlot{};
+  Show();
+}
+
+void ReaderSession::ClearRecent() {
+  ClearRecentList(model_.recentSlots, state_.paths.configFile);
+  Show();
+}
+
+void ReaderSession::NavigateTo(const std::string& address) { ports_.page.Navigate(address); }
+
+void ReaderSession::Shutdown() {
+  if (hooks_.closePageStore) hooks_.closePageStore();
+  DeleteTempFiles(state_.paths.templateDirectory, ports_.pump);
+}
+
+}  // namespace vm

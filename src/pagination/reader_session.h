@@ -1,0 +1,117 @@
+// The main window's logic without the window: start-up after the window exists, opening
+// novels (menu, recent list, command line, reopen question), the recent-file menu and the
+// clean-up at destruction. It owns the MainWindowModel and shows every change of it through
+// MainWindowView. All texts and paths are GB18030.
+//
+// Opening runs long loops that let events run, so a command can start another opening in
+// the middle of one. The newer opening supersedes the older: from then on the EventPump that
+// the older one's loop holds returns false, the loop stops without adding anything, and the
+// older opening returns without touching the tree, the menus or the LoadingWindow. The text
+// that the older loop was reading stays alive until it has returned.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/main_window_model.h"
+#include "core/ports.h"
+#include "core/program_state.h"
+#include "core/window_ports.h"
+#include "pagination/chapter_tree.h"
+#include "pagination/novel_opening.h"
+#include "pagination/size_pagination.h"
+#include "view/page_view.h"
+
+namespace vm {
+
+// Rebuilds the chapter tree of the open novel (ReaderState::novelText) for one of the three
+// known methods, after the tree was cleared. `pump` is the opening's own: once it returns
+// false the builder must stop at once and add nothing more. NoHeading means that a novel with
+// volumes had no volume heading (the user was told); the load then stops.
+class TreeBuilder {
+ public:
+  virtual ~TreeBuilder() = default;
+  virtual LoadOutcome BuildTree(const NovelSettings& settings, EventPump& pump) = 0;
+};
+
+// The ports the session talks through; all must outlive it.
+struct SessionPorts {
+  MainWindowView& view;
+  UserPrompt& prompt;
+  ModalDialogs& dialogs;
+  LoadingWindow& loading;
+  ProgramExit& exit;
+  EventPump& pump;
+  PageView& page;
+  WindowCaptions& captions;
+};
+
+// Work of other parts of the program that the session triggers; each may stay empty.
+struct SessionHooks {
+  std::function<void()> refreshBookmarkMenu;      // after a novel's settings are known
+  std::function<void()> applyDisplaySettings;     // start-up, before the reopen question
+  std::function<void()> returnToLastPosition;     // after the reopened novel was loaded
+  std::function<bool()> contextMenuEntryInstalled;
+  std::function<void()> closePageStore;           // first step of the destruction
+};
+
+class ReaderSession {
+ public:
+  ReaderSession(ReaderState& state, ChapterTree& tree, TreeBuilder& builder, SessionPorts ports,
+                SessionHooks hooks = {});
+  ~ReaderSession();
+  ReaderSession(const ReaderSession&) = delete;
+  ReaderSession& operator=(const ReaderSession&) = delete;
+
+  const MainWindowModel& Model() const { return model_; }
+
+  // The creation of the main window once it exists, `ownWindowId` being its X11 window id.
+  // `args` are the command-line arguments after the program name. Returns false when the
+  // start was refused because another instance runs; the program was then ended.
+  bool Start(uint64_t ownWindowId, const std::vector<std::string>& args);
+
+  // Loads the novel at `path`; an empty path does nothing.
+  void OpenNovel(const std::string& path);
+
+  // "打开(&O)" confirmed with `path`: opens it when its name ends in ".txt".
+  void OpenChosenFile(const std::string& path);
+  // The file name the open-file dialog starts with (the one chosen last).
+  const std::string& LastChosenFile() const { return lastChosenFile_; }
+
+  // A recent-file item, slot 1..5: opens it, or reports the missing file and hides the item.
+  void OpenRecent(int slot);
+  // "清空列表".
+  void ClearRecent();
+
+  // Enter in the debug address box.
+  void NavigateTo(const std::string& address);
+
+  // The destruction of the main window: closes the page store and deletes "Temp.*" in the
+  // template directory. Writes no setting.
+  void Shutdown();
+
+  // True while an opening runs (between its first step and its end).
+  bool LoadInProgress() const { return depth_ > 0; }
+
+ private:
+  class LoadPump;
+  void Show();
+  void EndProgram();
+
+  ReaderState& state_;
+  ChapterTree& tree_;
+  TreeBuilder& builder_;
+  SessionPorts ports_;
+  SessionHooks hooks_;
+  MainWindowModel model_;
+  std::string lastChosenFile_;
+  uint64_t generation_ = 0;    // bumped by every opening; an older one sees it changed
+  int depth_ = 0;              // openings running, nested through the event pump
+  bool ended_ = false;         // the program was told to end; nothing more runs
+  std::vector<std::string> retiredTexts_;
+};
+
+}  // namespace vm
