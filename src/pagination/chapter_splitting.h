@@ -1,0 +1,56 @@
+// Filling the ChapterTree from a novel's headings: chapters found with the page expression,
+// volumes found with the volume expression (each volume's slice of the text split into its
+// chapters), and the preface before the first volume paginated by size. When no heading is
+// found the user is asked whether to open the pagination settings.
+//
+// Texts are GB18030. The novel text is only borrowed for the call; nothing outside it is
+// ever read, whatever the expressions match.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/ports.h"
+#include "core/program_state.h"
+#include "pagination/chapter_tree.h"
+#include "pagination/page_store.h"
+#include "pagination/size_pagination.h"
+
+namespace vm {
+
+inline constexpr const char* kMainTextItem = "正文";
+inline constexpr const char* kPrefaceItem = "序";
+
+// The ports and shared state a split works with. The two callbacks may be empty.
+struct SplitContext {
+  ChapterTree& tree;
+  PageStore& store;
+  UserPrompt& prompt;
+  EventPump& pump;
+  ProgramState& program;
+  std::function<void()> closeLoadingWindow;      // closes the LoadingWindow if it exists
+  std::function<void()> openPaginationSettings;  // opens the SettingsDialog, not modal
+};
+
+// Item texts of a heading match (blanks are ASCII and full-width blanks).
+std::string ChapterItemText(std::string_view match);    // trailing blanks, then every CR LF removed
+std::string VolumeItemText(std::string_view match);     // every CR LF, then outer blanks removed
+std::string VolumeLookupText(std::string_view match);   // outer blanks, then every CR LF removed
+
+// Adds one child of `parent` per match of `pageExpression` in `text`, letting events run
+// after each. No match (or an expression that does not compile): closes the LoadingWindow,
+// asks "分页失败..." and, on Yes, sets settingsStartPage to 1 and opens the settings; the
+// result is then NoHeading.
+LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpression, int parent,
+                              SplitContext& ctx);
+
+// Builds the whole tree of a novel with volumes from `novelText` (the tree is expected
+// empty): "序" with the preface's size pages when text precedes the first volume heading,
+// then one root item per volume heading with the chapters of its slice. No volume heading:
+// asks "分卷失败..." (as above) and gives NoHeading with nothing added. A volume without a
+// chapter stops the splitting after that volume's item; the result is still Built.
+LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::string_view volumeExpression,
+                             std::string_view pageExpression, SplitContext& ctx);
+
+}  // namespace vm

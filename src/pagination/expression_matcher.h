@@ -1,0 +1,49 @@
+// Matching of a pagination (or find) expression over GB18030 bytes with Boost.Regex: Perl
+// syntax, case-sensitive, one byte per character (a class lists bytes, a count counts bytes),
+// "." matches any byte including line breaks, "^" and "$" match at line starts and ends.
+// All matches are non-overlapping and in order; each search starts where the previous match
+// ended, and after an empty match one byte further.
+//
+// Nothing throws: an expression that does not compile matches nothing, and so does one that
+// Boost gives up on while matching (too complex, out of memory).
+#pragma once
+
+#include <boost/regex.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vm {
+
+// A match as 0-based byte offset and length into the text searched.
+struct TextMatch {
+  size_t start = 0;
+  size_t length = 0;
+};
+
+class CompiledExpression {
+ public:
+  explicit CompiledExpression(std::string_view expression);
+
+  bool IsValid() const { return valid_; }
+
+  // Every match in `text`, which is searched as a text of its own: "^" matches at its start
+  // and nothing before or after it is looked at. Empty when none, the expression is invalid
+  // or matching failed.
+  std::vector<TextMatch> FindAll(std::string_view text) const;
+
+ private:
+  boost::regex regex_;
+  std::string literalPrefix_;  // bytes every match starts with, for a fast skip
+  bool valid_ = false;
+};
+
+// Compiles `expression` and finds all its matches in `text`.
+std::vector<TextMatch> FindAllMatches(std::string_view text, std::string_view expression);
+
+// The literal bytes that every match of a Perl-syntax expression begins with, or empty when
+// that cannot be told safely (alternation, a quantifier on the last literal, any escape or
+// group first). Exposed for its tests.
+std::string RequiredLiteralPrefix(std::string_view expression);
+
+}  // namespace vm

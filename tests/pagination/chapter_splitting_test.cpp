@@ -1,0 +1,214 @@
+#include "pagination/chapter_splitting.h"
+
+#include <gtest/gtest.h>
+
+#include "pagination/pagination_fakes.h"
+#include "pagination/tree_builder.h"
+#include "test_support/temp_dir.h"
+
+namespace vm {
+namespace {
+
+const std::string kNoChapter = "分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？";
+const std::string kNoVolume = "分卷失败，可能是分卷表达式错误或者本小说不含分卷标识！\r\n是否重新设定分卷类型？";
+
+// "parent:text" per item, in index order.
+std::vector<std::string> Dump(const ChapterTree& tree) {
+  std::vector<std::string> out;
+  for (const ChapterTreeItem& item : tree.Items()) out.push_back(std::to_string(item.parent) + ":" + item.text);
+  return out;
+}
+
+using Items = std::vector<std::string>;
+
+class SplitTest : public ::testing::Test {
+ protected:
+  TreeBuildOutcome Build(const std::string& text, const std::string& method, int pageSize = 10000) {
+    NovelSettings settings;
+    settings.method = method;
+    settings.pageSize = pageSize;
+    settings.volumeExpression = volumeExpression;
+    settings.pageExpression = pageExpression;
+    return BuildChapterTree(text, settings, ctx);
+  }
+
+  test::TempDir dir;
+  ChapterTree tree;
+  PageStore store{dir.path() + "/Temp.edb"};
+  test::ScriptedPrompt prompt;
+  test::CountingPump pump;
+  ProgramState program;
+  int loadingClosed = 0;
+  int settingsOpened = 0;
+  SplitContext ctx{tree, store, prompt, pump, program, [this] { ++loadingClosed; }, [this] { ++settingsOpened; }};
+  std::string volumeExpression = keys::kDefaultVolumeExpression;
+  std::string pageExpression = keys::kDefaultPageExpression;
+};
+
+TEST_F(SplitTest, ChaptersUnderMainText) {
+  tree.AddRoot("old item");
+  const std::string text = "简介\r\n第一章 开端 \r\n正文\r\n第二章　转折\r\n正文\r\n第3章 结局\r\n";
+  EXPECT_EQ(Build(text, keys::kMethodChapters), TreeBuildOutcome::Built);
+  // Trailing blanks before the line break stay: they are not at the end of the match.
+  EXPECT_EQ(Dump(tree), (Items{"-1:正文", "0:第一章 开端 ", "0:第二章　转折", "0:第3章 结局"}));
+  EXPECT_EQ(tree.Item(0).image, kRootImage);
+  EXPECT_EQ(tree.Item(0).selectedImage, kRootImage);
+  EXPECT_EQ(tree.Item(1).image, kItemImage);
+  EXPECT_TRUE(prompt.shown.empty());
+  EXPECT_FALSE(store.IsPageStoreOpen()) << "a chapter load does not touch the store";
+}
+
+TEST_F(SplitTest, LineFeedOnlyHeadingsKeepTheirLineFeed) {
+  EXPECT_EQ(Build("第1卷 甲\n第1章 一\n文\n", keys::kMethodVolumes), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷 甲\n", "0:第1章 一\n"}));
+}
+
+TEST_F(SplitTest, NoChapterAsksAndOnYesOpensTheSettings) {
+  test::ScriptedPrompt yes(PromptAnswer::Yes);
+  SplitContext askYes{tree, store, yes, pump, program, [this] { ++loadingClosed; }, [this] { ++settingsOpened; }};
+  NovelSettings settings;
+  EXPECT_EQ(BuildChapterTree("没有标题\r\n", settings, askYes), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), Items{"-1:正文"});
+  ASSERT_EQ(yes.shown.size(), 1u);
+  EXPECT_EQ(yes.shown[0].text, kNoChapter);
+  EXPECT_EQ(yes.shown[0].title, "错误");
+  EXPECT_EQ(yes.shown[0].icon, PromptIcon::Information);
+  EXPECT_EQ(yes.shown[0].buttons, PromptButtons::YesNo);
+  EXPECT_EQ(loadingClosed, 1);
+  EXPECT_EQ(settingsOpened, 1);
+  EXPECT_EQ(program.settingsStartPage, 1);
+}
+
+TEST_F(SplitTest, EmptyNovelByMethod) {
+  EXPECT_EQ(Build("", keys::kMethodBySize), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), Items{"-1:正文"});
+  EXPECT_TRUE(prompt.shown.empty());
+
+  EXPECT_EQ(Build("", keys::kMethodChapters), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), Items{"-1:正文"});
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  EXPECT_EQ(prompt.shown[0].text, kNoChapter);
+
+  EXPECT_EQ(Build("", keys::kMethodVolumes), TreeBuildOutcome::NoVolumeHeading);
+  EXPECT_EQ(tree.Count(), 0);
+  ASSERT_EQ(prompt.shown.size(), 2u);
+  EXPECT_EQ(prompt.shown[1].text, kNoVolume);
+  EXPECT_EQ(settingsOpened, 0) << "answered No";
+  EXPECT_EQ(program.settingsStartPage, 0);
+}
+
+TEST_F(SplitTest, InvalidExpressionIsLikeNoHeading) {
+  volumeExpression = "第(卷";
+  EXPECT_EQ(Build("第1卷 甲\r\n", keys::kMethodVolumes), TreeBuildOutcome::NoVolumeHeading);
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  EXPECT_EQ(prompt.shown[0].text, kNoVolume);
+}
+
+TEST_F(SplitTest, UnknownMethodClearsTheTreeOnly) {
+  tree.AddRoot("old");
+  EXPECT_EQ(Build("第1章 a\r\n", "乱码"), TreeBuildOutcome::UnknownMethod);
+  EXPECT_EQ(tree.Count(), 0);
+  EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST_F(SplitTest, BySizeRecordsEqualItems) {
+  EXPECT_EQ(Build("aaaa\r\nbbbb\r\ncc", keys::kMethodBySize, 4), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), (Items{"-1:正文", "0:第1节", "0:第2节", "0:第3节"}));
+  store.GoToRecord(2);
+  EXPECT_EQ(store.ReadContent(), "bbbb\r\n");
+}
+
+TEST_F(SplitTest, PrefaceBecomesSizePagesBeforeTheVolumes) {
+  const std::string preface(198, 'p');
+  const std::string text = preface + "\r\n" + "第一卷 起\r\n第1章 甲\r\n文\r\n第2章 乙\r\n第二卷 承\r\n第3章 丙\r\n文";
+  EXPECT_EQ(Build(text, keys::kMethodVolumes), TreeBuildOutcome::Built);
+  // The last chapter of volume 1 is directly followed by the next volume heading.
+  EXPECT_EQ(Dump(tree), (Items{"-1:序", "0:第1节", "-1:第一卷 起", "2:第1章 甲", "2:第2章 乙", "-1:第二卷 承",
+                               "5:第3章 丙"}));
+  EXPECT_EQ(store.RecordCount(), 1);
+  store.GoToRecord(1);
+  EXPECT_EQ(store.ReadContent(), preface + "\r\n");
+}
+
+TEST_F(SplitTest, NovelStartingWithAVolumeLeavesTheStoreAlone) {
+  EXPECT_EQ(Build("第1卷 甲\r\n第1章 一\r\n", keys::kMethodVolumes), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷 甲", "0:第1章 一"}));
+  EXPECT_FALSE(store.IsPageStoreOpen());
+}
+
+TEST_F(SplitTest, VolumeWithoutChapterStopsTheSplitting) {
+  const std::string text = "第1卷 甲\r\n第1章 一\r\n第2卷 乙\r\n空\r\n第3卷 丙\r\n第2章 二\r\n";
+  EXPECT_EQ(Build(text, keys::kMethodVolumes), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷 甲", "0:第1章 一", "-1:第2卷 乙"}));
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  EXPECT_EQ(prompt.shown[0].text, kNoChapter);
+}
+
+// A table of contents repeats the headings at the start: every heading is positioned at its
+// first occurrence there, and the slices follow from those positions.
+TEST_F(SplitTest, TableOfContentsPositionsTheHeadings) {
+  const std::string toc = "第1卷 甲\r\n第1章 一\r\n第2卷 乙\r\n第2章 二\r\n";
+  const std::string body = "第1卷 甲\r\n第1章 一\r\n文\r\n第2卷 乙\r\n第2章 二\r\n文\r\n";
+  EXPECT_EQ(Build(toc + body, keys::kMethodVolumes), TreeBuildOutcome::Built);
+  // Volume 1 runs from byte 1 to the table's "第2卷 乙"; volume 2 would end at the first
+  // "第1卷 甲", before its own start, so its slice is empty.
+  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷 甲", "0:第1章 一", "-1:第2卷 乙"}));
+  EXPECT_EQ(prompt.shown.size(), 1u);
+}
+
+// Matches with a line break inside give item texts that are not in the text: such a volume
+// gets an empty slice unless it is the last, which takes the whole text.
+TEST_F(SplitTest, HeadingsNotFoundInTheTextNeverReadOutsideIt) {
+  volumeExpression = "第\\d卷\\r\\n.";
+  EXPECT_EQ(Build("第1卷\r\nA\r\n第1章 一\r\n", keys::kMethodVolumes), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷A", "0:第1章 一"}));
+
+  EXPECT_EQ(Build("第1卷\r\nA\r\n第1章 一\r\n第2卷\r\nB\r\n第2章 二\r\n", keys::kMethodVolumes),
+            TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷A"}));
+  EXPECT_EQ(prompt.shown.back().text, kNoChapter);
+}
+
+TEST_F(SplitTest, NextHeadingNotFoundGivesAnEmptySlice) {
+  volumeExpression = "第\\d卷(\\r\\nB)?";
+  const std::string text = "第1卷\r\nA\r\n第1章 一\r\n第2卷\r\nB\r\n第2章 二\r\n";
+  EXPECT_EQ(Build(text, keys::kMethodVolumes), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), Items{"-1:第1卷"});
+  EXPECT_EQ(prompt.shown.back().text, kNoChapter);
+}
+
+TEST_F(SplitTest, SupersededLoadStopsAtOnce) {
+  test::CountingPump cancelling(2);
+  SplitContext c{tree, store, prompt, cancelling, program, {}, {}};
+  NovelSettings settings;
+  EXPECT_EQ(BuildChapterTree("第1章 a\r\n第2章 b\r\n第3章 c\r\n", settings, c), TreeBuildOutcome::Cancelled);
+  EXPECT_EQ(tree.Count(), 3);
+
+  test::CountingPump cancelVolumes(1);
+  SplitContext v{tree, store, prompt, cancelVolumes, program, {}, {}};
+  settings.method = keys::kMethodVolumes;
+  EXPECT_EQ(BuildChapterTree("前言\r\n第1卷 甲\r\n第1章 一\r\n", settings, v), TreeBuildOutcome::Cancelled);
+  EXPECT_EQ(Dump(tree), (Items{"-1:序", "0:第1节"}));
+}
+
+TEST_F(SplitTest, NewLoadForgetsSubPagesOfTheLastOne) {
+  store.EnsurePageStoreOpen();
+  store.AppendPageRecord("1", "piece of another novel", 1);
+  EXPECT_EQ(Build("第1章 a\r\n", keys::kMethodChapters), TreeBuildOutcome::Built);
+  store.EnsurePageStoreOpen();
+  store.GoToFirstRecord();
+  EXPECT_FALSE(store.FindNextRecord(IndexIsSelectedItem(1)));
+}
+
+TEST(ItemTextTest, TrimAndLineBreakOrder) {
+  EXPECT_EQ(ChapterItemText("第1章 a\r\n"), "第1章 a");
+  EXPECT_EQ(ChapterItemText("第1章 a \r\n"), "第1章 a ");
+  EXPECT_EQ(ChapterItemText("第1章 a\r\n　"), "第1章 a");
+  EXPECT_EQ(VolumeItemText(" 第1卷 a \r\n"), "第1卷 a");
+  EXPECT_EQ(VolumeItemText("第1卷 a\r\n "), "第1卷 a");
+  EXPECT_EQ(VolumeLookupText(" 第1卷 a \r\n"), "第1卷 a ");
+  EXPECT_EQ(VolumeLookupText("第1卷\r\n "), "第1卷");
+}
+
+}  // namespace
+}  // namespace vm
