@@ -26,10 +26,6 @@ NovelSettings ReadNovelSettings(std::string_view configFile, std::string_view no
   return s;
 }
 
-bool IsKnownMethod(std::string_view method) {
-  return method == keys::kMethodChapters || method == keys::kMethodVolumes || method == keys::kMethodBySize;
-}
-
 std::string NovelCaption(std::string_view novelName) {
   return std::string(novelName) + " - " + kProductCaption + " v" + kProductVersionText;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "pagination/tree_builder.h"
+
 namespace vm {
 
 // The display name of a novel from its file name: "《", "》", ".txt", "<" and ">" removed
@@ -14,16 +16,8 @@ std::string NovelNameFromFile(std::string_view fileName);
 
 // The pagination settings of the open novel: section "设定" of its NovelSettingsFile, each
 // key falling back to the ConfigFile's section "程序" and then to the built-in default.
-struct NovelSettings {
-  std::string method;
-  std::string volumeExpression;
-  std::string pageExpression;
-  int pageSize = 0;  // "分页字数" read as an integer; text that is no number gives 0
-};
+// "分页字数" text that is no number gives 0.
 NovelSettings ReadNovelSettings(std::string_view configFile, std::string_view novelSettingsFile);
-
-// One of "直接分页", "支持分卷", "按字数分".
-bool IsKnownMethod(std::string_view method);
 
 // The main window's caption and status texts for an open novel.
 std::string NovelCaption(std::string_view novelName);

@@ -31,7 +31,24 @@ class ReaderSession::LoadPump final : public EventPump {
   uint64_t generation_;
 };
 
-ReaderSession::ReaderSession(ReaderState& state, ChapterTree& tree, TreeBuilder& builder, SessionPorts ports,
+SplittingTreeBuilder::SplittingTreeBuilder(ChapterTree& tree, PageStore& store, UserPrompt& prompt,
+                                           ProgramState& program, LoadingWindow& loading,
+                                           std::function<void()> openPaginationSettings)
+    : tree_(tree),
+      store_(store),
+      prompt_(prompt),
+      program_(program),
+      loading_(loading),
+      openPaginationSettings_(std::move(openPaginationSettings)) {}
+
+TreeBuildOutcome SplittingTreeBuilder::BuildTree(std::string_view novelText, const NovelSettings& settings,
+                                                 EventPump& pump) {
+  SplitContext ctx{tree_, store_, prompt_, pump, program_, [this] { loading_.CloseLoadingWindow(); },
+                   openPaginationSettings_};
+  return BuildChapterTree(novelText, settings, ctx);
+}
+
+ReaderSession::ReaderSession(ReaderState& state, ChapterTree& tree, NovelTreeBuilder& builder, SessionPorts ports,
                              SessionHooks hooks)
     : state_(state), tree_(tree), builder_(builder), ports_(ports), hooks_(std::move(hooks)) {}
 
@@ -128,7 +145,13 @@ void ReaderSession::OpenNovel(const std::string& path) {
   Show();
 
   NovelSettings settings = ReadNovelSettings(configFile, state_.novelSettingsPath);
-  if (!IsKnownMethod(settings.method)) {
+  TreeBuildOutcome outcome = TreeBuildOutcome::UnknownMethod;
+  if (IsKnownMethod(settings.method)) {
+    LoadPump pump(*this, generation);
+    outcome = builder_.BuildTree(state_.novelText, settings, pump);
+    if (superseded()) return;
+  }
+  if (outcome == TreeBuildOutcome::UnknownMethod) {
     ports_.loading.CloseLoadingWindow();
     ports_.prompt.Ask(kTamperedSettingsMessage, kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
     RemoveFile(configFile);
@@ -136,13 +159,8 @@ void ReaderSession::OpenNovel(const std::string& path) {
     return;
   }
 
-  LoadPump pump(*this, generation);
-  LoadOutcome outcome = builder_.BuildTree(settings, pump);
-  if (superseded()) return;
-
   ports_.loading.CloseLoadingWindow();
-  if (outcome == LoadOutcome::Cancelled ||
-      (outcome == LoadOutcome::NoHeading && settings.method == keys::kMethodVolumes)) {
+  if (outcome != TreeBuildOutcome::Built) {
     Show();
     return;
   }

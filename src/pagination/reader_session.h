@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/main_window_model.h"
@@ -22,19 +23,36 @@
 #include "core/window_ports.h"
 #include "pagination/chapter_tree.h"
 #include "pagination/novel_opening.h"
-#include "pagination/size_pagination.h"
+#include "pagination/page_store.h"
+#include "pagination/tree_builder.h"
 #include "view/page_view.h"
 
 namespace vm {
 
-// Rebuilds the chapter tree of the open novel (ReaderState::novelText) for one of the three
-// known methods, after the tree was cleared. `pump` is the opening's own: once it returns
-// false the builder must stop at once and add nothing more. NoHeading means that a novel with
-// volumes had no volume heading (the user was told); the load then stops.
-class TreeBuilder {
+// Rebuilds the chapter tree for a novel's text and settings (BuildChapterTree). `pump` is
+// the opening's own: once it returns false the build stops at once and adds nothing more.
+class NovelTreeBuilder {
  public:
-  virtual ~TreeBuilder() = default;
-  virtual LoadOutcome BuildTree(const NovelSettings& settings, EventPump& pump) = 0;
+  virtual ~NovelTreeBuilder() = default;
+  virtual TreeBuildOutcome BuildTree(std::string_view novelText, const NovelSettings& settings, EventPump& pump) = 0;
+};
+
+// The real one: splits into `tree` and `store`, asks through `prompt`, closes the
+// LoadingWindow before a failure prompt; `openPaginationSettings` (may be empty) opens the
+// SettingsDialog on its "分页" tab when the user asks for it. All must outlive it.
+class SplittingTreeBuilder final : public NovelTreeBuilder {
+ public:
+  SplittingTreeBuilder(ChapterTree& tree, PageStore& store, UserPrompt& prompt, ProgramState& program,
+                       LoadingWindow& loading, std::function<void()> openPaginationSettings = {});
+  TreeBuildOutcome BuildTree(std::string_view novelText, const NovelSettings& settings, EventPump& pump) override;
+
+ private:
+  ChapterTree& tree_;
+  PageStore& store_;
+  UserPrompt& prompt_;
+  ProgramState& program_;
+  LoadingWindow& loading_;
+  std::function<void()> openPaginationSettings_;
 };
 
 // The ports the session talks through; all must outlive it.
@@ -60,7 +78,7 @@ struct SessionHooks {
 
 class ReaderSession {
  public:
-  ReaderSession(ReaderState& state, ChapterTree& tree, TreeBuilder& builder, SessionPorts ports,
+  ReaderSession(ReaderState& state, ChapterTree& tree, NovelTreeBuilder& builder, SessionPorts ports,
                 SessionHooks hooks = {});
   ~ReaderSession();
   ReaderSession(const ReaderSession&) = delete;
@@ -103,7 +121,7 @@ class ReaderSession {
 
   ReaderState& state_;
   ChapterTree& tree_;
-  TreeBuilder& builder_;
+  NovelTreeBuilder& builder_;
   SessionPorts ports_;
   SessionHooks hooks_;
   MainWindowModel model_;

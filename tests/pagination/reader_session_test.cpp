@@ -15,14 +15,14 @@
 namespace vm {
 namespace {
 
-class FakeTreeBuilder final : public TreeBuilder {
+class FakeTreeBuilder final : public NovelTreeBuilder {
  public:
-  LoadOutcome BuildTree(const NovelSettings& settings, EventPump& pump) override {
+  TreeBuildOutcome BuildTree(std::string_view, const NovelSettings& settings, EventPump& pump) override {
     methods.push_back(settings.method);
     if (build) return build(settings, pump);
-    return LoadOutcome::Built;
+    return TreeBuildOutcome::Built;
   }
-  std::function<LoadOutcome(const NovelSettings&, EventPump&)> build;
+  std::function<TreeBuildOutcome(const NovelSettings&, EventPump&)> build;
   std::vector<std::string> methods;
 };
 
@@ -53,9 +53,9 @@ class ReaderSessionTest : public ::testing::Test {
       int root = tree_.AddRoot("正文");
       for (int i = 1; i <= count; ++i) {
         tree_.AddChild(root, prefix + std::to_string(i));
-        if (!pump.LetEventsRun()) return LoadOutcome::Cancelled;
+        if (!pump.LetEventsRun()) return TreeBuildOutcome::Cancelled;
       }
-      return LoadOutcome::Built;
+      return TreeBuildOutcome::Built;
     };
   }
   std::vector<std::string> TreeTexts() {
@@ -145,7 +145,7 @@ TEST_F(ReaderSessionTest, AConfirmedFirstOpenDialogLetsTheLoadGoOn) {
 TEST_F(ReaderSessionTest, NoVolumeHeadingStopsWithTheMenusDisabled) {
   builder_.build = [this](const NovelSettings&, EventPump&) {
     loading_.CloseLoadingWindow();  // the failure prompt closes it
-    return LoadOutcome::NoHeading;
+    return TreeBuildOutcome::NoVolumeHeading;
   };
   Session().OpenNovel(Novel("v.txt", std::string(1048577, 'a'), "支持分卷"));
   EXPECT_EQ(loading_.shows, 1);
@@ -160,7 +160,7 @@ TEST_F(ReaderSessionTest, NoVolumeHeadingStopsWithTheMenusDisabled) {
 TEST_F(ReaderSessionTest, NoChapterHeadingStillCompletesTheLoad) {
   builder_.build = [this](const NovelSettings&, EventPump&) {
     tree_.AddRoot("正文");
-    return LoadOutcome::NoHeading;
+    return TreeBuildOutcome::Built;
   };
   Session().OpenNovel(Novel("c.txt", "", "直接分页"));
   EXPECT_EQ(TreeTexts(), std::vector<std::string>{"正文"});
@@ -202,7 +202,7 @@ TEST_F(ReaderSessionTest, TheLoadingWindowShowsAboveOneMebibyte) {
     bool shownWhileBuilding = false;
     builder_.build = [&](const NovelSettings&, EventPump&) {
       shownWhileBuilding = loading_.shown;
-      return LoadOutcome::Built;
+      return TreeBuildOutcome::Built;
     };
     session_.reset();
     Session();
@@ -258,9 +258,9 @@ TEST_F(ReaderSessionTest, ASecondOpeningSupersedesOneThatIsStillSplitting) {
     if (text == "SS") {
       for (int i = 1; i <= 3; ++i) {
         tree_.AddChild(root, "S" + std::to_string(i));
-        if (!pump.LetEventsRun()) return LoadOutcome::Cancelled;
+        if (!pump.LetEventsRun()) return TreeBuildOutcome::Cancelled;
       }
-      return LoadOutcome::Built;
+      return TreeBuildOutcome::Built;
     }
     tree_.AddChild(root, "F1");
     // The user opens the second novel while the first one lets events run.
@@ -269,12 +269,12 @@ TEST_F(ReaderSessionTest, ASecondOpeningSupersedesOneThatIsStillSplitting) {
       if (!pump.LetEventsRun()) {
         firstSawFalse = true;
         firstTextByte = text[text.size() - 1];  // still alive while this loop unwinds
-        return LoadOutcome::Cancelled;
+        return TreeBuildOutcome::Cancelled;
       }
       tree_.AddChild(root, "F" + std::to_string(i));
       ++firstAddedAfterSwitch;
     }
-    return LoadOutcome::Built;
+    return TreeBuildOutcome::Built;
   };
   Session().OpenNovel(first);
 
@@ -298,7 +298,7 @@ TEST_F(ReaderSessionTest, ASupersedingOpeningThatIsCancelledLeavesNoLoadingWindo
   builder_.build = [&](const NovelSettings&, EventPump& pump) {
     pump_.onCall = [&] { Session().OpenNovel(fresh); };
     tree_.AddRoot("正文");
-    return pump.LetEventsRun() ? LoadOutcome::Built : LoadOutcome::Cancelled;
+    return pump.LetEventsRun() ? TreeBuildOutcome::Built : TreeBuildOutcome::Cancelled;
   };
   Session().OpenNovel(first);
   EXPECT_EQ(dialogs_.firstOpenShown, 1);
