@@ -56,6 +56,9 @@ inline constexpr uint32_t kLinkBlue = 0xFF0000;
 inline constexpr uint32_t kLinkGrey = 0x808080;
 inline uint32_t LinkColour(bool enabled) { return enabled ? kLinkBlue : kLinkGrey; }
 
+// A panel as its host's design builds it (the SettingsDialog's volumes box starts checked).
+PaginationPanelState NewPaginationPanel(PanelHost host);
+
 // The templates offered in a combo box's list, which differ between the two hosts.
 const std::vector<std::string>& PanelTemplateList(PanelHost host, PanelCombo combo);
 

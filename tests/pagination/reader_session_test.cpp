@@ -9,6 +9,8 @@
 #include "core/file_system.h"
 #include "core/ini_store.h"
 #include "core/program_paths.h"
+#include "pagination/first_open_dialog.h"
+#include "pagination/page_store.h"
 #include "test_support/temp_dir.h"
 #include "test_support/window_fakes.h"
 
@@ -432,5 +434,79 @@ TEST_F(ReaderSessionTest, ShutdownClosesTheStoreThenDeletesTempFilesAndWritesNot
   EXPECT_EQ(ReadFileBytes(state_.paths.configFile).value_or(""), config);
 }
 
+// The opening with the real splitting, page store and first-open dialog logic.
+class RealOpeningTest : public ReaderSessionTest {
+ protected:
+  RealOpeningTest() {
+    dialogs_.onFirstOpen = [this] {
+      FirstOpenState s = FillFirstOpenDialog(state_.paths.configFile, state_.program);
+      if (onFilled) onFilled(s);
+      ConfirmFirstOpen(s, state_.novelSettingsPath, state_.program);
+    };
+  }
+  ReaderSession& RealSession() {
+    session_ = std::make_unique<ReaderSession>(
+        state_, tree_, splitter_, SessionPorts{view_, prompt_, dialogs_, loading_, exit_, pump_, page_, captions_},
+        hooks_);
+    return *session_;
+  }
+  std::function<void(FirstOpenState&)> onFilled;
+  PageStore store_{dir_.path() + "/模板/Temp.edb"};
+  SplittingTreeBuilder splitter_{tree_, store_, prompt_, state_.program, loading_};
+};
+
+TEST_F(RealOpeningTest, TheFirstOpenDialogsSettingsSplitTheNovel) {
+  std::string path = Novel("新书.txt", "简介\r\n第一章 开始\r\n正文一\r\n第二章 继续\r\n正文二\r\n");
+  RealSession().OpenNovel(path);
+  EXPECT_EQ(dialogs_.firstOpenShown, 1);
+  EXPECT_EQ(ReadSetting(dir_.path() + "/新书.vmcfg", "设定", "分页方式"), "直接分页");
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 开始", "第二章 继续"}));
+  EXPECT_TRUE(view_.last.bookmarkMenuEnabled);
+
+  // Opened again, the stored settings are used without asking.
+  RealSession().OpenNovel(path);
+  EXPECT_EQ(dialogs_.firstOpenShown, 1);
+  EXPECT_EQ(tree_.Count(), 3);
+}
+
+TEST_F(RealOpeningTest, NoVolumeHeadingPromptsAndStops) {
+  onFilled = [](FirstOpenState& s) {
+    s.panel.volumes = true;
+    ClickVolumes(s.panel);
+  };
+  RealSession().OpenNovel(Novel("无卷.txt", ""));
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0].text.rfind("分卷失败", 0), 0u);
+  EXPECT_EQ(tree_.Count(), 0);
+  EXPECT_FALSE(view_.last.bookmarkMenuEnabled);
+  EXPECT_EQ(view_.last.statusPanes[1], "字数:0");
+}
+
+TEST_F(RealOpeningTest, OpeningDuringASizePaginationLeavesOnlyTheNewTree) {
+  std::string line = "一行文字一行文字\r\n";
+  std::string big;
+  while (big.size() <= 1048576) big += line;
+  std::string first = Novel("大.txt", big);
+  WriteSetting(dir_.path() + "/大.vmcfg", "设定", "分页方式", "按字数分");
+  WriteSetting(dir_.path() + "/大.vmcfg", "设定", "分页字数", "50000");
+  std::string second = Novel("小.txt", "第一章 甲\r\n内容\r\n", "直接分页");
+  ReaderSession& session = RealSession();
+  int calls = 0;
+  std::function<void()> openSecondOnThirdCall = [&] {
+    if (++calls == 3) {
+      session.OpenNovel(second);
+    } else {
+      pump_.onCall = openSecondOnThirdCall;
+    }
+  };
+  pump_.onCall = openSecondOnThirdCall;
+  session.OpenNovel(first);
+
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 甲"}));
+  EXPECT_EQ(state_.novelText, "第一章 甲\r\n内容\r\n");
+  EXPECT_FALSE(loading_.shown);
+  EXPECT_TRUE(view_.last.bookmarkMenuEnabled);
+}
 }  // namespace
 }  // namespace vm
