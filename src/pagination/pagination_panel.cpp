@@ -1,5 +1,7 @@
 #include "pagination/pagination_panel.h"
 
+#include "core/file_system.h"
+#include "core/ini_store.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
 #include "pagination/expression_template.h"
@@ -165,6 +167,35 @@ PanelExpressions TakePanelExpressions(PaginationPanelState& panel) {
     panel.volumeExpression = TemplateToExpression(panel.volumeExpression, panel.volumeDigits);
   }
   return {panel.pageExpression, panel.volumeExpression};
+}
+
+void FillSettingsPaginationTab(PaginationPanelState& panel, std::string_view configFile,
+                               std::string_view novelSettingsFile) {
+  std::string page = ReadKey(configFile, keys::kPageExpression);
+  std::string volume = ReadKey(configFile, keys::kVolumeExpression);
+  std::string size = ReadKey(configFile, keys::kPageSize);
+  if (FileExists(novelSettingsFile)) {
+    page = ReadKey(novelSettingsFile, keys::kNovelPageExpression, page);
+    volume = ReadKey(novelSettingsFile, keys::kNovelVolumeExpression, volume);
+    size = ReadKey(novelSettingsFile, keys::kNovelPageSize, size);
+  }
+  FillPaginationPanel(panel, ReadKey(configFile, keys::kMethod), page, volume, size);
+}
+
+std::string ConfirmSettingsPaginationTab(PaginationPanelState& panel, std::string_view configFile,
+                                         std::string_view novelSettingsFile) {
+  PanelExpressions expressions = TakePanelExpressions(panel);
+  std::string method = PanelMethod(panel);
+  WriteKey(configFile, keys::kMethod, method);
+  WriteKey(configFile, keys::kPageExpression, expressions.page);
+  WriteKey(configFile, keys::kVolumeExpression, expressions.volume);
+  WriteKey(configFile, keys::kPageSize, panel.pageSize);
+  if (!FileExists(novelSettingsFile)) return {};
+  WriteKey(novelSettingsFile, keys::kNovelMethod, method);
+  WriteKey(novelSettingsFile, keys::kNovelPageExpression, expressions.page);
+  WriteKey(novelSettingsFile, keys::kNovelVolumeExpression, expressions.volume);
+  WriteKey(novelSettingsFile, keys::kNovelPageSize, panel.pageSize);
+  return ReadSetting(configFile, keys::kRecentSection, NumberedKey(keys::kRecentKeyPrefix, 1));
 }
 
 }  // namespace vm

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/program_state.h"
@@ -91,5 +92,18 @@ struct PanelExpressions {
 // The expressions to store, from the combo box texts: converted from the templates with their
 // X definitions unless the expert box is checked. Also updates the working copies.
 PanelExpressions TakePanelExpressions(PaginationPanelState& panel);
+
+// The SettingsDialog's "分页" tab, each time it becomes the current tab: the method is the
+// program-wide one; expressions and page size come from the ConfigFile, overridden by the
+// open novel's NovelSettingsFile when that exists.
+void FillSettingsPaginationTab(PaginationPanelState& panel, std::string_view configFile,
+                               std::string_view novelSettingsFile);
+
+// OK while the "分页" tab is current: writes the method, the expressions and the page size
+// (as typed) to the ConfigFile and, when it exists, to the open novel's NovelSettingsFile.
+// Returns the path to open again so that the settings take effect ("历史1"; empty when the
+// novel has no settings file or the list was cleared, and an empty path is never opened).
+std::string ConfirmSettingsPaginationTab(PaginationPanelState& panel, std::string_view configFile,
+                                         std::string_view novelSettingsFile);
 
 }  // namespace vm

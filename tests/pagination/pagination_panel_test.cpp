@@ -4,6 +4,9 @@
 
 #include "core/settings_keys.h"
 #include "pagination/digit_definition_dialog.h"
+#include "core/file_system.h"
+#include "core/ini_store.h"
+#include "test_support/temp_dir.h"
 #include "test_support/window_fakes.h"
 
 namespace vm {
@@ -222,6 +225,47 @@ TEST(PaginationPanel, ExpertExpressionsAreStoredAsTyped) {
   PanelExpressions e = TakePanelExpressions(p);
   EXPECT_EQ(e.page, "^第.+章");
   EXPECT_EQ(e.volume, keys::kDefaultVolumeExpression);
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+class SettingsTabTest : public ::testing::Test {
+ protected:
+  test::TempDir dir_;
+  std::string config_ = dir_.path() + "/Config.ini";
+  std::string novel_ = dir_.path() + "/a.vmcfg";
+  PaginationPanelState panel_ = NewPaginationPanel(PanelHost::SettingsDialog);
+};
+
+TEST_F(SettingsTabTest, ChaptersMethodSurvivesOpeningTheTabAndOk) {
+  WriteSetting(config_, "程序", "分页方式", "直接分页");
+  FillSettingsPaginationTab(panel_, config_, novel_);
+  EXPECT_EQ(ConfirmSettingsPaginationTab(panel_, config_, novel_), "");
+  EXPECT_EQ(ReadSetting(config_, "程序", "分页方式"), "直接分页");
+  EXPECT_EQ(ReadSetting(config_, "程序", "页表达式"), keys::kDefaultPageExpression);
+  EXPECT_EQ(ReadSetting(config_, "程序", "分页字数"), "10000");
+  EXPECT_FALSE(FileExists(novel_));
+}
+
+TEST_F(SettingsTabTest, TheOpenNovelsSettingsOverrideAndAreRewritten) {
+  WriteSetting(config_, "程序", "分页方式", "按字数分");
+  WriteSetting(config_, "程序", "分页字数", "3000");
+  WriteSetting(config_, "历史", "历史1", "/books/a.txt");
+  WriteSetting(novel_, "设定", "分页字数", "7000");
+  WriteSetting(novel_, "设定", "分页方式", "支持分卷");
+  FillSettingsPaginationTab(panel_, config_, novel_);
+  EXPECT_TRUE(panel_.bySize);  // the program-wide method, not the novel's
+  EXPECT_EQ(panel_.pageSize, "7000");
+  panel_.pageSize = "9000";
+  EXPECT_EQ(ConfirmSettingsPaginationTab(panel_, config_, novel_), "/books/a.txt");
+  EXPECT_EQ(ReadSetting(novel_, "设定", "分页方式"), "按字数分");
+  EXPECT_EQ(ReadSetting(novel_, "设定", "分页字数"), "9000");
+  EXPECT_EQ(ReadSetting(config_, "程序", "分页字数"), "9000");
+  EXPECT_EQ(ReadSetting(novel_, "设定", "卷表达式"), keys::kDefaultVolumeExpression);
 }
 
 }  // namespace
