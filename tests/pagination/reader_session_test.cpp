@@ -250,14 +250,16 @@ TEST_F(ReaderSessionTest, AnEmptyPathIsNeverOpened) {
 
 TEST_F(ReaderSessionTest, ASecondOpeningSupersedesOneThatIsStillSplitting) {
   std::string first = Novel("first.txt", std::string(1048577, 'F'), "直接分页");
-  std::string second = Novel("second.txt", "SS", "直接分页");
+  // Long enough to live in a buffer of its own, so that replacing the text frees the old one.
+  const std::string secondText(100, 'S');
+  std::string second = Novel("second.txt", secondText, "直接分页");
   int firstAddedAfterSwitch = 0;
   bool firstSawFalse = false;
   char firstTextByte = 0;
   builder_.build = [&](const NovelSettings&, EventPump& pump) {
     std::string_view text = state_.novelText;
     int root = tree_.AddRoot("正文");
-    if (text == "SS") {
+    if (text == secondText) {
       for (int i = 1; i <= 3; ++i) {
         tree_.AddChild(root, "S" + std::to_string(i));
         if (!pump.LetEventsRun()) return TreeBuildOutcome::Cancelled;
@@ -284,7 +286,7 @@ TEST_F(ReaderSessionTest, ASecondOpeningSupersedesOneThatIsStillSplitting) {
   EXPECT_EQ(firstAddedAfterSwitch, 0);
   EXPECT_EQ(firstTextByte, 'F');
   EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "S1", "S2", "S3"}));
-  EXPECT_EQ(state_.novelText, "SS");
+  EXPECT_EQ(state_.novelText, secondText);
   EXPECT_EQ(state_.program.novelName, "second");
   EXPECT_EQ(view_.last.caption, "second - VelmoraTXT小说阅读器 v4.012");
   EXPECT_TRUE(view_.last.bookmarkMenuEnabled);
