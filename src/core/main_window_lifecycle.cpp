@@ -31,15 +31,15 @@ void InstallTemplate(ProgramState& program, const ProgramPaths& paths) {
 std::string StartPageAddress() { return std::string(kProductSite) + kStartPage + NumberToText(kProductVersion); }
 
 void SetConversionMarks(MainWindowModel& model, std::string_view conversionValue) {
-  model.conversionSimplified = conversionValue == "始终简体";
-  model.conversionTraditional = conversionValue == "始终繁体";
-  model.conversionUnchanged = !model.conversionSimplified && !model.conversionTraditional;
+  model.marks.conversionSimplified = conversionValue == "始终简体";
+  model.marks.conversionTraditional = conversionValue == "始终繁体";
+  model.marks.conversionUnchanged = !model.marks.conversionSimplified && !model.marks.conversionTraditional;
 }
 
 void SetInitialWindowState(MainWindowModel& model, std::string_view configFile, bool contextMenuEntryInstalled) {
   model.statusPanes = {"小说名:", "字数:0", "进度:0.00%", "", "Line:0", "Num:0"};
   SetConversionMarks(model, ReadKey(configFile, keys::kConversion));
-  model.contextMenuEntryChecked = contextMenuEntryInstalled;
+  model.marks.contextMenuEntry = contextMenuEntryInstalled;
 }
 
 CommandLineAction ParseCommandLine(const std::vector<std::string>& args) {

@@ -1,7 +1,9 @@
-// What the main window shows, as plain state: its caption, the status-bar panes, the menu
-// items whose state the logic changes, and the recent-file slots. The logic changes this
-// model and then hands it to MainWindowView::ShowModel; the wx window mirrors it and keeps
-// no state of its own. All texts are GB18030; the wx side converts them for the widgets.
+// What the main window shows of the opening logic, as plain state: its caption, the
+// status-bar panes, the menu items whose state the logic changes, and the recent-file slots.
+// The logic changes a part of this model and then hands that part to MainWindowView; other
+// parts of the program (page display, menu commands) change the same widgets too, so the
+// view is only ever told about the part that changed. All texts are GB18030; the wx side
+// converts them for the widgets.
 #pragma once
 
 #include <array>
@@ -25,25 +27,30 @@ struct MenuSlot {
   bool visible = false;
 };
 
-struct MainWindowModel {
-  std::string caption = kProductCaption;
-  // Pane 3 holds the progress bar; its text stays empty.
-  std::array<std::string, kStatusPaneCount> statusPanes;
-
-  // "文件(&F)" > "最近打开...": slot 1 ("open1") is the most recent novel.
-  std::array<MenuSlot, kRecentSlotCount> recentSlots;
-
+// Menu items that an opening disables at its start and enables when it completes.
+struct LoadMenus {
   bool bookmarkMenuEnabled = false;   // "书签(&M)"
   bool bookmarkManageEnabled = false; // "程序设置" > "书签管理"
   bool findEnabled = false;           // "查找...(&F)", enabled after the first completed load
+};
 
+// Check marks set at creation; afterwards the menu commands of the view own them.
+struct CheckMarks {
   // "查看(&V)" > "简繁...": exactly one of the three is checked.
   bool conversionUnchanged = true;    // "不改变"
   bool conversionSimplified = false;  // "始终简体"
   bool conversionTraditional = false; // "始终繁体"
+  bool contextMenuEntry = false;      // "帮助(&H)" > "右键关键TXT文件"
+};
 
-  bool contextMenuEntryChecked = false;  // "帮助(&H)" > "右键关键TXT文件"
-
+struct MainWindowModel {
+  std::string caption = kProductCaption;
+  // Pane 3 holds the progress bar; its text stays empty.
+  std::array<std::string, kStatusPaneCount> statusPanes;
+  // "文件(&F)" > "最近打开...": slot 1 ("open1") is the most recent novel.
+  std::array<MenuSlot, kRecentSlotCount> recentSlots;
+  LoadMenus menus;
+  CheckMarks marks;
   // Debug mode: the menu "调试菜单" and the address box "编辑框1" are shown.
   bool debugMode = false;
 };

@@ -2,6 +2,7 @@
 // implements them; tests fake them. All texts are GB18030.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -9,12 +10,20 @@
 
 namespace vm {
 
-// The main window itself: mirrors the model into the caption, status bar and menus.
+// The main window itself, as far as the opening logic changes it.
 class MainWindowView {
  public:
   virtual ~MainWindowView() = default;
-  // Called after every change of the model; the model outlives the call.
-  virtual void ShowModel(const MainWindowModel& model) = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void SetStatusText(int pane, const std::string& text) = 0;
+  // The items "open1" to "open5": caption (a GB18030 path) and visibility.
+  virtual void ShowRecentSlots(const std::array<MenuSlot, kRecentSlotCount>& slots) = 0;
+  // Enabled states of "书签(&M)", "书签管理" and "查找...(&F)".
+  virtual void ShowLoadMenus(const LoadMenus& menus) = 0;
+  // The check marks at creation; called once, by the start-up.
+  virtual void ShowCheckMarks(const CheckMarks& marks) = 0;
+  // Shows the menu "调试菜单" and the address box; called once, by the start-up.
+  virtual void ShowDebugMode() = 0;
 };
 
 // Reads the caption of a top-level window of the display by its id (the X11 window id).

@@ -54,7 +54,19 @@ ReaderSession::ReaderSession(ReaderState& state, ChapterTree& tree, NovelTreeBui
 
 ReaderSession::~ReaderSession() = default;
 
-void ReaderSession::Show() { ports_.view.ShowModel(model_); }
+void ReaderSession::SetLoadMenus(bool enabled, bool findEnabled) {
+  model_.menus.bookmarkMenuEnabled = enabled;
+  model_.menus.bookmarkManageEnabled = enabled;
+  model_.menus.findEnabled = findEnabled;
+  ports_.view.ShowLoadMenus(model_.menus);
+}
+
+void ReaderSession::SetStatusText(int pane, std::string text) {
+  model_.statusPanes[static_cast<size_t>(pane)] = std::move(text);
+  ports_.view.SetStatusText(pane, model_.statusPanes[static_cast<size_t>(pane)]);
+}
+
+void ReaderSession::ShowRecent() { ports_.view.ShowRecentSlots(model_.recentSlots); }
 
 void ReaderSession::EndProgram() {
   ended_ = true;
@@ -72,9 +84,12 @@ bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& 
   tree_.Clear();
   bool contextMenu = hooks_.contextMenuEntryInstalled && hooks_.contextMenuEntryInstalled();
   SetInitialWindowState(model_, configFile, contextMenu);
+  for (int pane = 0; pane < kStatusPaneCount; ++pane)
+    ports_.view.SetStatusText(pane, model_.statusPanes[static_cast<size_t>(pane)]);
   ports_.page.Navigate(StartPageAddress());
+  ports_.view.ShowCheckMarks(model_.marks);
   LoadRecentList(model_.recentSlots, configFile);
-  Show();
+  ShowRecent();
   if (hooks_.applyDisplaySettings) hooks_.applyDisplaySettings();
 
   std::string last = model_.recentSlots[0].caption;
@@ -89,7 +104,7 @@ bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& 
   CommandLineAction action = ParseCommandLine(args);
   if (action.debugMode) {
     model_.debugMode = true;
-    Show();
+    ports_.view.ShowDebugMode();
   } else {
     OpenNovel(action.novelPath);
   }
@@ -114,9 +129,7 @@ void ReaderSession::OpenNovel(const std::string& path) {
   // The older opening's window; this one shows its own when it needs one.
   if (superseding) ports_.loading.CloseLoadingWindow();
 
-  model_.bookmarkMenuEnabled = false;
-  model_.bookmarkManageEnabled = false;
-  Show();
+  SetLoadMenus(false, model_.menus.findEnabled);
 
   std::string text = BytesToText(ReadFileBytes(path).value_or(std::string()));
   // An older opening's loop may still hold a view of the old text until it unwinds.
@@ -125,10 +138,10 @@ void ReaderSession::OpenNovel(const std::string& path) {
   state_.program.novelName = NovelNameFromFile(FileNameOf(path));
   state_.novelSettingsPath = SettingsFilePathFor(path);
 
-  model_.statusPanes[pane::kNovelName] = NovelNamePaneText(state_.program.novelName);
-  model_.statusPanes[pane::kCharCount] = CharCountPaneText(state_.novelText.size());
+  SetStatusText(pane::kNovelName, NovelNamePaneText(state_.program.novelName));
+  SetStatusText(pane::kCharCount, CharCountPaneText(state_.novelText.size()));
   model_.caption = NovelCaption(state_.program.novelName);
-  Show();
+  ports_.view.SetCaption(model_.caption);
 
   if (!FileExists(state_.novelSettingsPath)) {
     state_.program.firstOpenConfirmed = 0;
@@ -141,8 +154,8 @@ void ReaderSession::OpenNovel(const std::string& path) {
 
   if (hooks_.refreshBookmarkMenu) hooks_.refreshBookmarkMenu();
   PushRecent(model_.recentSlots, configFile, path);
+  ShowRecent();
   tree_.Clear();
-  Show();
 
   NovelSettings settings = ReadNovelSettings(configFile, state_.novelSettingsPath);
   TreeBuildOutcome outcome = TreeBuildOutcome::UnknownMethod;
@@ -160,14 +173,8 @@ void ReaderSession::OpenNovel(const std::string& path) {
   }
 
   ports_.loading.CloseLoadingWindow();
-  if (outcome != TreeBuildOutcome::Built) {
-    Show();
-    return;
-  }
-  model_.bookmarkMenuEnabled = true;
-  model_.bookmarkManageEnabled = true;
-  model_.findEnabled = true;
-  Show();
+  if (outcome != TreeBuildOutcome::Built) return;
+  SetLoadMenus(true, true);
 }
 
 void ReaderSession::OpenChosenFile(const std::string& path) {
@@ -185,17 +192,20 @@ void ReaderSession::OpenRecent(int slot) {
   }
   ports_.prompt.Ask(MissingRecentFileMessage(path), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
   model_.recentSlots[slot - 1] = MenuSlot{};
-  Show();
+  ShowRecent();
 }
 
 void ReaderSession::ClearRecent() {
   ClearRecentList(model_.recentSlots, state_.paths.configFile);
-  Show();
+  ShowRecent();
 }
 
 void ReaderSession::NavigateTo(const std::string& address) { ports_.page.Navigate(address); }
 
 void ReaderSession::Shutdown() {
+  // A load still running (the window was closed while it let events run) stops at its next
+  // event point and touches nothing more.
+  ended_ = true;
   if (hooks_.closePageStore) hooks_.closePageStore();
   DeleteTempFiles(state_.paths.templateDirectory, ports_.pump);
 }

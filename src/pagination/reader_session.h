@@ -1,6 +1,6 @@
 // The main window's logic without the window: start-up after the window exists, opening
 // novels (menu, recent list, command line, reopen question), the recent-file menu and the
-// clean-up at destruction. It owns the MainWindowModel and shows every change of it through
+// clean-up at destruction. It owns the MainWindowModel and shows each change of it through
 // MainWindowView. All texts and paths are GB18030.
 //
 // Opening runs long loops that let events run, so a command can start another opening in
@@ -108,7 +108,9 @@ class ReaderSession {
   void NavigateTo(const std::string& address);
 
   // The destruction of the main window: closes the page store and deletes "Temp.*" in the
-  // template directory. Writes no setting.
+  // template directory. Writes no setting. Afterwards the session does nothing more; an
+  // opening that is still running stops at its next event point, and the session must stay
+  // alive until LoadInProgress() is false.
   void Shutdown();
 
   // True while an opening runs (between its first step and its end).
@@ -116,7 +118,9 @@ class ReaderSession {
 
  private:
   class LoadPump;
-  void Show();
+  void SetLoadMenus(bool enabled, bool findEnabled);
+  void SetStatusText(int pane, std::string text);
+  void ShowRecent();
   void EndProgram();
 
   ReaderState& state_;

@@ -95,12 +95,12 @@ TEST(InitialWindowState, StatusTextsAndConversionMarks) {
     if (c.stored)
       WriteSetting(config, "程序", "简繁", c.stored);
     MainWindowModel m;
-    m.conversionSimplified = m.conversionTraditional = true;
+    m.marks.conversionSimplified = m.marks.conversionTraditional = true;
     SetInitialWindowState(m, config, c.simplified);
-    EXPECT_EQ(m.conversionUnchanged, c.unchanged) << (c.stored ? c.stored : "missing");
-    EXPECT_EQ(m.conversionSimplified, c.simplified);
-    EXPECT_EQ(m.conversionTraditional, c.traditional);
-    EXPECT_EQ(m.contextMenuEntryChecked, c.simplified);
+    EXPECT_EQ(m.marks.conversionUnchanged, c.unchanged) << (c.stored ? c.stored : "missing");
+    EXPECT_EQ(m.marks.conversionSimplified, c.simplified);
+    EXPECT_EQ(m.marks.conversionTraditional, c.traditional);
+    EXPECT_EQ(m.marks.contextMenuEntry, c.simplified);
     EXPECT_EQ(m.statusPanes,
               (std::array<std::string, 6>{"小说名:", "字数:0", "进度:0.00%", "", "Line:0", "Num:0"}));
   }

@@ -100,9 +100,9 @@ TEST_F(ReaderSessionTest, AKnownNovelLoadsWithItsStoredMethod) {
   EXPECT_EQ(m.statusPanes[0], "小说名:书名");
   EXPECT_EQ(m.statusPanes[1], "字数:1");
   EXPECT_EQ(m.caption, "书名 - VelmoraTXT小说阅读器 v4.012");
-  EXPECT_TRUE(m.bookmarkMenuEnabled);
-  EXPECT_TRUE(m.bookmarkManageEnabled);
-  EXPECT_TRUE(m.findEnabled);
+  EXPECT_TRUE(m.menus.bookmarkMenuEnabled);
+  EXPECT_TRUE(m.menus.bookmarkManageEnabled);
+  EXPECT_TRUE(m.menus.findEnabled);
   EXPECT_EQ(m.recentSlots[0].caption, path);
   EXPECT_TRUE(m.recentSlots[0].visible);
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史1"), path);
@@ -114,7 +114,7 @@ TEST_F(ReaderSessionTest, CancellingTheFirstOpenDialogStopsTheLoad) {
   std::string known = Novel("known.txt", "x", "直接分页");
   BuildChapters("旧", 1);
   Session().OpenNovel(known);
-  ASSERT_TRUE(view_.last.bookmarkMenuEnabled);
+  ASSERT_TRUE(view_.last.menus.bookmarkMenuEnabled);
 
   // A confirmed earlier dialog must not make this one count as confirmed.
   state_.program.firstOpenConfirmed = 1;
@@ -125,8 +125,8 @@ TEST_F(ReaderSessionTest, CancellingTheFirstOpenDialogStopsTheLoad) {
   EXPECT_EQ(dialogs_.firstOpenShown, 1);
   EXPECT_TRUE(builder_.methods.empty());
   EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "旧1"}));  // the previous novel's items
-  EXPECT_FALSE(view_.last.bookmarkMenuEnabled);
-  EXPECT_FALSE(view_.last.bookmarkManageEnabled);
+  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
+  EXPECT_FALSE(view_.last.menus.bookmarkManageEnabled);
   EXPECT_EQ(view_.last.statusPanes[1], "字数:2");  // the new text is already in place
   EXPECT_EQ(state_.novelText, "abcd");
   EXPECT_EQ(view_.last.recentSlots[0].caption, known);  // not pushed
@@ -141,7 +141,7 @@ TEST_F(ReaderSessionTest, AConfirmedFirstOpenDialogLetsTheLoadGoOn) {
   Session().OpenNovel(Novel("new.txt", "abcd"));
   EXPECT_EQ(dialogs_.firstOpenShown, 1);
   EXPECT_EQ(builder_.methods, std::vector<std::string>{"支持分卷"});
-  EXPECT_TRUE(view_.last.bookmarkMenuEnabled);
+  EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
 }
 
 TEST_F(ReaderSessionTest, NoVolumeHeadingStopsWithTheMenusDisabled) {
@@ -153,8 +153,8 @@ TEST_F(ReaderSessionTest, NoVolumeHeadingStopsWithTheMenusDisabled) {
   EXPECT_EQ(loading_.shows, 1);
   EXPECT_FALSE(loading_.shown);
   EXPECT_TRUE(tree_.Items().empty());
-  EXPECT_FALSE(view_.last.bookmarkMenuEnabled);
-  EXPECT_FALSE(view_.last.findEnabled);
+  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
+  EXPECT_FALSE(view_.last.menus.findEnabled);
   // Pushed before the split: the novel is listed even though its tree stayed empty.
   EXPECT_EQ(view_.last.recentSlots[0].caption, dir_.path() + "/v.txt");
 }
@@ -166,7 +166,7 @@ TEST_F(ReaderSessionTest, NoChapterHeadingStillCompletesTheLoad) {
   };
   Session().OpenNovel(Novel("c.txt", "", "直接分页"));
   EXPECT_EQ(TreeTexts(), std::vector<std::string>{"正文"});
-  EXPECT_TRUE(view_.last.bookmarkMenuEnabled);
+  EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
   EXPECT_EQ(view_.last.statusPanes[1], "字数:0");
 }
 
@@ -186,7 +186,7 @@ TEST_F(ReaderSessionTest, ATamperedMethodDeletesTheConfigFileAndEndsTheProgram) 
   EXPECT_EQ(exit_.calls, 1);
   EXPECT_EQ(exit_.code, 0);
   EXPECT_TRUE(builder_.methods.empty());
-  EXPECT_FALSE(view_.last.bookmarkMenuEnabled);
+  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
 
   // Nothing runs after the end was asked for.
   Session().OpenNovel(Novel("other.txt", "x", "直接分页"));
@@ -289,7 +289,7 @@ TEST_F(ReaderSessionTest, ASecondOpeningSupersedesOneThatIsStillSplitting) {
   EXPECT_EQ(state_.novelText, secondText);
   EXPECT_EQ(state_.program.novelName, "second");
   EXPECT_EQ(view_.last.caption, "second - VelmoraTXT小说阅读器 v4.012");
-  EXPECT_TRUE(view_.last.bookmarkMenuEnabled);
+  EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
   EXPECT_FALSE(loading_.shown);  // the first one's window went with it
   EXPECT_EQ(view_.last.recentSlots[0].caption, second);
   EXPECT_EQ(view_.last.recentSlots[1].caption, first);
@@ -307,7 +307,7 @@ TEST_F(ReaderSessionTest, ASupersedingOpeningThatIsCancelledLeavesNoLoadingWindo
   Session().OpenNovel(first);
   EXPECT_EQ(dialogs_.firstOpenShown, 1);
   EXPECT_FALSE(loading_.shown);
-  EXPECT_FALSE(view_.last.bookmarkMenuEnabled);
+  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
 }
 
 TEST_F(ReaderSessionTest, RecentItemsOpenOrReportTheMissingFile) {
@@ -358,8 +358,8 @@ TEST_F(ReaderSessionTest, AFreshStartCreatesTheConfigFileAndTheDefaultTemplate) 
   EXPECT_EQ(tree_.Count(), 0);
   EXPECT_EQ(page_.navigations, std::vector<std::string>{StartPageAddress()});
   EXPECT_EQ(view_.last.statusPanes[0], "小说名:");
-  EXPECT_TRUE(view_.last.conversionUnchanged);
-  EXPECT_TRUE(view_.last.contextMenuEntryChecked);
+  EXPECT_TRUE(view_.last.marks.conversionUnchanged);
+  EXPECT_TRUE(view_.last.marks.contextMenuEntry);
   EXPECT_FALSE(view_.last.debugMode);
   EXPECT_EQ(applied, 1);
   EXPECT_TRUE(prompt_.shown.empty());
@@ -419,6 +419,20 @@ TEST_F(ReaderSessionTest, NoReopenQuestionWhenTheLastNovelIsGone) {
   EXPECT_FALSE(view_.last.recentSlots[0].visible);
 }
 
+TEST_F(ReaderSessionTest, ClosingTheWindowDuringALoadStopsIt) {
+  int closed = 0;
+  hooks_.closePageStore = [&] { ++closed; };
+  BuildChapters("C", 5);
+  pump_.onCall = [&] { Session().Shutdown(); };
+  Session().OpenNovel(Novel("n.txt", "n", "直接分页"));
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "C1"}));
+  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
+  EXPECT_FALSE(Session().LoadInProgress());
+  Session().OpenNovel(Novel("m.txt", "m", "直接分页"));
+  EXPECT_EQ(builder_.methods.size(), 1u);
+}
+
 TEST_F(ReaderSessionTest, ShutdownClosesTheStoreThenDeletesTempFilesAndWritesNothing) {
   ASSERT_TRUE(Session().Start(1, {}));
   std::string t = state_.paths.templateDirectory;
@@ -463,7 +477,7 @@ TEST_F(RealOpeningTest, TheFirstOpenDialogsSettingsSplitTheNovel) {
   EXPECT_EQ(dialogs_.firstOpenShown, 1);
   EXPECT_EQ(ReadSetting(dir_.path() + "/新书.vmcfg", "设定", "分页方式"), "直接分页");
   EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 开始", "第二章 继续"}));
-  EXPECT_TRUE(view_.last.bookmarkMenuEnabled);
+  EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
 
   // Opened again, the stored settings are used without asking.
   RealSession().OpenNovel(path);
@@ -480,7 +494,7 @@ TEST_F(RealOpeningTest, NoVolumeHeadingPromptsAndStops) {
   ASSERT_EQ(prompt_.shown.size(), 1u);
   EXPECT_EQ(prompt_.shown[0].text.rfind("分卷失败", 0), 0u);
   EXPECT_EQ(tree_.Count(), 0);
-  EXPECT_FALSE(view_.last.bookmarkMenuEnabled);
+  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
   EXPECT_EQ(view_.last.statusPanes[1], "字数:0");
 }
 
@@ -508,7 +522,7 @@ TEST_F(RealOpeningTest, OpeningDuringASizePaginationLeavesOnlyTheNewTree) {
   EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 甲"}));
   EXPECT_EQ(state_.novelText, "第一章 甲\r\n内容\r\n");
   EXPECT_FALSE(loading_.shown);
-  EXPECT_TRUE(view_.last.bookmarkMenuEnabled);
+  EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
 }
 }  // namespace
 }  // namespace vm

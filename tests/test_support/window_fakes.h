@@ -35,10 +35,31 @@ class QueuedPrompt final : public UserPrompt {
   std::vector<Shown> shown;
 };
 
+// Mirrors every call into a model, as the wx window mirrors it into widgets.
 class RecordingView final : public MainWindowView {
  public:
-  void ShowModel(const MainWindowModel& model) override {
-    last = model;
+  void SetCaption(const std::string& caption) override {
+    last.caption = caption;
+    ++shows;
+  }
+  void SetStatusText(int pane, const std::string& text) override {
+    last.statusPanes.at(static_cast<size_t>(pane)) = text;
+    ++shows;
+  }
+  void ShowRecentSlots(const std::array<MenuSlot, kRecentSlotCount>& slots) override {
+    last.recentSlots = slots;
+    ++shows;
+  }
+  void ShowLoadMenus(const LoadMenus& menus) override {
+    last.menus = menus;
+    ++shows;
+  }
+  void ShowCheckMarks(const CheckMarks& marks) override {
+    last.marks = marks;
+    ++shows;
+  }
+  void ShowDebugMode() override {
+    last.debugMode = true;
     ++shows;
   }
   MainWindowModel last;
