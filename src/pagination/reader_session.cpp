@@ -97,7 +97,7 @@ bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& 
       ports_.prompt.Ask(kReopenQuestion, kQuestionTitle, PromptIcon::Question, PromptButtons::YesNo) ==
           PromptAnswer::Yes) {
     OpenNovel(last);
-    if (ended_) return true;
+    if (ended_) return false;
     if (hooks_.returnToLastPosition) hooks_.returnToLastPosition();
   }
 
@@ -108,7 +108,7 @@ bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& 
   } else {
     OpenNovel(action.novelPath);
   }
-  return true;
+  return !ended_;
 }
 
 void ReaderSession::OpenNovel(const std::string& path) {
@@ -131,7 +131,9 @@ void ReaderSession::OpenNovel(const std::string& path) {
 
   SetLoadMenus(false, model_.menus.findEnabled);
 
-  std::string text = BytesToText(ReadFileBytes(path).value_or(std::string()));
+  // The text ends at the first zero byte; cut in place, since novels run to tens of MB.
+  std::string text = ReadFileBytes(path).value_or(std::string());
+  if (size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
   // An older opening's loop may still hold a view of the old text until it unwinds.
   if (superseding) retiredTexts_.push_back(std::move(state_.novelText));
   state_.novelText = std::move(text);

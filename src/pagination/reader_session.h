@@ -87,8 +87,9 @@ class ReaderSession {
   const MainWindowModel& Model() const { return model_; }
 
   // The creation of the main window once it exists, `ownWindowId` being its X11 window id.
-  // `args` are the command-line arguments after the program name. Returns false when the
-  // start was refused because another instance runs; the program was then ended.
+  // `args` are the command-line arguments after the program name, in GB18030. Returns false
+  // when the program was ended on the way (another instance runs, or a novel opened at
+  // start-up had tampered settings); ProgramExit was then called.
   bool Start(uint64_t ownWindowId, const std::vector<std::string>& args);
 
   // Loads the novel at `path`; an empty path does nothing.

@@ -412,6 +412,16 @@ TEST_F(ReaderSessionTest, NoReopensNothingAndDebugOpensNothing) {
   EXPECT_TRUE(view_.last.debugMode);
 }
 
+TEST_F(ReaderSessionTest, ATamperedNovelReopenedAtStartEndsTheStart) {
+  std::string last = Novel("last.txt", "L", "坏值");
+  WriteSetting(state_.paths.configFile, "历史", "历史1", last);
+  prompt_.answers = {PromptAnswer::Yes};
+  EXPECT_FALSE(Session().Start(1, {Novel("arg.txt", "A", "直接分页")}));
+  EXPECT_EQ(exit_.calls, 1);
+  EXPECT_TRUE(builder_.methods.empty());  // the command line's novel is not opened
+  EXPECT_FALSE(FileExists(state_.paths.configFile));
+}
+
 TEST_F(ReaderSessionTest, NoReopenQuestionWhenTheLastNovelIsGone) {
   WriteSetting(state_.paths.configFile, "历史", "历史1", dir_.path() + "/gone.txt");
   ASSERT_TRUE(Session().Start(1, {}));
