@@ -26,11 +26,13 @@ class MainWindowView {
   virtual void ShowDebugMode() = 0;
 };
 
-// Reads the caption of a top-level window of the display by its id (the X11 window id).
+// Reads the caption of a top-level window of the display by its id (the X11 window id). A
+// window hidden in the tray still exists and keeps its caption.
 class WindowCaptions {
  public:
   virtual ~WindowCaptions() = default;
-  // The caption, or the empty text when `windowId` names no window (a stale id).
+  // The caption converted to GB18030 (the X11 side reads _NET_WM_NAME in UTF-8, or WM_NAME),
+  // or the empty text when `windowId` names no window (a stale id); never an X error.
   virtual std::string CaptionOf(uint64_t windowId) = 0;
 };
 
