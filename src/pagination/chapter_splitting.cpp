@@ -23,17 +23,23 @@ void ReportNoHeading(const char* message, SplitContext& ctx) {
   }
 }
 
+// Items are added while the matches are found, so the window stays responsive during the
+// whole search and a superseded load stops at once. Should Boost give up after some headings
+// were found, the list ends with them.
 LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExpression, int parent,
                         SplitContext& ctx) {
-  const std::vector<TextMatch> matches = pageExpression.FindAll(text);
-  if (matches.empty()) {
+  int added = 0;
+  bool cancelled = false;
+  pageExpression.ForEachMatch(text, [&](const TextMatch& m) {
+    ctx.tree.AddChild(parent, ChapterItemText(text.substr(m.start, m.length)));
+    ++added;
+    cancelled = !ctx.pump.LetEventsRun();
+    return !cancelled;
+  });
+  if (cancelled) return LoadOutcome::Cancelled;
+  if (added == 0) {
     ReportNoHeading(kNoChapterMessage, ctx);
     return LoadOutcome::NoHeading;
-  }
-  ctx.tree.Reserve(static_cast<size_t>(ctx.tree.Count()) + matches.size());
-  for (const TextMatch& m : matches) {
-    ctx.tree.AddChild(parent, ChapterItemText(text.substr(m.start, m.length)));
-    if (!ctx.pump.LetEventsRun()) return LoadOutcome::Cancelled;
   }
   return LoadOutcome::Built;
 }

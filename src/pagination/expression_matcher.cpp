@@ -1,7 +1,13 @@
 #include "pagination/expression_matcher.h"
 
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <unordered_map>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace vm {
 
@@ -43,6 +49,50 @@ bool HasTopLevelAlternation(std::string_view e) {
   return false;
 }
 
+// The first occurrence of `prefix` (not empty) in [from, end), or nullptr. Headings begin with
+// a Chinese character whose first byte is among the commonest lead bytes of the language, so
+// both bytes are compared at once, sixteen positions at a time.
+const char* FindPrefix(const char* from, const char* end, std::string_view prefix) {
+  if (static_cast<size_t>(end - from) < prefix.size()) return nullptr;
+  if (prefix.size() == 1) return static_cast<const char*>(std::memchr(from, prefix[0], static_cast<size_t>(end - from)));
+  const char* p = from;
+#ifdef __SSE2__
+  const __m128i first = _mm_set1_epi8(prefix[0]);
+  const __m128i second = _mm_set1_epi8(prefix[1]);
+  for (; end - p >= 17; p += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
+    for (; mask != 0; mask &= mask - 1) {
+      const char* c = p + __builtin_ctz(mask);
+      if (static_cast<size_t>(end - c) >= prefix.size() && std::memcmp(c + 2, prefix.data() + 2, prefix.size() - 2) == 0)
+        return c;
+    }
+  }
+#endif
+  const void* hit = memmem(p, static_cast<size_t>(end - p), prefix.data(), prefix.size());
+  return static_cast<const char*>(hit);
+}
+
+// Whether a partial match on a few bytes of text can stand for the whole text: not when the
+// expression looks around or holds atomic groups ("(?", possessive repeats), tests word
+// edges or refers back to groups, since at the end of a short probe those can fail where more
+// text would let them succeed.
+bool PartialProbeIsSound(std::string_view e) {
+  if (e.find("(?") != std::string_view::npos) return false;
+  // Possessive repeats are atomic groups too.
+  for (const char* possessive : {"++", "*+", "?+", "}+"})
+    if (e.find(possessive) != std::string_view::npos) return false;
+  for (size_t i = 0; i + 1 < e.size(); ++i) {
+    if (e[i] != '\\') continue;
+    if (std::strchr("bB<>gkGK0123456789", e[i + 1]) != nullptr) return false;
+    ++i;
+  }
+  return true;
+}
+
+constexpr size_t kProbeBytes = 4;
+
 }  // namespace
 
 std::string RequiredLiteralPrefix(std::string_view expression) {
@@ -59,18 +109,20 @@ CompiledExpression::CompiledExpression(std::string_view expression) {
                   boost::regex::perl | boost::regex::mod_s);
     valid_ = true;
     literalPrefix_ = RequiredLiteralPrefix(expression);
+    probeAfterPrefix_ = !literalPrefix_.empty() && PartialProbeIsSound(expression);
   } catch (const std::exception&) {
     valid_ = false;
   }
 }
 
-std::vector<TextMatch> CompiledExpression::FindAll(std::string_view text) const {
-  std::vector<TextMatch> matches;
-  if (!valid_) return matches;
+MatchScan CompiledExpression::ForEachMatch(std::string_view text,
+                                           const std::function<bool(const TextMatch&)>& onMatch) const {
+  if (!valid_) return MatchScan::Failed;
   const char* const base = text.data();
   const char* const end = base + text.size();
   const std::string_view prefix = literalPrefix_;
   boost::cmatch m;
+  std::unordered_map<uint32_t, bool> continuations;
   try {
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -79,27 +131,56 @@ std::vector<TextMatch> CompiledExpression::FindAll(std::string_view text) const 
         // `base` as the text's start: "^", "\A" and look-behinds see the bytes before pos.
         found = boost::regex_search(base + pos, end, m, regex_, boost::match_default, base);
       } else {
-        // Every match starts with the prefix, so trying the regex only where the prefix
-        // occurs finds the same leftmost match far faster than Boost's own scan.
-        size_t from = pos;
-        while (!found && from + prefix.size() <= text.size()) {
-          const void* hit = memmem(base + from, text.size() - from, prefix.data(), prefix.size());
-          if (!hit) break;
-          const char* candidate = static_cast<const char*>(hit);
-          found = boost::regex_search(candidate, end, m, regex_, boost::match_continuous, base);
-          from = static_cast<size_t>(candidate - base) + 1;
+        // Every match starts with the prefix, so the regex is tried only where the prefix
+        // occurs, and only when the next few bytes can still continue a match (the prefix
+        // "第" also begins many words of the prose).
+        const char* from = base + pos;
+        while (!found) {
+          const char* candidate = FindPrefix(from, end, prefix);
+          if (!candidate) break;
+          if (MayMatchAt(candidate, end, continuations))
+            found = boost::regex_search(candidate, end, m, regex_, boost::match_continuous, base);
+          from = candidate + 1;
         }
       }
       if (!found) break;
-      const size_t start = static_cast<size_t>(m[0].first - base);
-      const size_t length = static_cast<size_t>(m[0].second - m[0].first);
-      matches.push_back({start, length});
-      pos = start + (length == 0 ? 1 : length);
+      const TextMatch match{static_cast<size_t>(m[0].first - base), static_cast<size_t>(m[0].second - m[0].first)};
+      if (!onMatch(match)) return MatchScan::Stopped;
+      pos = match.start + (match.length == 0 ? 1 : match.length);
     }
   } catch (const std::exception&) {
-    matches.clear();
+    return MatchScan::Failed;
   }
+  return MatchScan::Completed;
+}
+
+std::vector<TextMatch> CompiledExpression::FindAll(std::string_view text) const {
+  std::vector<TextMatch> matches;
+  auto collect = [&](const TextMatch& match) {
+    matches.push_back(match);
+    return true;
+  };
+  if (ForEachMatch(text, collect) == MatchScan::Failed) matches.clear();
   return matches;
+}
+
+bool CompiledExpression::MayMatchAt(const char* candidate, const char* end,
+                                    std::unordered_map<uint32_t, bool>& continuations) const {
+  const char* after = candidate + literalPrefix_.size();
+  if (!probeAfterPrefix_ || static_cast<size_t>(end - after) < kProbeBytes) return true;
+  uint32_t key = 0;
+  std::memcpy(&key, after, kProbeBytes);
+  auto [it, added] = continuations.try_emplace(key, true);
+  if (added) {
+    // Could the prefix and these bytes be the beginning of a match (or a whole one)?
+    std::string probe = literalPrefix_;
+    probe.append(after, kProbeBytes);
+    boost::cmatch pm;
+    const char* begin = probe.data();
+    it->second = boost::regex_search(begin, begin + probe.size(), pm, regex_,
+                                     boost::match_continuous | boost::match_partial);
+  }
+  return it->second;
 }
 
 std::vector<TextMatch> FindAllMatches(std::string_view text, std::string_view expression) {

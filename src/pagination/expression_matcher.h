@@ -9,7 +9,10 @@
 #pragma once
 
 #include <boost/regex.hpp>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +23,10 @@ struct TextMatch {
   size_t start = 0;
   size_t length = 0;
 };
+
+// How a scan of the matches ended: all were seen, the receiver asked to stop, or the
+// expression is invalid or Boost gave up on it (after the matches already handed over).
+enum class MatchScan { Completed, Stopped, Failed };
 
 class CompiledExpression {
  public:
@@ -32,9 +39,18 @@ class CompiledExpression {
   // or matching failed.
   std::vector<TextMatch> FindAll(std::string_view text) const;
 
+  // Hands the matches of FindAll to `onMatch` one by one as they are found, so that a long
+  // scan can be interleaved with other work and stopped (onMatch returns false to stop).
+  MatchScan ForEachMatch(std::string_view text, const std::function<bool(const TextMatch&)>& onMatch) const;
+
  private:
+  // Whether a match can start at `candidate` (where the literal prefix is), judged by the few
+  // bytes after the prefix; the answers per continuation are kept in `continuations`.
+  bool MayMatchAt(const char* candidate, const char* end, std::unordered_map<uint32_t, bool>& continuations) const;
+
   boost::regex regex_;
   std::string literalPrefix_;  // bytes every match starts with, for a fast skip
+  bool probeAfterPrefix_ = false;
   bool valid_ = false;
 };
 

@@ -8,6 +8,10 @@
 #include <memory>
 #include <unordered_map>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "core/text.h"
 
 namespace vm {
@@ -17,6 +21,16 @@ namespace {
 // Sought texts are bucketed by their first min(length, 8) bytes, so that a probe costs one
 // hash lookup and only texts that share those bytes are compared in full.
 constexpr size_t kMaxKeyBytes = 8;
+constexpr size_t kMaxSimdPairs = 4;
+
+// Whether byte q starts a character of the walk that begins at `known` (a character start
+// at or before q). A byte below 0x80 always ends a character, so only the run of bytes
+// >= 0x80 right before q matters: q is a character start when that run has even length.
+bool IsWalkCharStart(std::string_view text, size_t known, size_t q) {
+  size_t run = 0;
+  while (q - run > known && IsLeadByte(static_cast<unsigned char>(text[q - run - 1]))) ++run;
+  return run % 2 == 0;
+}
 
 uint64_t KeyAt(const char* p, size_t k) {
   uint64_t key = 0;
@@ -55,43 +69,79 @@ std::vector<int> FirstOccurrences(std::string_view text, const std::vector<std::
   std::vector<size_t> keyLengths;
   auto firstBytes = std::make_unique<std::bitset<65536>>();
   std::bitset<256> singleBytes;
+  std::vector<unsigned> firstPairs;
   for (size_t id = 0; id < patterns.size(); ++id) {
     std::string_view p = patterns[id].bytes;
     size_t k = std::min(p.size(), kMaxKeyBytes);
     buckets[k][KeyAt(p.data(), k)].push_back(static_cast<int>(id));
     if (std::find(keyLengths.begin(), keyLengths.end(), k) == keyLengths.end()) keyLengths.push_back(k);
-    if (p.size() == 1)
+    if (p.size() == 1) {
       singleBytes.set(static_cast<unsigned char>(p[0]));
-    else
-      firstBytes->set(static_cast<unsigned char>(p[0]) << 8 | static_cast<unsigned char>(p[1]));
+    } else {
+      unsigned pair = static_cast<unsigned char>(p[0]) << 8 | static_cast<unsigned char>(p[1]);
+      if (!firstBytes->test(pair)) firstPairs.push_back(pair);
+      firstBytes->set(pair);
+    }
   }
 
   size_t unresolved = patterns.size();
   const char* const t = text.data();
-  for (size_t pos = 0; pos < n && unresolved > 0;) {
-    const unsigned char b0 = static_cast<unsigned char>(t[pos]);
-    const bool candidate =
-        singleBytes.test(b0) || (pos + 1 < n && firstBytes->test(b0 << 8 | static_cast<unsigned char>(t[pos + 1])));
-    if (candidate) {
-      for (size_t k : keyLengths) {
-        if (k > n - pos) continue;
-        auto bucket = buckets[k].find(KeyAt(t + pos, k));
-        if (bucket == buckets[k].end()) continue;
-        std::vector<int>& ids = bucket->second;
-        for (size_t j = 0; j < ids.size();) {
-          Pattern& p = patterns[static_cast<size_t>(ids[j])];
-          if (p.bytes.size() <= n - pos && std::memcmp(t + pos, p.bytes.data(), p.bytes.size()) == 0) {
-            p.position = static_cast<int>(pos) + 1;
-            --unresolved;
-            ids[j] = ids.back();
-            ids.pop_back();
-          } else {
-            ++j;
-          }
+  size_t known = 0;  // a character start of the walk from the first byte, at or before `pos`
+
+  // Resolves the sought texts that occur at `pos`, when `pos` is a character start. Called
+  // with increasing positions; a position whose bytes equal no sought text costs one probe.
+  auto visit = [&](size_t pos) {
+    int alignment = -1;  // unknown until some text matches the bytes
+    for (size_t k : keyLengths) {
+      if (k > n - pos) continue;
+      auto bucket = buckets[k].find(KeyAt(t + pos, k));
+      if (bucket == buckets[k].end()) continue;
+      std::vector<int>& ids = bucket->second;
+      for (size_t j = 0; j < ids.size();) {
+        Pattern& p = patterns[static_cast<size_t>(ids[j])];
+        if (p.bytes.size() > n - pos || std::memcmp(t + pos, p.bytes.data(), p.bytes.size()) != 0) {
+          ++j;
+          continue;
         }
+        if (alignment < 0) {
+          alignment = IsWalkCharStart(text, known, pos) ? 1 : 0;
+          // Either way a character start at or before the next position is known.
+          known = alignment == 1 ? pos : pos + 1;
+        }
+        if (alignment == 0) return;
+        p.position = static_cast<int>(pos) + 1;
+        --unresolved;
+        ids[j] = ids.back();
+        ids.pop_back();
       }
     }
-    pos += IsLeadByte(b0) ? 2 : 1;
+  };
+
+  size_t pos = 0;
+#ifdef __SSE2__
+  // Typically every sought text starts with the same character ("第"): the candidates are
+  // then found sixteen bytes at a time.
+  if (singleBytes.none() && !firstPairs.empty() && firstPairs.size() <= kMaxSimdPairs) {
+    __m128i firsts[kMaxSimdPairs], seconds[kMaxSimdPairs];
+    for (size_t i = 0; i < firstPairs.size(); ++i) {
+      firsts[i] = _mm_set1_epi8(static_cast<char>(firstPairs[i] >> 8));
+      seconds[i] = _mm_set1_epi8(static_cast<char>(firstPairs[i] & 0xFF));
+    }
+    for (; n - pos >= 17 && unresolved > 0; pos += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + 1));
+      unsigned mask = 0;
+      for (size_t i = 0; i < firstPairs.size(); ++i)
+        mask |= static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, firsts[i]), _mm_cmpeq_epi8(b, seconds[i]))));
+      for (; mask != 0 && unresolved > 0; mask &= mask - 1) visit(pos + static_cast<size_t>(__builtin_ctz(mask)));
+    }
+  }
+#endif
+  for (; pos < n && unresolved > 0; ++pos) {
+    const unsigned char b0 = static_cast<unsigned char>(t[pos]);
+    if (singleBytes.test(b0) || (pos + 1 < n && firstBytes->test(b0 << 8 | static_cast<unsigned char>(t[pos + 1]))))
+      visit(pos);
   }
 
   for (size_t i = 0; i < sought.size(); ++i)

@@ -133,7 +133,8 @@ std::vector<std::pair<size_t, size_t>> NaiveMatches(std::string_view text, std::
 TEST(ExpressionMatcherDifferentialTest, FastPathAgreesWithPlainSearch) {
   const std::vector<std::string> expressions = {
       keys::kDefaultPageExpression, keys::kDefaultVolumeExpression, "第.", "第\\K.", "第(?=章)", "第章?",
-      "ab", "a\\b", "第一+", "a$", "第[ |　]"};
+      "ab", "a\\b", "第一+", "a$", "第[ |　]", "第\\d++章", "第(?>\\d+)章", "第\\d+\\b", "第1\\B",
+      "第(\\d)\\1", "第(?i)A", "第1{2}", "第.*?$", "第.{0,4}\\z"};
   const std::vector<std::string> pieces = {"第", "章", "卷", "一", "1", " ", "　", "\r\n", "\n", "a", "b", "\xB5"};
   std::mt19937 rng(7);
   for (int round = 0; round < 400; ++round) {

@@ -18,7 +18,9 @@ TEST(FirstOccurrencesTest, EdgeCases) {
   EXPECT_EQ(FirstOccurrences("\x81\x40", {"@"}), std::vector<int>{-1});
 }
 
-// Against TextFind from the first byte, on texts full of partial and misaligned repeats.
+// Against TextFind from the first byte, on texts full of partial and misaligned repeats. Long
+// texts and texts sought that all begin alike take the vectorised scan, short ones and
+// mixed beginnings the byte loop.
 TEST(FirstOccurrencesDifferentialTest, EqualsTextFindForEverySoughtText) {
   std::mt19937 rng(99);
   const std::vector<std::string> pieces = {"第", "一", "章", "卷", " ", "\r\n", "a", "\x81", "\xB5", "\xDA", "12"};
@@ -27,16 +29,19 @@ TEST(FirstOccurrencesDifferentialTest, EqualsTextFindForEverySoughtText) {
     for (int i = static_cast<int>(rng() % static_cast<unsigned>(maxPieces)); i > 0; --i) s += pieces[rng() % pieces.size()];
     return s;
   };
-  for (int round = 0; round < 500; ++round) {
-    std::string text = randomText(60);
+  for (int round = 0; round < 1500; ++round) {
+    const bool sameStart = round % 3 == 0;
+    std::string text = randomText(round % 2 ? 400 : 40);
     std::vector<std::string> sought;
     for (int i = 0; i < 20; ++i) {
+      std::string s;
       if (!text.empty() && rng() % 2) {
         size_t a = rng() % text.size();
-        sought.push_back(text.substr(a, 1 + rng() % 12));
+        s = text.substr(a, 1 + rng() % 12);
       } else {
-        sought.push_back(randomText(5));
+        s = randomText(5);
       }
+      sought.push_back(sameStart ? "第" + s : s);
     }
     std::vector<int> got = FirstOccurrences(text, sought);
     for (size_t i = 0; i < sought.size(); ++i)

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Times `velmoratxt-cli toc` on a generated GBK novel of about 50 MB with about 20 000
+# chapters, side by side with `LC_ALL=C grep -P -c` and the same expression (in GBK bytes,
+# its final "\n" written as "$" since grep matches line by line). Prints the best of
+# $RUNS runs of each and their ratio, for chapters and for volumes.
+#
+#   bench/measure_toc.sh [build-dir]        (default: build; RUNS=5 by default)
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${1:-$ROOT/build}"
+CLI="$BUILD/velmoratxt-cli"
+RUNS="${RUNS:-5}"
+[ -x "$CLI" ] || { echo "no $CLI: build first" >&2; exit 1; }
+
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+NOVEL="$WORK/novel.txt"
+
+# 200 volumes of 100 chapters; each chapter about 2.5 KB of Chinese prose in CR LF lines,
+# with the odd "第" inside the prose as real novels have.
+awk 'BEGIN {
+  split("他第一次见到这样的景象，心中不由得一震。|远处的山峦在云雾中若隐若现，仿佛一幅徐徐展开的水墨画卷。|她轻声说道：“我们明天一早就出发，不要让任何人知道。”|这是第三天了，城中的百姓依旧没有等到援军的消息。|风从山谷里吹过来，带着松针和泥土的气息。", s, "|");
+  n = 0;
+  for (v = 1; v <= 200; v++) {
+    printf "第%d卷 卷名%d\r\n", v, v;
+    for (c = 1; c <= 100; c++) {
+      n++;
+      printf "第%d章 章节标题%d\r\n", n, n;
+      for (l = 0; l < 13; l++) printf "　　%s%s%s%s\r\n", s[(n + l) % 5 + 1], s[(n + l + 1) % 5 + 1], s[(n + l + 2) % 5 + 1], s[(n + l + 3) % 5 + 1];
+    }
+  }
+}' | iconv -f UTF-8 -t GB18030 > "$NOVEL"
+
+gbk() { printf '%s' "$1" | iconv -f UTF-8 -t GB18030; }
+PAGE_EXPR_GREP="$(gbk '第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)$')"
+VOLUME_EXPR_GREP="$(gbk '第([0-9|零○一二三四五六七八九十百千两]{1,10})卷[ |　](.*?)$')"
+
+# Best wall time in milliseconds of running "$@" RUNS times, output discarded.
+best_ms() {
+  local best=""
+  for _ in $(seq "$RUNS"); do
+    local t0 t1 ms
+    t0=$(date +%s%N)
+    "$@" > /dev/null 2>&1
+    t1=$(date +%s%N)
+    ms=$(( (t1 - t0) / 1000000 ))
+    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+  done
+  echo "$best"
+}
+
+compare() {
+  local label="$1" expr="$2"; shift 2
+  local count toc grep
+  count=$(LC_ALL=C grep -P -c "$expr" "$NOVEL")
+  toc=$(best_ms "$CLI" toc "$NOVEL" "$@")
+  grep=$(best_ms env LC_ALL=C grep -P -c "$expr" "$NOVEL")
+  local items
+  items=$("$CLI" toc "$NOVEL" "$@" | wc -l)
+  awk -v l="$label" -v t="$toc" -v g="$grep" -v c="$count" -v i="$items" 'BEGIN {
+    printf "%-9s toc %6d ms (%d items)   grep -P -c %6d ms (%d lines)   ratio %.2f\n", l, t, i, g, c, (g > 0 ? t / g : 0) }'
+}
+
+printf 'novel: %d bytes, best of %d runs\n' "$(stat -c %s "$NOVEL")" "$RUNS"
+compare chapters "$PAGE_EXPR_GREP"
+compare volumes "$VOLUME_EXPR_GREP" --method 支持分卷

@@ -1,0 +1,146 @@
+// Runs the built velmoratxt-cli toc on small novels.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/encoding.h"
+#include "core/file_system.h"
+#include "test_support/temp_dir.h"
+
+namespace vm {
+namespace {
+
+using namespace std::string_literals;
+
+struct CliRun {
+  int status = -1;
+  std::string out;  // UTF-8
+  std::string err;  // UTF-8
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class CliTocTest : public ::testing::Test {
+ protected:
+  // Arguments are given in the program's GB18030 and passed on in UTF-8, as a shell would.
+  CliRun Run(const std::vector<std::string>& args) {
+    std::string cmd = "TMPDIR=" + Quote(scratch) + " " + Quote(VELMORA_CLI_PATH);
+    for (const std::string& a : args) cmd += " " + Quote(GbToUtf8(a));
+    cmd += " >" + Quote(dir.path() + "/out") + " 2>" + Quote(dir.path() + "/err");
+    CliRun run;
+    int raw = std::system(cmd.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadFileBytes(dir.path() + "/out").value_or("");
+    run.err = ReadFileBytes(dir.path() + "/err").value_or("");
+    return run;
+  }
+
+  std::string Novel(const std::string& gbText) {
+    std::string path = dir.path() + "/novel.txt";
+    EXPECT_TRUE(WriteFileAtomically(path, gbText));
+    return path;
+  }
+
+  bool ScratchIsEmpty() const { return std::filesystem::is_empty(scratch); }
+
+  test::TempDir dir;
+  std::string scratch = [this] {
+    std::string s = dir.path() + "/tmp";
+    std::filesystem::create_directory(s);
+    return s;
+  }();
+};
+
+TEST_F(CliTocTest, PrintsChaptersWithEscapedTexts) {
+  const std::string file = Novel("序言\r\n第1章 甲\\乙\t丙\r\n正文\r\n第2章 单\r回车\r\n第3章 末行\n正文\0第4章 零字节之后\r\n"s);
+  CliRun run = Run({"toc", file});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, GbToUtf8("0\t-1\t正文\n"
+                              "1\t0\t第1章 甲\\\\乙\\t丙\n"
+                              "2\t0\t第2章 单\\r回车\n"
+                              "3\t0\t第3章 末行\\n\n"));
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(ScratchIsEmpty());
+}
+
+// Bytes that start no character become U+FFFD each, as each text converted on its own would.
+TEST_F(CliTocTest, InvalidBytesAreReplacedPerText) {
+  const std::string file = Novel("X\x81\rY\nX\xFF\\\nX\x81\x30\n");
+  CliRun run = Run({"toc", file, "--page-expr", "X.*?\\n"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "0\t-1\t" + GbToUtf8("正文") +
+                         "\n1\t0\tX\xEF\xBF\xBD\\rY\\n\n"
+                         "2\t0\tX\xEF\xBF\xBD\\\\\\n\n"
+                         "3\t0\tX\xEF\xBF\xBD" "0\\n\n");
+}
+
+TEST_F(CliTocTest, VolumesWithAPrefaceAndSizePages) {
+  const std::string file = Novel("前言\r\n第一卷 起\r\n第1章 甲\r\n第二卷 承\r\n第2章 乙\r\n");
+  CliRun volumes = Run({"toc", file, "--method", "支持分卷"});
+  EXPECT_EQ(volumes.status, 0);
+  EXPECT_EQ(volumes.out, GbToUtf8("0\t-1\t序\n1\t0\t第1节\n2\t-1\t第一卷 起\n3\t2\t第1章 甲\n"
+                                  "4\t-1\t第二卷 承\n5\t4\t第2章 乙\n"));
+  EXPECT_TRUE(ScratchIsEmpty()) << "the page store of the preface is removed";
+
+  CliRun bySize = Run({"toc", file, "--method", "按字数分", "--page-size", "20"});
+  EXPECT_EQ(bySize.out, GbToUtf8("0\t-1\t正文\n1\t0\t第1节\n2\t0\t第2节\n"));
+}
+
+TEST_F(CliTocTest, OwnExpressionsArriveAsGbk) {
+  const std::string file = Novel("卷一 天\r\n回一 地\r\n卷二 人\r\n回二 和\r\n");
+  CliRun run = Run({"toc", file, "--method", "支持分卷", "--volume-expr", "卷.*?\\n", "--page-expr", "回.{2}"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, GbToUtf8("0\t-1\t卷一 天\n1\t0\t回一\n2\t-1\t卷二 人\n3\t2\t回二\n"));
+}
+
+TEST_F(CliTocTest, FailurePromptGoesToStderr) {
+  const std::string file = Novel("没有任何标题\r\n");
+  CliRun chapters = Run({"toc", file});
+  EXPECT_EQ(chapters.status, 0);
+  EXPECT_EQ(chapters.out, GbToUtf8("0\t-1\t正文\n"));
+  EXPECT_NE(chapters.err.find(GbToUtf8("分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？")),
+            std::string::npos);
+
+  CliRun volumes = Run({"toc", file, "--method", "支持分卷"});
+  EXPECT_EQ(volumes.status, 0);
+  EXPECT_EQ(volumes.out, "");
+  EXPECT_NE(volumes.err.find(GbToUtf8("分卷失败")), std::string::npos);
+}
+
+TEST_F(CliTocTest, UnreadableFileExitsWithOne) {
+  CliRun run = Run({"toc", dir.path() + "/missing.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("missing.txt"), std::string::npos);
+  EXPECT_EQ(Run({"toc", dir.path()}).status, 1) << "a directory is not a novel";
+}
+
+TEST_F(CliTocTest, BadUsageExitsWithTwo) {
+  const std::string file = Novel("第1章 a\r\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"toc"},
+      {"toc", file, file},
+      {"toc", file, "--colour", "red"},
+      {"toc", file, "--method"},
+      {"toc", file, "--method", "按章分"},
+      {"toc", file, "--page-size", "ten"},
+      {"toc", file, "--page-size", "99999999999"},
+  };
+  for (const auto& args : cases) {
+    CliRun run = Run(args);
+    EXPECT_EQ(run.status, 2) << args.back();
+    EXPECT_NE(run.err.find("usage"), std::string::npos) << args.back();
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace vm
