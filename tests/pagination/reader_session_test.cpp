@@ -534,5 +534,42 @@ TEST_F(RealOpeningTest, OpeningDuringASizePaginationLeavesOnlyTheNewTree) {
   EXPECT_FALSE(loading_.shown);
   EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
 }
+TEST_F(RealOpeningTest, TwoSizePaginationsNeverMixTheirPages) {
+  std::string big;
+  while (big.size() <= 200000) big += "旧的一行\r\n";
+  std::string first = Novel("旧.txt", big);
+  WriteSetting(dir_.path() + "/旧.vmcfg", "设定", "分页方式", "按字数分");
+  WriteSetting(dir_.path() + "/旧.vmcfg", "设定", "分页字数", "1000");
+  std::string small;
+  for (int i = 0; i < 30; ++i) small += "新的一行\r\n";
+  std::string second = Novel("新.txt", small);
+  WriteSetting(dir_.path() + "/新.vmcfg", "设定", "分页方式", "按字数分");
+  WriteSetting(dir_.path() + "/新.vmcfg", "设定", "分页字数", "100");
+
+  ReaderSession& session = RealSession();
+  int calls = 0;
+  std::function<void()> openSecondOnFifthCall = [&] {
+    if (++calls == 5) {
+      session.OpenNovel(second);
+    } else {
+      pump_.onCall = openSecondOnFifthCall;
+    }
+  };
+  pump_.onCall = openSecondOnFifthCall;
+  session.OpenNovel(first);
+
+  ASSERT_EQ(calls, 5);
+  // Item n and record n hold the same page of the second novel, and nothing else is left.
+  ASSERT_GT(tree_.Count(), 2);
+  EXPECT_EQ(store_.RecordCount(), tree_.Count() - 1);
+  std::string joined;
+  for (int n = 1; n < tree_.Count(); ++n) {
+    EXPECT_EQ(tree_.Item(n).text, "第" + std::to_string(n) + "节");
+    store_.GoToRecord(n);
+    EXPECT_EQ(store_.ReadTitle(), tree_.Item(n).text);
+    joined += store_.ReadContent();
+  }
+  EXPECT_EQ(joined, small);
+}
 }  // namespace
 }  // namespace vm
