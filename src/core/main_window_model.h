@@ -29,18 +29,18 @@ struct MenuSlot {
 
 // Menu items that an opening disables at its start and enables when it completes.
 struct LoadMenus {
-  bool bookmarkMenuEnabled = false;   // "书签(&M)"
-  bool bookmarkManageEnabled = false; // "程序设置" > "书签管理"
-  bool findEnabled = false;           // "查找...(&F)", enabled after the first completed load
+  bool bookmarkMenuEnabled = false;    // "书签(&M)"
+  bool bookmarkManageEnabled = false;  // "程序设置" > "书签管理"
+  bool findEnabled = false;            // "查找...(&F)", enabled after the first completed load
 };
 
 // Check marks set at creation; afterwards the menu commands of the view own them.
 struct CheckMarks {
   // "查看(&V)" > "简繁...": exactly one of the three is checked.
-  bool conversionUnchanged = true;    // "不改变"
-  bool conversionSimplified = false;  // "始终简体"
-  bool conversionTraditional = false; // "始终繁体"
-  bool contextMenuEntry = false;      // "帮助(&H)" > "右键关键TXT文件"
+  bool conversionUnchanged = true;     // "不改变"
+  bool conversionSimplified = false;   // "始终简体"
+  bool conversionTraditional = false;  // "始终繁体"
+  bool contextMenuEntry = false;       // "帮助(&H)" > "右键关键TXT文件"
 };
 
 struct MainWindowModel {

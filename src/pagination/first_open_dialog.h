@@ -19,18 +19,18 @@
 namespace vm {
 
 inline constexpr const char* kFirstOpenCaption = "首次打开小说";
-inline constexpr int kNovelNameMaxLength = 50;    // characters the name box takes
-inline constexpr int kAuthorMaxLength = 30;       // characters the author box takes
-inline constexpr int kPageSizeMaxDigits = 4;      // digits the page size box lets the user type
-inline constexpr int kSelectAllDelayMs = 50;      // the timer "时钟1"
+inline constexpr int kNovelNameMaxLength = 50;         // characters the name box takes
+inline constexpr int kAuthorMaxLength = 30;            // characters the author box takes
+inline constexpr int kPageSizeMaxDigits = 4;           // digits the page size box lets the user type
+inline constexpr int kSelectAllDelayMs = 50;           // the timer "时钟1"
 inline constexpr uint32_t kBoxFocusColour = 0xFF0000;  // blue, Windows colour value
 inline constexpr uint32_t kBoxIdleColour = 0x808080;   // grey
 
 enum class FirstOpenBox { None = 0, Name = 1, Author = 2 };
 
 struct FirstOpenState {
-  std::string name;                   // "编辑框1"
-  std::string author = "小说作者";    // "编辑框2"
+  std::string name;                 // "编辑框1"
+  std::string author = "小说作者";  // "编辑框2"
   uint32_t nameColour = kBoxIdleColour;
   uint32_t authorColour = kBoxIdleColour;
   FirstOpenBox focus = FirstOpenBox::None;  // the box that got the focus last

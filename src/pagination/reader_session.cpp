@@ -43,8 +43,8 @@ SplittingTreeBuilder::SplittingTreeBuilder(ChapterTree& tree, PageStore& store, 
 
 TreeBuildOutcome SplittingTreeBuilder::BuildTree(std::string_view novelText, const NovelSettings& settings,
                                                  EventPump& pump) {
-  SplitContext ctx{tree_, store_, prompt_, pump, program_, [this] { loading_.CloseLoadingWindow(); },
-                   openPaginationSettings_};
+  SplitContext ctx{
+      tree_, store_, prompt_, pump, program_, [this] { loading_.CloseLoadingWindow(); }, openPaginationSettings_};
   return BuildChapterTree(novelText, settings, ctx);
 }
 

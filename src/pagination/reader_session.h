@@ -69,11 +69,11 @@ struct SessionPorts {
 
 // Work of other parts of the program that the session triggers; each may stay empty.
 struct SessionHooks {
-  std::function<void()> refreshBookmarkMenu;      // after a novel's settings are known
-  std::function<void()> applyDisplaySettings;     // start-up, before the reopen question
-  std::function<void()> returnToLastPosition;     // after the reopened novel was loaded
+  std::function<void()> refreshBookmarkMenu;   // after a novel's settings are known
+  std::function<void()> applyDisplaySettings;  // start-up, before the reopen question
+  std::function<void()> returnToLastPosition;  // after the reopened novel was loaded
   std::function<bool()> contextMenuEntryInstalled;
-  std::function<void()> closePageStore;           // first step of the destruction
+  std::function<void()> closePageStore;  // first step of the destruction
 };
 
 class ReaderSession {
@@ -131,9 +131,9 @@ class ReaderSession {
   SessionHooks hooks_;
   MainWindowModel model_;
   std::string lastChosenFile_;
-  uint64_t generation_ = 0;    // bumped by every opening; an older one sees it changed
-  int depth_ = 0;              // openings running, nested through the event pump
-  bool ended_ = false;         // the program was told to end; nothing more runs
+  uint64_t generation_ = 0;  // bumped by every opening; an older one sees it changed
+  int depth_ = 0;            // openings running, nested through the event pump
+  bool ended_ = false;       // the program was told to end; nothing more runs
   std::vector<std::string> retiredTexts_;
 };
 

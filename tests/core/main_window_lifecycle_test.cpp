@@ -25,8 +25,9 @@ TEST(DefaultTemplate, IsFiftySixGbkLinesEndingInCrLf) {
   EXPECT_EQ(lines[2], "<!-Velmora\xC8\xED\xBC\xFE\xC4\xAC\xC8\xCF\xCF\xD4\xCA\xBE\xD1\xF9\xCA\xBD>");
   EXPECT_EQ(lines[3], "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\" />");
   EXPECT_EQ(lines[8], "\tcolor: #000000;");
-  EXPECT_EQ(lines[51], "<div align=\"center\"><div align=\"left\" id=\"BookName\">"
-                       "\xB1\xEA\xCC\xE2\xD4\xD8\xC8\xEB\xD6\xD0...</div>");
+  EXPECT_EQ(lines[51],
+            "<div align=\"center\"><div align=\"left\" id=\"BookName\">"
+            "\xB1\xEA\xCC\xE2\xD4\xD8\xC8\xEB\xD6\xD0...</div>");
   EXPECT_EQ(lines[52], "<div align=\"left\" id=\"BookContent\">\xC4\xDA\xC8\xDD\xD4\xD8\xC8\xEB\xD6\xD0...</div>");
   EXPECT_NE(lines[53].find("<a href=\"?GotoPrio\">\xC9\xCF\xD2\xBB\xD2\xB3</a>" + TextRepeat(10, "&nbsp;") +
                            "<a href=\"?GotoNext\">\xCF\xC2\xD2\xBB\xD2\xB3</a>"),
@@ -88,12 +89,13 @@ TEST(InitialWindowState, StatusTextsAndConversionMarks) {
     const char* stored;  // nullptr: key missing
     bool unchanged, simplified, traditional;
   };
-  const Case cases[] = {{nullptr, true, false, false},   {"不变化", true, false, false},
-                        {"始终简体", false, true, false}, {"始终繁体", false, false, true},
+  const Case cases[] = {{nullptr, true, false, false},
+                        {"不变化", true, false, false},
+                        {"始终简体", false, true, false},
+                        {"始终繁体", false, false, true},
                         {"乱写", true, false, false}};
   for (const Case& c : cases) {
-    if (c.stored)
-      WriteSetting(config, "程序", "简繁", c.stored);
+    if (c.stored) WriteSetting(config, "程序", "简繁", c.stored);
     MainWindowModel m;
     m.marks.conversionSimplified = m.marks.conversionTraditional = true;
     SetInitialWindowState(m, config, c.simplified);
@@ -101,8 +103,7 @@ TEST(InitialWindowState, StatusTextsAndConversionMarks) {
     EXPECT_EQ(m.marks.conversionSimplified, c.simplified);
     EXPECT_EQ(m.marks.conversionTraditional, c.traditional);
     EXPECT_EQ(m.marks.contextMenuEntry, c.simplified);
-    EXPECT_EQ(m.statusPanes,
-              (std::array<std::string, 6>{"小说名:", "字数:0", "进度:0.00%", "", "Line:0", "Num:0"}));
+    EXPECT_EQ(m.statusPanes, (std::array<std::string, 6>{"小说名:", "字数:0", "进度:0.00%", "", "Line:0", "Num:0"}));
   }
 }
 

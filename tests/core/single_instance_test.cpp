@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ini_store.h"
-#include "test_support/window_fakes.h"
 #include "test_support/temp_dir.h"
+#include "test_support/window_fakes.h"
 
 namespace vm {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/settings_keys.h"
-#include "pagination/digit_definition_dialog.h"
 #include "core/file_system.h"
 #include "core/ini_store.h"
+#include "core/settings_keys.h"
+#include "pagination/digit_definition_dialog.h"
 #include "test_support/temp_dir.h"
 #include "test_support/window_fakes.h"
 
@@ -25,8 +25,7 @@ Enabled EnabledOf(const PaginationPanelState& p) {
           p.volumesEnabled,   p.expertEnabled,      p.pageSizeEnabled};
 }
 std::ostream& operator<<(std::ostream& os, const Enabled& e) {
-  return os << e.pageCombo << e.volumeCombo << e.pageLink << e.volumeLink << e.volumesBox << e.expertBox
-            << e.pageSize;
+  return os << e.pageCombo << e.volumeCombo << e.pageLink << e.volumeLink << e.volumesBox << e.expertBox << e.pageSize;
 }
 
 PaginationPanelState Filled(PanelHost host, const std::string& method, bool expert = false) {

@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "core/default_template.h"
-#include "core/main_window_lifecycle.h"
 #include "core/file_system.h"
 #include "core/ini_store.h"
+#include "core/main_window_lifecycle.h"
 #include "core/program_paths.h"
 #include "pagination/first_open_dialog.h"
 #include "pagination/page_store.h"
@@ -38,8 +38,8 @@ class ReaderSessionTest : public ::testing::Test {
   ReaderSession& Session() {
     if (!session_)
       session_ = std::make_unique<ReaderSession>(
-          state_, tree_, builder_,
-          SessionPorts{view_, prompt_, dialogs_, loading_, exit_, pump_, page_, captions_}, hooks_);
+          state_, tree_, builder_, SessionPorts{view_, prompt_, dialogs_, loading_, exit_, pump_, page_, captions_},
+          hooks_);
     return *session_;
   }
   // A novel; `known` gives it a NovelSettingsFile with that method.

@@ -23,8 +23,7 @@ class QueuedPrompt final : public UserPrompt {
     PromptIcon icon;
     PromptButtons buttons;
   };
-  PromptAnswer Ask(const std::string& text, const std::string& title, PromptIcon icon,
-                   PromptButtons buttons) override {
+  PromptAnswer Ask(const std::string& text, const std::string& title, PromptIcon icon, PromptButtons buttons) override {
     shown.push_back({text, title, icon, buttons});
     if (answers.empty()) return buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::No;
     PromptAnswer a = answers.front();
