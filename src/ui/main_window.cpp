@@ -1,16 +1,148 @@
 #include "ui/main_window.h"
 
+#include <wx/filedlg.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/toolbar.h>
+
+#include "core/file_system.h"
+#include "pagination/novel_opening.h"
+#include "ui/chapter_tree_view.h"
+#include "ui/main_status_bar.h"
+#include "ui/page_strip.h"
+#include "ui/web_page_view.h"
 #include "ui/wx_text.h"
+#include "ui/x11_window.h"
 
 namespace vm::ui {
 
 namespace {
-constexpr const char* kCaption = "VelmoraTXT小说阅读器";
+constexpr int kTreeWidth = 160;
+// How often the tree catches up with its model while a novel is being split.
+constexpr int kTreeSyncMs = 100;
+}  // namespace
+
+MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
+    : wxFrame(nullptr, wxID_ANY, Wx(kProductCaption), wxPoint(50, 50), wxSize(614, 425)),
+      state_(state),
+      prompt_(prompt),
+      store_(state.paths.pageStoreFile),
+      loading_(this),
+      dialogs_(this, state, prompt) {
+  SetName("MainWindow");
+  SetMenuBar(menu_.Bar());
+  BuildLayout();
+  ShowLoadMenus(LoadMenus{});
+  builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_);
+  SessionPorts ports{*this, prompt_, dialogs_, loading_, *this, pump_.Plain(), *view_, *this};
+  SessionHooks hooks;
+  hooks.closePageStore = [this] { store_.ClosePageStore(); };
+  session_ = std::make_unique<ReaderSession>(state_, treeModel_, *builder_, ports, std::move(hooks));
+  BindCommands();
+  syncTimer_.Bind(wxEVT_TIMER, &MainWindow::OnSyncTimer, this);
+  syncTimer_.Start(kTreeSyncMs);
 }
 
-MainWindow::MainWindow(ReaderState& state)
-    : wxFrame(nullptr, wxID_ANY, Wx(kCaption), wxPoint(50, 50), wxSize(614, 425)), state_(state) {
-  SetName("MainWindow");
+MainWindow::~MainWindow() { syncTimer_.Stop(); }
+
+void MainWindow::BuildLayout() {
+  auto* toolbar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
+  toolbar->SetName(Wx("工具条"));
+  toolbar->Realize();
+  status_ = new MainStatusBar(this);
+  SetStatusBar(status_);
+
+  auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                        wxSP_LIVE_UPDATE | wxSP_THIN_SASH);
+  splitter->SetName(Wx("分隔条1"));
+  splitter->SetMinimumPaneSize(20);
+  tree_ = new ChapterTreeView(splitter, treeModel_);
+  auto* page = new wxPanel(splitter);
+  address_ = new wxTextCtrl(page, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+  address_->SetName(Wx("编辑框1"));
+  address_->Hide();
+  view_ = new WebPageView(page);
+  strip_ = new PageStrip(page);
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(address_, 0, wxEXPAND);
+  column->Add(view_, 1, wxEXPAND);
+  column->Add(strip_, 0, wxEXPAND);
+  page->SetSizer(column);
+  splitter->SplitVertically(tree_, page, kTreeWidth);
 }
+
+void MainWindow::BindCommands() {
+  using namespace menu_id;
+  auto on = [this](int id, auto handler) {
+    Bind(wxEVT_MENU, [handler](wxCommandEvent&) { handler(); }, id);
+  };
+  on(kOpen, [this] { OnOpen(); });
+  on(kClearRecent, [this] { session_->ClearRecent(); });
+  for (int slot = 1; slot <= kRecentSlotCount; ++slot)
+    on(kRecent1 + slot - 1, [this, slot] { session_->OpenRecent(slot); });
+  on(kExit, [this] { Close(); });
+  on(kDebugFirstOpen, [this] { dialogs_.ShowFirstOpenDialog(); });
+  on(kDebugDigitDefinition, [this] { dialogs_.ShowDigitDefinitionDialog(); });
+  on(kDebugLoading, [this] { loading_.ShowLoadingWindow(true); });
+  address_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { session_->NavigateTo(Gb(address_->GetValue())); });
+  Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
+}
+
+bool MainWindow::Start(const std::vector<std::string>& args) {
+  bool started = session_->Start(NativeWindowId(*this), args);
+  tree_->Sync();
+  return started && !ended_;
+}
+
+void MainWindow::OnOpen() {
+  const std::string& last = session_->LastChosenFile();
+  wxFileDialog dialog(this, wxString(), Wx(DirectoryOf(last)), Wx(FileNameOf(last)), Wx(kOpenFileFilter),
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  dialog.SetName(Wx("通用对话框_打开"));
+  if (dialog.ShowModal() == wxID_OK) session_->OpenChosenFile(Gb(dialog.GetPath()));
+  tree_->Sync();
+}
+
+void MainWindow::OnSyncTimer(wxTimerEvent&) {
+  tree_->Sync();
+  // A close asked for during a load waits until the load has unwound.
+  if (closing_ && !session_->LoadInProgress()) Destroy();
+}
+
+void MainWindow::OnClose(wxCloseEvent&) {
+  if (closing_) return;
+  closing_ = true;
+  Hide();
+  session_->Shutdown();
+  if (!session_->LoadInProgress()) Destroy();
+}
+
+void MainWindow::EndProgram(int /*exitCode*/) {
+  // The program ends with 0 in every case; the app's exit code is 0 already.
+  ended_ = true;
+  closing_ = true;
+  Hide();
+  if (!session_ || !session_->LoadInProgress()) Destroy();
+}
+
+void MainWindow::SetCaption(const std::string& caption) { SetTitle(Wx(caption)); }
+
+void MainWindow::SetStatusText(int pane, const std::string& text) { status_->SetStatusText(Wx(text), pane); }
+
+void MainWindow::ShowRecentSlots(const std::array<MenuSlot, kRecentSlotCount>& slots) {
+  menu_.ShowRecentSlots(slots);
+}
+
+void MainWindow::ShowLoadMenus(const LoadMenus& menus) { menu_.ShowLoadMenus(menus); }
+
+void MainWindow::ShowCheckMarks(const CheckMarks& marks) { menu_.ShowCheckMarks(marks); }
+
+void MainWindow::ShowDebugMode() {
+  menu_.ShowDebugMenu();
+  address_->Show();
+  address_->GetParent()->Layout();
+}
+
+std::string MainWindow::CaptionOf(uint64_t windowId) { return CaptionOfWindow(windowId); }
 
 }  // namespace vm::ui

@@ -1,18 +1,93 @@
-// The reader's only top-level window at start-up.
+// The reader's main window: menu bar, toolbar place, chapter tree, web view with the page
+// strip, status bar. A thin view: it mirrors the ReaderSession's model and hands every
+// command to the session in one call. Owns the session and the models it works on.
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ports.h"
 #include "core/program_state.h"
+#include "core/window_ports.h"
+#include "pagination/chapter_tree.h"
+#include "pagination/page_store.h"
+#include "pagination/reader_session.h"
+#include "ui/loading_window.h"
+#include "ui/main_menu.h"
+#include "ui/reader_dialogs.h"
+#include "ui/wx_event_pump.h"
 
 namespace vm::ui {
 
-class MainWindow : public wxFrame {
+class ChapterTreeView;
+class MainStatusBar;
+class PageStrip;
+class WebPageView;
+
+class MainWindow final : public wxFrame, public MainWindowView, public ProgramExit, public WindowCaptions {
  public:
-  explicit MainWindow(ReaderState& state);
+  // `state` and `prompt` must outlive the window.
+  MainWindow(ReaderState& state, UserPrompt& prompt);
+  ~MainWindow() override;
+
+  // The creation's own set-up (single-instance guard, template, recent files, reopen
+  // question, command line in GB18030). False when the program was ended on the way; the
+  // window is then being destroyed and must not be shown.
+  bool Start(const std::vector<std::string>& args);
+
+  // MainWindowView
+  void SetCaption(const std::string& caption) override;
+  void SetStatusText(int pane, const std::string& text) override;
+  void ShowRecentSlots(const std::array<MenuSlot, kRecentSlotCount>& slots) override;
+  void ShowLoadMenus(const LoadMenus& menus) override;
+  void ShowCheckMarks(const CheckMarks& marks) override;
+  void ShowDebugMode() override;
+  // ProgramExit: the window goes away without the destruction's clean-up.
+  void EndProgram(int exitCode) override;
+  // WindowCaptions
+  std::string CaptionOf(uint64_t windowId) override;
+
+  // For the tests and the parts still to come.
+  ReaderSession& Session() { return *session_; }
+  const ChapterTree& TreeModel() const { return treeModel_; }
+  ChapterTreeView& Tree() { return *tree_; }
+  WebPageView& View() { return *view_; }
+  MainMenu& Menu() { return menu_; }
+  MainStatusBar& Status() { return *status_; }
+  bool Ended() const { return ended_; }
 
  private:
+  void BuildLayout();
+  void BindCommands();
+  void OnOpen();
+  void OnClose(wxCloseEvent& event);
+  void OnSyncTimer(wxTimerEvent& event);
+
   ReaderState& state_;
+  UserPrompt& prompt_;
+  MainMenu menu_;
+  WxEventPump pump_;
+  ChapterTree treeModel_;
+  PageStore store_;
+  WxLoadingWindow loading_;
+  WxModalDialogs dialogs_;
+  std::unique_ptr<SplittingTreeBuilder> builder_;
+  std::unique_ptr<ReaderSession> session_;
+
+  ChapterTreeView* tree_ = nullptr;
+  WebPageView* view_ = nullptr;
+  PageStrip* strip_ = nullptr;
+  MainStatusBar* status_ = nullptr;
+  wxTextCtrl* address_ = nullptr;
+  wxTimer syncTimer_;
+  bool ended_ = false;
+  bool closing_ = false;
 };
 
 }  // namespace vm::ui

@@ -1,0 +1,68 @@
+#include "core/default_template.h"
+
+namespace vm {
+
+// GB18030 at run time (the literals are compiled with that character set), which is GBK
+// for every character here.
+const std::string& DefaultTemplateText() {
+  static const std::string text =
+      "<html>\r\n"
+      "<head>\r\n"
+      "<!-Velmora软件默认显示样式>\r\n"
+      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\" />\r\n"
+      "<link href=\"../css.css\" rel=\"stylesheet\" type=\"text/css\">\r\n"
+      "<style type=\"text/css\">\r\n"
+      "<!--\r\n"
+      "a:link {\r\n"
+      "\tcolor: #000000;\r\n"
+      "\ttext-decoration: none;\r\n"
+      "}\r\n"
+      "a:visited {\r\n"
+      "\ttext-decoration: none;\r\n"
+      "\tcolor: #000000;\r\n"
+      "}\r\n"
+      "a:hover {\r\n"
+      "\ttext-decoration: none;\r\n"
+      "\tcolor: #FF0000;\r\n"
+      "}\r\n"
+      "a:active {\r\n"
+      "\ttext-decoration: none;\r\n"
+      "}\r\n"
+      "#Foot {\r\n"
+      "\tpadding: 10px;\r\n"
+      "\theight: 50px;\r\n"
+      "\twidth: 95%;\r\n"
+      "}\r\n"
+      "#BookName {\r\n"
+      "\theight: 40px;\r\n"
+      "\twidth: 95%;\r\n"
+      "\tpadding: 10px;\r\n"
+      "}\r\n"
+      "#BookContent {\r\n"
+      "\tpadding: 10px;\r\n"
+      "\twidth: 95%;\r\n"
+      "\tborder-top-width: 2px;\r\n"
+      "\tborder-right-width: 2px;\r\n"
+      "\tborder-bottom-width: 2px;\r\n"
+      "\tborder-left-width: 2px;\r\n"
+      "\tborder-top-style: dotted;\r\n"
+      "\tborder-bottom-style: dotted;\r\n"
+      "\tborder-top-color: #FF6633;\r\n"
+      "\tborder-right-color: #FF6633;\r\n"
+      "\tborder-bottom-color: #FF6633;\r\n"
+      "\tborder-left-color: #FF6633;\r\n"
+      "}\r\n"
+      "-->\r\n"
+      "</style>\r\n"
+      "<script language=\"JavaScript\" src=\"../AutoScroll.js\"></script>\r\n"
+      "</head>\r\n"
+      "<body>\r\n"
+      "<div align=\"center\"><div align=\"left\" id=\"BookName\">标题载入中...</div>\r\n"
+      "<div align=\"left\" id=\"BookContent\">内容载入中...</div>\r\n"
+      "<div align=\"center\" id=\"Foot\"><a href=\"?GotoPrio\">上一页</a>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<a href=\"?GotoNext\">下一页</a></div></div>\r\n"
+      "</body>\r\n"
+      "</html>\r\n";
+  return text;
+}
+
+}  // namespace vm

@@ -1,0 +1,41 @@
+#include "core/single_instance.h"
+
+#include <cstdlib>
+
+#include "core/main_window_model.h"
+#include "core/settings_keys.h"
+#include "core/text.h"
+
+namespace vm {
+
+namespace {
+
+// The stored id is read as an unsigned number: X11 ids use up to 32 bits, and a text that
+// is no number reads as 0, which names no window.
+uint64_t ParseWindowId(const std::string& text) {
+  std::string digits = TextTrim(text);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  if (digits.size() > 19) return 0;
+  return std::strtoull(digits.c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+std::string SecondInstanceMessage() {
+  return "禁止重复运行本程序！\r\n如果你找不到程序窗口，看右下角是否存在一个蝴蝶图标，如存在请双击显示主窗口！";
+}
+
+bool RefuseSecondInstance(std::string_view configFile, uint64_t ownWindowId, WindowCaptions& captions,
+                          UserPrompt& prompt) {
+  uint64_t stored = ParseWindowId(ReadKey(configFile, keys::kWindowHandle));
+  std::string caption;
+  if (stored != 0 && stored != ownWindowId) caption = captions.CaptionOf(stored);
+  if (TextFind(caption, kProductCaption) >= 1) {
+    prompt.Ask(SecondInstanceMessage(), "错误", PromptIcon::Error, PromptButtons::Ok);
+    return true;
+  }
+  WriteKey(configFile, keys::kWindowHandle, std::to_string(ownWindowId));
+  return false;
+}
+
+}  // namespace vm

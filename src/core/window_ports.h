@@ -1,0 +1,68 @@
+// Ports of the main window's logic: what it asks of the windows around it. The wx layer
+// implements them; tests fake them. All texts are GB18030.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/main_window_model.h"
+
+namespace vm {
+
+// The main window itself, as far as the opening logic changes it.
+class MainWindowView {
+ public:
+  virtual ~MainWindowView() = default;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void SetStatusText(int pane, const std::string& text) = 0;
+  // The items "open1" to "open5": caption (a GB18030 path) and visibility.
+  virtual void ShowRecentSlots(const std::array<MenuSlot, kRecentSlotCount>& slots) = 0;
+  // Enabled states of "书签(&M)", "书签管理" and "查找...(&F)".
+  virtual void ShowLoadMenus(const LoadMenus& menus) = 0;
+  // The check marks at creation; called once, by the start-up.
+  virtual void ShowCheckMarks(const CheckMarks& marks) = 0;
+  // Shows the menu "调试菜单" and the address box; called once, by the start-up.
+  virtual void ShowDebugMode() = 0;
+};
+
+// Reads the caption of a top-level window of the display by its id (the X11 window id). A
+// window hidden in the tray still exists and keeps its caption.
+class WindowCaptions {
+ public:
+  virtual ~WindowCaptions() = default;
+  // The caption converted to GB18030 (the X11 side reads _NET_WM_NAME in UTF-8, or WM_NAME),
+  // or the empty text when `windowId` names no window (a stale id); never an X error.
+  virtual std::string CaptionOf(uint64_t windowId) = 0;
+};
+
+// Ends the program. The real one does not return; a fake records the call and returns, and
+// the logic then leaves the operation that asked for it.
+class ProgramExit {
+ public:
+  virtual ~ProgramExit() = default;
+  virtual void EndProgram(int exitCode) = 0;
+};
+
+// The non-modal "Loading..." window shown while a large novel is split.
+class LoadingWindow {
+ public:
+  virtual ~LoadingWindow() = default;
+  // Shows it (again showing an already shown one changes nothing). The title-bar buttons
+  // are shown only in debug mode.
+  virtual void ShowLoadingWindow(bool withTitleBarButtons) = 0;
+  // Closes it; nothing happens when it is not shown.
+  virtual void CloseLoadingWindow() = 0;
+};
+
+// Shows a dialog modally and returns when it has been closed. The dialogs build their
+// models from ReaderState themselves; their outcome comes back through ProgramState:
+// `firstOpenConfirmed` for the first-open dialog, `digitDefinition` for the X dialog.
+class ModalDialogs {
+ public:
+  virtual ~ModalDialogs() = default;
+  virtual void ShowFirstOpenDialog() = 0;
+  virtual void ShowDigitDefinitionDialog() = 0;
+};
+
+}  // namespace vm

@@ -1,0 +1,52 @@
+#include "pagination/first_open_dialog.h"
+
+#include "core/settings_keys.h"
+
+namespace vm {
+
+FirstOpenState FillFirstOpenDialog(std::string_view configFile, ProgramState& program) {
+  program.firstOpenConfirmed = 0;
+  FirstOpenState state;
+  state.panel = NewPaginationPanel(PanelHost::FirstOpenDialog);
+  FillPaginationPanel(state.panel, ReadKey(configFile, keys::kMethod), ReadKey(configFile, keys::kPageExpression),
+                      ReadKey(configFile, keys::kVolumeExpression), ReadKey(configFile, keys::kPageSize));
+  state.name = program.novelName;
+  return state;
+}
+
+void BoxGotFocus(FirstOpenState& state, FirstOpenBox box) {
+  if (box == FirstOpenBox::None) return;
+  state.focus = box;
+  (box == FirstOpenBox::Name ? state.nameColour : state.authorColour) = kBoxFocusColour;
+  state.timerRunning = true;
+}
+
+void BoxLostFocus(FirstOpenState& state, FirstOpenBox box) {
+  if (box == FirstOpenBox::None) return;
+  (box == FirstOpenBox::Name ? state.nameColour : state.authorColour) = kBoxIdleColour;
+}
+
+FirstOpenBox SelectAllTimerFired(FirstOpenState& state) {
+  state.timerRunning = false;
+  return state.focus;
+}
+
+bool ConfirmFirstOpen(FirstOpenState& state, std::string_view novelSettingsFile, ProgramState& program) {
+  WriteKey(novelSettingsFile, keys::kNovelName, state.name);
+  PanelExpressions expressions = TakePanelExpressions(state.panel);
+  WriteKey(novelSettingsFile, keys::kNovelMethod, PanelMethod(state.panel));
+  WriteKey(novelSettingsFile, keys::kNovelVolumeExpression, expressions.volume);
+  WriteKey(novelSettingsFile, keys::kNovelPageExpression, expressions.page);
+  WriteKey(novelSettingsFile, keys::kNovelPageSize, state.panel.pageSize);
+  program.firstOpenConfirmed = 1;
+  return true;
+}
+
+bool CancelFirstOpen(ProgramState& program, UserPrompt& prompt) {
+  if (prompt.Ask(kCancelOpenQuestion, "询问", PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
+    return false;
+  program.firstOpenConfirmed = 0;
+  return true;
+}
+
+}  // namespace vm

@@ -1,0 +1,37 @@
+// Pieces of opening a novel that need no session: the novel's display name, its pagination
+// settings, the status texts and caption, and the texts of the opening. GB18030 texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "pagination/tree_builder.h"
+
+namespace vm {
+
+// The display name of a novel from its file name: "《", "》", ".txt", "<" and ">" removed
+// (letter case ignored), the part before the first "-", blanks trimmed at both ends.
+// 《书名》-作者.txt gives 书名.
+std::string NovelNameFromFile(std::string_view fileName);
+
+// The pagination settings of the open novel: section "设定" of its NovelSettingsFile, each
+// key falling back to the ConfigFile's section "程序" and then to the built-in default.
+// "分页字数" text that is no number gives 0.
+NovelSettings ReadNovelSettings(std::string_view configFile, std::string_view novelSettingsFile);
+
+// The main window's caption and status texts for an open novel.
+std::string NovelCaption(std::string_view novelName);
+std::string NovelNamePaneText(std::string_view novelName);
+std::string CharCountPaneText(size_t novelBytes);  // two bytes count as one character
+
+// A novel longer than this (in bytes) is split behind the LoadingWindow.
+inline constexpr size_t kLoadingWindowThreshold = 1048576;
+
+inline constexpr const char* kTamperedSettingsMessage = "程序配置文件被非法修改，程序将自动关闭并调用默认选项！";
+
+// The open-file dialog of "打开(&O)".
+inline constexpr const char* kOpenFileFilter = "TXT小说(*.txt)|*.txt|所有文件(*.*)|*.*";
+// True for a file name whose last four characters are ".txt" in any letter case.
+bool HasNovelExtension(std::string_view path);
+
+}  // namespace vm

@@ -1,0 +1,201 @@
+#include "pagination/pagination_panel.h"
+
+#include "core/file_system.h"
+#include "core/ini_store.h"
+#include "core/settings_keys.h"
+#include "core/text.h"
+#include "pagination/expression_template.h"
+
+namespace vm {
+
+namespace {
+
+void ShowCopies(PaginationPanelState& panel) {
+  panel.pageText = panel.pageExpression;
+  panel.volumeText = panel.volumeExpression;
+}
+
+// Template and X definition back from an expression copy, as leaving expert mode does.
+void BackToTemplate(std::string& copy, std::string& digits) {
+  ExpressionTemplate t = ExpressionToTemplate(copy);
+  copy = t.templateText;
+  digits = TextFind(t.xDefinition, "X") >= 1 ? t.xDefinition : std::string(DefaultDigits);
+}
+
+void FillStatesForFirstOpen(PaginationPanelState& p, const std::string& method) {
+  if (method == keys::kMethodVolumes) {
+    p.bySize = false;
+    p.volumes = true;
+    p.pageComboEnabled = p.volumeComboEnabled = p.pageLinkEnabled = p.volumeLinkEnabled = true;
+    p.volumesEnabled = p.expertEnabled = true;
+    p.pageSizeEnabled = false;
+  } else if (method == keys::kMethodBySize) {
+    p.bySize = true;
+    p.pageComboEnabled = p.volumeComboEnabled = p.pageLinkEnabled = p.volumeLinkEnabled = false;
+    p.volumesEnabled = p.expertEnabled = false;
+    p.pageSizeEnabled = true;
+  } else {
+    p.bySize = false;
+    p.pageComboEnabled = p.pageLinkEnabled = p.volumesEnabled = p.expertEnabled = true;
+    p.volumeComboEnabled = p.volumeLinkEnabled = p.pageSizeEnabled = false;
+  }
+}
+
+// The tab is refilled every time it becomes current, so the expert box may still be checked
+// from an earlier visit; the X links follow it as the enabling rules have them.
+void FillStatesForSettings(PaginationPanelState& p, const std::string& method) {
+  if (method == keys::kMethodBySize) {
+    p.bySize = true;
+    p.pageSizeEnabled = true;
+    p.expertEnabled = p.volumesEnabled = false;
+    p.pageComboEnabled = p.volumeComboEnabled = p.pageLinkEnabled = p.volumeLinkEnabled = false;
+  } else if (method == keys::kMethodChapters) {
+    p.bySize = false;
+    p.pageSizeEnabled = false;
+    p.volumeComboEnabled = p.volumeLinkEnabled = false;
+    p.pageComboEnabled = p.expertEnabled = p.volumesEnabled = true;
+    p.pageLinkEnabled = !p.expert;
+    p.volumes = false;
+  } else {
+    p.bySize = false;
+    p.pageSizeEnabled = false;
+    p.expert = false;
+    p.expertEnabled = p.volumesEnabled = true;
+    p.pageComboEnabled = p.volumeComboEnabled = p.pageLinkEnabled = p.volumeLinkEnabled = true;
+    p.volumes = true;
+  }
+}
+
+}  // namespace
+
+PaginationPanelState NewPaginationPanel(PanelHost host) {
+  PaginationPanelState p;
+  p.host = host;
+  p.volumes = host == PanelHost::SettingsDialog;
+  return p;
+}
+
+const std::vector<std::string>& PanelTemplateList(PanelHost host, PanelCombo combo) {
+  static const std::vector<std::string> pages = {"第X章 *", "第X节 *", "第X篇 *"};
+  static const std::vector<std::string> firstOpenVolumes = {"第X卷 *", "第X部 *", "第X集 *"};
+  static const std::vector<std::string> settingsVolumes = {"第X卷 *", "第X集 *", "第X部 *"};
+  if (combo == PanelCombo::Page) return pages;
+  return host == PanelHost::FirstOpenDialog ? firstOpenVolumes : settingsVolumes;
+}
+
+void FillPaginationPanel(PaginationPanelState& panel, const std::string& method, const std::string& pageExpression,
+                         const std::string& volumeExpression, const std::string& pageSize) {
+  if (panel.host == PanelHost::FirstOpenDialog)
+    FillStatesForFirstOpen(panel, method);
+  else
+    FillStatesForSettings(panel, method);
+
+  panel.pageExpression = pageExpression;
+  panel.volumeExpression = volumeExpression;
+  panel.pageSize = NumberToText(TextToInteger(pageSize));
+  if (panel.expert) {
+    panel.pageDigits = panel.volumeDigits = DefaultDigits;
+  } else {
+    ExpressionTemplate page = ExpressionToTemplate(panel.pageExpression);
+    ExpressionTemplate volume = ExpressionToTemplate(panel.volumeExpression);
+    panel.pageExpression = page.templateText;
+    panel.pageDigits = page.xDefinition;
+    panel.volumeExpression = volume.templateText;
+    panel.volumeDigits = volume.xDefinition;
+  }
+  ShowCopies(panel);
+}
+
+void ChangeBySize(PaginationPanelState& panel) {
+  if (panel.bySize) {
+    panel.pageSizeEnabled = true;
+    panel.pageComboEnabled = panel.volumeComboEnabled = false;
+    panel.pageLinkEnabled = panel.volumeLinkEnabled = false;
+    panel.expertEnabled = panel.volumesEnabled = false;
+    return;
+  }
+  panel.pageSizeEnabled = false;
+  panel.pageComboEnabled = panel.expertEnabled = panel.volumesEnabled = true;
+  panel.pageLinkEnabled = !panel.expert;
+  ClickVolumes(panel);
+}
+
+void ClickVolumes(PaginationPanelState& panel) {
+  panel.volumeComboEnabled = panel.volumes;
+  panel.volumeLinkEnabled = panel.volumes && !panel.expert;
+}
+
+void ClickExpert(PaginationPanelState& panel) {
+  panel.pageExpression = panel.pageText;
+  panel.volumeExpression = panel.volumeText;
+  if (panel.expert) {
+    panel.pageLinkEnabled = panel.volumeLinkEnabled = false;
+    panel.pageExpression = TemplateToExpression(panel.pageExpression, panel.pageDigits);
+    panel.volumeExpression = TemplateToExpression(panel.volumeExpression, panel.volumeDigits);
+  } else {
+    panel.pageLinkEnabled = true;
+    if (panel.volumes) panel.volumeLinkEnabled = true;
+    BackToTemplate(panel.pageExpression, panel.pageDigits);
+    BackToTemplate(panel.volumeExpression, panel.volumeDigits);
+  }
+  ShowCopies(panel);
+}
+
+void ChooseTemplate(PaginationPanelState& panel, PanelCombo combo, const std::string& item) {
+  (combo == PanelCombo::Page ? panel.pageText : panel.volumeText) = item;
+  panel.expert = false;
+  ClickExpert(panel);
+}
+
+void ClickXLink(PaginationPanelState& panel, PanelCombo combo, ProgramState& program, ModalDialogs& dialogs) {
+  std::string& digits = combo == PanelCombo::Page ? panel.pageDigits : panel.volumeDigits;
+  program.digitDefinition = digits;
+  dialogs.ShowDigitDefinitionDialog();
+  digits = program.digitDefinition;
+}
+
+std::string PanelMethod(const PaginationPanelState& panel) {
+  if (panel.bySize) return keys::kMethodBySize;
+  return panel.volumes ? keys::kMethodVolumes : keys::kMethodChapters;
+}
+
+PanelExpressions TakePanelExpressions(PaginationPanelState& panel) {
+  panel.pageExpression = panel.pageText;
+  panel.volumeExpression = panel.volumeText;
+  if (!panel.expert) {
+    panel.pageExpression = TemplateToExpression(panel.pageExpression, panel.pageDigits);
+    panel.volumeExpression = TemplateToExpression(panel.volumeExpression, panel.volumeDigits);
+  }
+  return {panel.pageExpression, panel.volumeExpression};
+}
+
+void FillSettingsPaginationTab(PaginationPanelState& panel, std::string_view configFile,
+                               std::string_view novelSettingsFile) {
+  std::string page = ReadKey(configFile, keys::kPageExpression);
+  std::string volume = ReadKey(configFile, keys::kVolumeExpression);
+  std::string size = ReadKey(configFile, keys::kPageSize);
+  if (FileExists(novelSettingsFile)) {
+    page = ReadKey(novelSettingsFile, keys::kNovelPageExpression, page);
+    volume = ReadKey(novelSettingsFile, keys::kNovelVolumeExpression, volume);
+    size = ReadKey(novelSettingsFile, keys::kNovelPageSize, size);
+  }
+  FillPaginationPanel(panel, ReadKey(configFile, keys::kMethod), page, volume, size);
+}
+
+std::string ConfirmSettingsPaginationTab(PaginationPanelState& panel, std::string_view configFile,
+                                         std::string_view novelSettingsFile) {
+  PanelExpressions expressions = TakePanelExpressions(panel);
+  std::string method = PanelMethod(panel);
+  WriteKey(configFile, keys::kMethod, method);
+  WriteKey(configFile, keys::kPageExpression, expressions.page);
+  WriteKey(configFile, keys::kVolumeExpression, expressions.volume);
+  WriteKey(configFile, keys::kPageSize, panel.pageSize);
+  if (!FileExists(novelSettingsFile)) return {};
+  WriteKey(novelSettingsFile, keys::kNovelMethod, method);
+  WriteKey(novelSettingsFile, keys::kNovelPageExpression, expressions.page);
+  WriteKey(novelSettingsFile, keys::kNovelVolumeExpression, expressions.volume);
+  WriteKey(novelSettingsFile, keys::kNovelPageSize, panel.pageSize);
+  return ReadSetting(configFile, keys::kRecentSection, NumberedKey(keys::kRecentKeyPrefix, 1));
+}
+
+}  // namespace vm

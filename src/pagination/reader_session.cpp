@@ -1,0 +1,215 @@
+#include "pagination/reader_session.h"
+
+#include "core/file_system.h"
+#include "core/main_window_lifecycle.h"
+#include "core/program_paths.h"
+#include "core/settings_keys.h"
+#include "core/single_instance.h"
+#include "core/text.h"
+#include "pagination/recent_files.h"
+
+namespace vm {
+
+namespace {
+constexpr const char* kErrorTitle = "错误";
+}
+
+// The pump handed to one opening's loops: it stops saying "go on" as soon as a newer
+// opening has started, even when that happened inside the very call it is making.
+class ReaderSession::LoadPump final : public EventPump {
+ public:
+  LoadPump(ReaderSession& session, uint64_t generation) : session_(session), generation_(generation) {}
+  bool LetEventsRun() override {
+    if (Superseded()) return false;
+    bool goOn = session_.ports_.pump.LetEventsRun();
+    return goOn && !Superseded();
+  }
+
+ private:
+  bool Superseded() const { return session_.generation_ != generation_ || session_.ended_; }
+  ReaderSession& session_;
+  uint64_t generation_;
+};
+
+SplittingTreeBuilder::SplittingTreeBuilder(ChapterTree& tree, PageStore& store, UserPrompt& prompt,
+                                           ProgramState& program, LoadingWindow& loading,
+                                           std::function<void()> openPaginationSettings)
+    : tree_(tree),
+      store_(store),
+      prompt_(prompt),
+      program_(program),
+      loading_(loading),
+      openPaginationSettings_(std::move(openPaginationSettings)) {}
+
+TreeBuildOutcome SplittingTreeBuilder::BuildTree(std::string_view novelText, const NovelSettings& settings,
+                                                 EventPump& pump) {
+  SplitContext ctx{
+      tree_, store_, prompt_, pump, program_, [this] { loading_.CloseLoadingWindow(); }, openPaginationSettings_};
+  return BuildChapterTree(novelText, settings, ctx);
+}
+
+ReaderSession::ReaderSession(ReaderState& state, ChapterTree& tree, NovelTreeBuilder& builder, SessionPorts ports,
+                             SessionHooks hooks)
+    : state_(state), tree_(tree), builder_(builder), ports_(ports), hooks_(std::move(hooks)) {}
+
+ReaderSession::~ReaderSession() = default;
+
+void ReaderSession::SetLoadMenus(bool enabled, bool findEnabled) {
+  model_.menus.bookmarkMenuEnabled = enabled;
+  model_.menus.bookmarkManageEnabled = enabled;
+  model_.menus.findEnabled = findEnabled;
+  ports_.view.ShowLoadMenus(model_.menus);
+}
+
+void ReaderSession::SetStatusText(int pane, std::string text) {
+  model_.statusPanes[static_cast<size_t>(pane)] = std::move(text);
+  ports_.view.SetStatusText(pane, model_.statusPanes[static_cast<size_t>(pane)]);
+}
+
+void ReaderSession::ShowRecent() { ports_.view.ShowRecentSlots(model_.recentSlots); }
+
+void ReaderSession::EndProgram() {
+  ended_ = true;
+  ports_.exit.EndProgram(0);
+}
+
+bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& args) {
+  const std::string& configFile = state_.paths.configFile;
+  if (RefuseSecondInstance(configFile, ownWindowId, ports_.captions, ports_.prompt)) {
+    EndProgram();
+    return false;
+  }
+  InstallTemplate(state_.program, state_.paths);
+
+  tree_.Clear();
+  bool contextMenu = hooks_.contextMenuEntryInstalled && hooks_.contextMenuEntryInstalled();
+  SetInitialWindowState(model_, configFile, contextMenu);
+  for (int pane = 0; pane < kStatusPaneCount; ++pane)
+    ports_.view.SetStatusText(pane, model_.statusPanes[static_cast<size_t>(pane)]);
+  ports_.page.Navigate(StartPageAddress());
+  ports_.view.ShowCheckMarks(model_.marks);
+  LoadRecentList(model_.recentSlots, configFile);
+  ShowRecent();
+  if (hooks_.applyDisplaySettings) hooks_.applyDisplaySettings();
+
+  std::string last = model_.recentSlots[0].caption;
+  if (!last.empty() && FileExists(last) &&
+      ports_.prompt.Ask(kReopenQuestion, kQuestionTitle, PromptIcon::Question, PromptButtons::YesNo) ==
+          PromptAnswer::Yes) {
+    OpenNovel(last);
+    if (ended_) return false;
+    if (hooks_.returnToLastPosition) hooks_.returnToLastPosition();
+  }
+
+  CommandLineAction action = ParseCommandLine(args);
+  if (action.debugMode) {
+    model_.debugMode = true;
+    ports_.view.ShowDebugMode();
+  } else {
+    OpenNovel(action.novelPath);
+  }
+  return !ended_;
+}
+
+void ReaderSession::OpenNovel(const std::string& path) {
+  if (path.empty() || ended_) return;
+  const std::string& configFile = state_.paths.configFile;
+
+  const bool superseding = depth_ > 0;
+  const uint64_t generation = ++generation_;
+  ++depth_;
+  struct DepthGuard {
+    ReaderSession& s;
+    ~DepthGuard() {
+      if (--s.depth_ == 0) s.retiredTexts_.clear();
+    }
+  } depthGuard{*this};
+  auto superseded = [&] { return generation_ != generation || ended_; };
+
+  // The older opening's window; this one shows its own when it needs one.
+  if (superseding) ports_.loading.CloseLoadingWindow();
+
+  SetLoadMenus(false, model_.menus.findEnabled);
+
+  // The text ends at the first zero byte; cut in place, since novels run to tens of MB.
+  std::string text = ReadFileBytes(path).value_or(std::string());
+  if (size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
+  // An older opening's loop may still hold a view of the old text until it unwinds.
+  if (superseding) retiredTexts_.push_back(std::move(state_.novelText));
+  state_.novelText = std::move(text);
+  state_.program.novelName = NovelNameFromFile(FileNameOf(path));
+  state_.novelSettingsPath = SettingsFilePathFor(path);
+
+  SetStatusText(pane::kNovelName, NovelNamePaneText(state_.program.novelName));
+  SetStatusText(pane::kCharCount, CharCountPaneText(state_.novelText.size()));
+  model_.caption = NovelCaption(state_.program.novelName);
+  ports_.view.SetCaption(model_.caption);
+
+  if (!FileExists(state_.novelSettingsPath)) {
+    state_.program.firstOpenConfirmed = 0;
+    ports_.dialogs.ShowFirstOpenDialog();
+    if (superseded() || state_.program.firstOpenConfirmed == 0) return;
+  }
+
+  bool loadingShown = state_.novelText.size() > kLoadingWindowThreshold;
+  if (loadingShown) ports_.loading.ShowLoadingWindow(model_.debugMode);
+
+  if (hooks_.refreshBookmarkMenu) hooks_.refreshBookmarkMenu();
+  PushRecent(model_.recentSlots, configFile, path);
+  ShowRecent();
+  tree_.Clear();
+
+  NovelSettings settings = ReadNovelSettings(configFile, state_.novelSettingsPath);
+  TreeBuildOutcome outcome = TreeBuildOutcome::UnknownMethod;
+  if (IsKnownMethod(settings.method)) {
+    LoadPump pump(*this, generation);
+    outcome = builder_.BuildTree(state_.novelText, settings, pump);
+    if (superseded()) return;
+  }
+  if (outcome == TreeBuildOutcome::UnknownMethod) {
+    ports_.loading.CloseLoadingWindow();
+    ports_.prompt.Ask(kTamperedSettingsMessage, kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
+    RemoveFile(configFile);
+    EndProgram();
+    return;
+  }
+
+  ports_.loading.CloseLoadingWindow();
+  if (outcome != TreeBuildOutcome::Built) return;
+  SetLoadMenus(true, true);
+}
+
+void ReaderSession::OpenChosenFile(const std::string& path) {
+  if (path.empty()) return;
+  lastChosenFile_ = path;
+  if (HasNovelExtension(path)) OpenNovel(path);
+}
+
+void ReaderSession::OpenRecent(int slot) {
+  if (slot < 1 || slot > kRecentSlotCount || ended_) return;
+  std::string path = model_.recentSlots[slot - 1].caption;
+  if (FileExists(path)) {
+    OpenNovel(path);
+    return;
+  }
+  ports_.prompt.Ask(MissingRecentFileMessage(path), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
+  model_.recentSlots[slot - 1] = MenuSlot{};
+  ShowRecent();
+}
+
+void ReaderSession::ClearRecent() {
+  ClearRecentList(model_.recentSlots, state_.paths.configFile);
+  ShowRecent();
+}
+
+void ReaderSession::NavigateTo(const std::string& address) { ports_.page.Navigate(address); }
+
+void ReaderSession::Shutdown() {
+  // A load still running (the window was closed while it let events run) stops at its next
+  // event point and touches nothing more.
+  ended_ = true;
+  if (hooks_.closePageStore) hooks_.closePageStore();
+  DeleteTempFiles(state_.paths.templateDirectory, ports_.pump);
+}
+
+}  // namespace vm

@@ -1,0 +1,132 @@
+#include "ui/main_menu.h"
+
+#include <vector>
+
+#include "ui/wx_text.h"
+
+namespace vm::ui {
+
+namespace {
+
+// Appends an item; `label` is GB18030 and may carry an accelerator after a tab.
+wxMenuItem* Add(wxMenu* menu, int id, const char* label, wxItemKind kind = wxITEM_NORMAL) {
+  return menu->Append(id, Wx(label), wxString(), kind);
+}
+
+std::vector<int> IdRun(int first, int count) {
+  std::vector<int> ids;
+  for (int i = 0; i < count; ++i) ids.push_back(first + i);
+  return ids;
+}
+
+}  // namespace
+
+MainMenu::MainMenu() : bar_(new wxMenuBar), settingsMenu_(new wxMenu), debugMenu_(new wxMenu) {
+  using namespace menu_id;
+
+  auto* file = new wxMenu;
+  Add(file, kOpen, "打开(&O)\tCtrl+O");
+  auto* recent = new wxMenu;
+  Add(recent, kClearRecent, "清空列表");
+  recent->AppendSeparator();
+  recent_ = std::make_unique<MenuSlotList>(recent, 2, IdRun(kRecent1, kRecentSlotCount));
+  file->AppendSubMenu(recent, Wx("最近打开..."));
+  file->AppendSeparator();
+  Add(file, kExit, "退出(&X)");
+  bar_->Append(file, Wx("文件(&F)"));
+
+  auto* view = new wxMenu;
+  Add(view, kFont, "字体");
+  Add(view, kFontColour, "字体颜色");
+  Add(view, kBackgroundColour, "背景颜色");
+  auto* conversion = new wxMenu;
+  Add(conversion, kConversionUnchanged, "不改变", wxITEM_CHECK);
+  conversion->AppendSeparator();
+  Add(conversion, kConversionSimplified, "始终简体", wxITEM_CHECK);
+  Add(conversion, kConversionTraditional, "始终繁体", wxITEM_CHECK);
+  view->AppendSubMenu(conversion, Wx("简繁..."));
+  Add(view, kFind, "查找...(&F)\tCtrl+F")->Enable(false);
+  Add(view, kFindNext, "查找下一个\tF3")->Enable(false);
+  Add(view, kPinyin, "汉字拼音标注及发声");
+  auto* filter = new wxMenu;
+  Add(filter, kFilterEnabled, "启用字符过滤功能", wxITEM_CHECK)->Check(true);
+  Add(filter, kFilterSetup, "设置过滤器");
+  view->AppendSubMenu(filter, Wx("过滤器..."));
+  view->AppendSeparator();
+  Add(view, kDisplayOptions, "显示选项(&O)");
+  bar_->Append(view, Wx("查看(&V)"));
+
+  auto* bookmarks = new wxMenu;
+  Add(bookmarks, kBookmarkAdd, "添加(&N)\tCtrl+N");
+  Add(bookmarks, kBookmarkManage, "管理书签");
+  bookmarks->AppendSeparator();
+  Add(bookmarks, kNoBookmark, "还没有书签")->Enable(false);
+  marks_ = std::make_unique<MenuSlotList>(bookmarks, 4, IdRun(kMark1, 9));
+  bookmarks->AppendSeparator();
+  Add(bookmarks, kReturnToPosition, "返回上次打开位置(&R)");
+  bookmarkMenuIndex_ = static_cast<int>(bar_->GetMenuCount());
+  bar_->Append(bookmarks, Wx("书签(&M)"));
+
+  auto* help = new wxMenu;
+  Add(help, kHelpTopics, "帮助主题");
+  Add(help, kDesktopShortcut, "在桌面创建快捷方式");
+  Add(help, kContextMenuEntry, "右键关键TXT文件", wxITEM_CHECK);
+  Add(help, kNewVersion, "获取新版本");
+  Add(help, kFeedback, "问题建议提交");
+  help->AppendSeparator();
+  Add(help, kAboutExpressions, "关于表达式");
+  Add(help, kAbout, "关于本程序");
+  bar_->Append(help, Wx("帮助(&H)"));
+
+  // A caption that names the hot key; it does nothing.
+  auto* hotKey = new wxMenu;
+  Add(hotKey, kHotKeyCaption, "kestrune");
+  bar_->Append(hotKey, Wx("[F11隐藏本窗口至右下角]"));
+
+  Add(settingsMenu_.get(), kSettingsDisplay, "显示设置");
+  Add(settingsMenu_.get(), kSettingsPagination, "分页设置");
+  Add(settingsMenu_.get(), kSettingsBookmarks, "书签管理")->Enable(false);
+  Add(settingsMenu_.get(), kSettingsFilter, "过滤器项目管理");
+  Add(settingsMenu_.get(), kSettingsVoice, "语音库设置");
+
+  Add(debugMenu_, kDebugFirstOpen, "打开文件窗口");
+  Add(debugMenu_, kDebugDigitDefinition, "X设定窗口");
+  Add(debugMenu_, kDebugLoading, "LOADING窗口");
+  Add(debugMenu_, kDebugSettings, "配置窗口");
+  Add(debugMenu_, kDebugPinyin, "发音朗读窗口");
+
+  // Top-level menus can be disabled only once the bar is attached (wxGTK); the frame calls
+  // ShowLoadMenus right after SetMenuBar, and the hot-key caption is disabled there too.
+  ShowCheckMarks(CheckMarks{});
+}
+
+MainMenu::~MainMenu() { delete debugMenu_; }
+
+void MainMenu::ShowRecentSlots(const std::array<MenuSlot, kRecentSlotCount>& slots) {
+  for (size_t i = 0; i < slots.size(); ++i) recent_->Set(i, slots[i].caption, slots[i].visible);
+}
+
+void MainMenu::ShowLoadMenus(const LoadMenus& menus) {
+  bar_->EnableTop(static_cast<size_t>(bookmarkMenuIndex_), menus.bookmarkMenuEnabled);
+  bar_->EnableTop(static_cast<size_t>(bookmarkMenuIndex_ + 2), false);
+  settingsMenu_->Enable(menu_id::kSettingsBookmarks, menus.bookmarkManageEnabled);
+  bar_->Enable(menu_id::kFind, menus.findEnabled);
+}
+
+void MainMenu::ShowCheckMarks(const CheckMarks& marks) {
+  auto check = [&](int id, bool on) {
+    if (wxMenuItem* item = bar_->FindItem(id)) item->Check(on);
+  };
+  check(menu_id::kConversionUnchanged, marks.conversionUnchanged);
+  check(menu_id::kConversionSimplified, marks.conversionSimplified);
+  check(menu_id::kConversionTraditional, marks.conversionTraditional);
+  check(menu_id::kContextMenuEntry, marks.contextMenuEntry);
+}
+
+void MainMenu::ShowDebugMenu() {
+  if (!debugMenu_) return;
+  bar_->Append(debugMenu_, Wx("调试菜单"));
+  debugMenu_ = nullptr;
+}
+
+}  // namespace vm::ui

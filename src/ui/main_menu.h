@@ -1,0 +1,88 @@
+// The main window's menu bar as its design lists it, and the pop-up menu "程序设置".
+// Hidden menus: "程序设置" is never on the bar (it is shown as a pop-up menu); "调试菜单"
+// joins the bar only in debug mode. Hidden items ("open1".."open5", "mark1".."mark9") live
+// in MenuSlotLists.
+#pragma once
+
+#include <wx/menu.h>
+
+#include <array>
+#include <memory>
+
+#include "core/main_window_model.h"
+#include "ui/menu_slot_list.h"
+
+namespace vm::ui {
+
+namespace menu_id {
+enum : int {
+  kOpen = wxID_HIGHEST + 100,
+  kClearRecent,
+  kRecent1,  // kRecent1 .. kRecent1 + 4
+  kExit = kRecent1 + kRecentSlotCount,
+  kFont,
+  kFontColour,
+  kBackgroundColour,
+  kConversionUnchanged,
+  kConversionSimplified,
+  kConversionTraditional,
+  kFind,
+  kFindNext,
+  kPinyin,
+  kFilterEnabled,
+  kFilterSetup,
+  kDisplayOptions,
+  kBookmarkAdd,
+  kBookmarkManage,
+  kNoBookmark,
+  kMark1,  // kMark1 .. kMark1 + 8
+  kReturnToPosition = kMark1 + 9,
+  kHelpTopics,
+  kDesktopShortcut,
+  kContextMenuEntry,
+  kNewVersion,
+  kFeedback,
+  kAboutExpressions,
+  kAbout,
+  kHotKeyCaption,
+  kSettingsDisplay,
+  kSettingsPagination,
+  kSettingsBookmarks,
+  kSettingsFilter,
+  kSettingsVoice,
+  kDebugFirstOpen,
+  kDebugDigitDefinition,
+  kDebugLoading,
+  kDebugSettings,
+  kDebugPinyin,
+};
+}  // namespace menu_id
+
+class MainMenu {
+ public:
+  MainMenu();
+  ~MainMenu();
+
+  // The bar, to be handed to the frame (which then owns it).
+  wxMenuBar* Bar() const { return bar_; }
+  // The pop-up menu "程序设置" (owned here).
+  wxMenu* SettingsMenu() const { return settingsMenu_.get(); }
+
+  void ShowRecentSlots(const std::array<MenuSlot, kRecentSlotCount>& slots);
+  void ShowLoadMenus(const LoadMenus& menus);
+  void ShowCheckMarks(const CheckMarks& marks);
+  void ShowDebugMenu();
+  bool DebugMenuShown() const { return debugMenu_ == nullptr; }
+
+  const MenuSlotList& RecentSlots() const { return *recent_; }
+
+ private:
+  wxMenuBar* bar_;
+  std::unique_ptr<wxMenu> settingsMenu_;
+  wxMenu* debugMenu_;  // owned here until it joins the bar
+  std::unique_ptr<MenuSlotList> recent_;
+  std::unique_ptr<MenuSlotList> marks_;
+  int bookmarkMenuIndex_ = 0;
+};
+
+}  // namespace vm::ui

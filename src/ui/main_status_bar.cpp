@@ -1,0 +1,28 @@
+#include "ui/main_status_bar.h"
+
+#include "core/main_window_model.h"
+
+namespace vm::ui {
+
+MainStatusBar::MainStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY) {
+  SetName("状态条1");
+  // Panes 1 to 5 keep their widths; pane 0 takes the rest.
+  const int widths[kStatusPaneCount] = {-1, 90, 85, 100, 65, 70};
+  SetFieldsCount(kStatusPaneCount, widths);
+  progress_ = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(96, 16));
+  progress_->SetName("进度条1");
+  // Shown while the view loads a page.
+  progress_->Hide();
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    PlaceProgress();
+    event.Skip();
+  });
+  PlaceProgress();
+}
+
+void MainStatusBar::PlaceProgress() {
+  wxRect pane;
+  if (GetFieldRect(pane::kProgressBar, pane)) progress_->SetSize(pane);
+}
+
+}  // namespace vm::ui

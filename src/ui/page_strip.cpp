@@ -1,0 +1,32 @@
+#include "ui/page_strip.h"
+
+#include <wx/sizer.h>
+
+#include "ui/wx_text.h"
+
+namespace vm::ui {
+
+namespace {
+constexpr int kStripHeight = 40;
+constexpr const char* kLinkTexts[] = {"向上翻页", "←", "→", "向下翻页"};
+}  // namespace
+
+PageStrip::PageStrip(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
+  SetName("外形框_控制");
+  SetMinSize(wxSize(-1, kStripHeight));
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->AddStretchSpacer();
+  for (int i = 0; i < 4; ++i) {
+    // A link with an empty address: the click is ours, never the browser's.
+    links_[i] = new wxHyperlinkCtrl(this, wxID_ANY, Wx(kLinkTexts[i]), " ");
+    links_[i]->SetName(Wx(kLinkTexts[i]));
+    links_[i]->Bind(wxEVT_HYPERLINK, [this, i](wxHyperlinkEvent&) {
+      if (handlers_[i]) handlers_[i]();
+    });
+    row->Add(links_[i], 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 6);
+  }
+  row->AddStretchSpacer();
+  SetSizer(row);
+}
+
+}  // namespace vm::ui

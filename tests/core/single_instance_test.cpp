@@ -1,0 +1,59 @@
+#include "core/single_instance.h"
+
+#include <gtest/gtest.h>
+
+#include "core/ini_store.h"
+#include "test_support/temp_dir.h"
+#include "test_support/window_fakes.h"
+
+namespace vm {
+namespace {
+
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  test::TempDir dir_;
+  std::string config_ = dir_.path() + "/Config.ini";
+  test::FakeCaptions captions_;
+  test::QueuedPrompt prompt_;
+  std::string Stored() { return ReadSetting(config_, "程序", "句柄", "<none>"); }
+};
+
+TEST_F(SingleInstanceTest, ARunningInstanceRefusesAndKeepsItsEntry) {
+  WriteSetting(config_, "程序", "句柄", "4194311");
+  for (const char* caption : {"VelmoraTXT小说阅读器", "书名 - VelmoraTXT小说阅读器 v4.012"}) {
+    captions_.windows[4194311] = caption;
+    prompt_.shown.clear();
+    EXPECT_TRUE(RefuseSecondInstance(config_, 8388615, captions_, prompt_)) << caption;
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].text, SecondInstanceMessage());
+    EXPECT_EQ(prompt_.shown[0].title, "错误");
+    EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::Error);
+    EXPECT_EQ(prompt_.shown[0].buttons, PromptButtons::Ok);
+    EXPECT_EQ(Stored(), "4194311");
+  }
+}
+
+TEST_F(SingleInstanceTest, StaleForeignOrOwnIdsNeverRefuse) {
+  captions_.windows[100] = "Terminal";
+  captions_.windows[200] = "VelmoraTXT小说阅读器";
+  struct Case {
+    const char* stored;
+    uint64_t own;
+  };
+  const Case cases[] = {{"", 200}, {"12345", 200}, {"100", 300}, {"200", 200}, {"junk", 300}};
+  for (const Case& c : cases) {
+    WriteSetting(config_, "程序", "句柄", c.stored);
+    EXPECT_FALSE(RefuseSecondInstance(config_, c.own, captions_, prompt_)) << c.stored;
+    EXPECT_EQ(Stored(), std::to_string(c.own)) << c.stored;
+  }
+  EXPECT_TRUE(prompt_.shown.empty());
+}
+
+TEST_F(SingleInstanceTest, AMissingConfigFileIsCreatedWithTheHandle) {
+  EXPECT_FALSE(RefuseSecondInstance(config_, 4294967295u, captions_, prompt_));
+  EXPECT_EQ(Stored(), "4294967295");
+  EXPECT_TRUE(captions_.asked.empty());  // handle 0 names no window
+}
+
+}  // namespace
+}  // namespace vm

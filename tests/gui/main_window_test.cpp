@@ -1,0 +1,242 @@
+// The real main window in a temporary program directory: first start, the single-instance
+// guard against a second running program, opening a novel through the FirstOpenDialog, the
+// clean-up at closing.
+#include "ui/main_window.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/hyperlink.h>
+#include <wx/checkbox.h>
+#include <wx/process.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include "core/default_template.h"
+#include "core/file_system.h"
+#include "core/ini_store.h"
+#include "core/program_paths.h"
+#include "core/settings_keys.h"
+#include "core/text.h"
+#include "gui/gui_harness.h"
+#include "ui/chapter_tree_view.h"
+#include "ui/main_status_bar.h"
+#include "ui/web_page_view.h"
+#include "ui/wx_prompt.h"
+#include "ui/wx_text.h"
+#include "ui/x11_window.h"
+
+namespace vm::ui {
+namespace {
+
+constexpr const char* kNovel =
+    "序言在此。\r\n"
+    "第一章 风起\r\n青萍之末。\r\n"
+    "第二章 云涌\r\n山雨欲来。\r\n";
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state_.paths = PathsFor(home_.path());
+    prompt_.SetScriptedOnly(true);
+  }
+  void TearDown() override {
+    if (window_) {
+      window_->Close();
+      EXPECT_TRUE(test::PumpUntil([&] { return !window_; }));
+    }
+    EXPECT_TRUE(prompt_.Unexpected().empty()) << prompt_.Unexpected().front().text;
+  }
+
+  MainWindow& Open(const std::vector<std::string>& args = {}) {
+    auto* window = new MainWindow(state_, prompt_);
+    window_ = window;
+    started_ = window->Start(args);
+    if (started_) window->Show();
+    return *window;
+  }
+
+  std::string WriteNovel(const std::string& name, const std::string& text) {
+    std::string path = home_.path() + "/" + name;
+    EXPECT_TRUE(WriteFileAtomically(path, text));
+    return path;
+  }
+
+  std::vector<std::string> TreeTexts() {
+    std::vector<std::string> texts;
+    for (int i = 0; i < window_->Tree().MirroredCount(); ++i)
+      texts.push_back(Gb(window_->Tree().GetItemText(window_->Tree().IdOf(i))));
+    return texts;
+  }
+
+  test::TempHome home_;
+  ReaderState state_;
+  WxUserPrompt prompt_;
+  wxWeakRef<MainWindow> window_;
+  bool started_ = false;
+};
+
+TEST_F(MainWindowTest, FirstStartCreatesConfigAndTemplateAndClosingRemovesTempFiles) {
+  MainWindow& window = Open();
+  ASSERT_TRUE(started_);
+  EXPECT_EQ(ReadKey(state_.paths.configFile, keys::kWindowHandle), NumberToText(int64_t(NativeWindowId(window))));
+  auto written = ReadFileBytes(state_.paths.defaultTemplate);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(*written, DefaultTemplateText());
+  EXPECT_EQ(Gb(window.GetTitle()), "VelmoraTXT小说阅读器");
+  EXPECT_EQ(Gb(window.Status().GetStatusText(0)), "小说名:");
+  EXPECT_EQ(Gb(window.Status().GetStatusText(1)), "字数:0");
+  EXPECT_EQ(Gb(window.Status().GetStatusText(5)), "Num:0");
+  EXPECT_EQ(window.Tree().MirroredCount(), 0);
+
+  // The menus as the design has them at creation.
+  wxMenuBar* bar = window.GetMenuBar();
+  EXPECT_EQ(bar->GetMenuCount(), 5u);  // "程序设置" and "调试菜单" are hidden
+  EXPECT_FALSE(bar->IsEnabledTop(2));  // "书签(&M)"
+  EXPECT_FALSE(bar->IsEnabledTop(4));  // "[F11隐藏本窗口至右下角]"
+  EXPECT_FALSE(bar->IsEnabled(menu_id::kFind));
+  EXPECT_TRUE(bar->IsChecked(menu_id::kConversionUnchanged));
+  EXPECT_FALSE(bar->IsChecked(menu_id::kConversionSimplified));
+  EXPECT_TRUE(bar->IsChecked(menu_id::kFilterEnabled));
+  EXPECT_FALSE(window.Menu().SettingsMenu()->IsEnabled(menu_id::kSettingsBookmarks));
+  for (size_t slot = 0; slot < kRecentSlotCount; ++slot) EXPECT_FALSE(window.Menu().RecentSlots().IsShown(slot));
+  EXPECT_EQ(Gb(bar->GetMenuLabel(4)), "[F11隐藏本窗口至右下角]");
+  EXPECT_EQ(Gb(bar->FindItem(menu_id::kOpen)->GetItemLabel()), "打开(&O)\tCtrl+O");
+
+  // The start page cannot be reached from the test machine: the local page stands in.
+  EXPECT_TRUE(test::PumpUntil([&] { return window.View().LocalPagesShown() > 0; }));
+
+  const std::string templates = state_.paths.templateDirectory;
+  ASSERT_TRUE(WriteFileAtomically(templates + "/Temp.edb-journal", "j"));
+  ASSERT_TRUE(CreateDirectory(templates + "/sub"));
+  ASSERT_TRUE(WriteFileAtomically(templates + "/sub/Temp.keep", "k"));
+  window.Close();
+  ASSERT_TRUE(test::PumpUntil([&] { return !window_; }));
+  EXPECT_FALSE(FileExists(templates + "/Temp.edb"));
+  EXPECT_FALSE(FileExists(templates + "/Temp.edb-journal"));
+  EXPECT_TRUE(FileExists(templates + "/sub/Temp.keep"));
+  EXPECT_TRUE(FileExists(state_.paths.defaultTemplate));
+}
+
+TEST_F(MainWindowTest, ASecondProgramIsRefusedAndTheFirstKeepsRunning) {
+  MainWindow& window = Open();
+  ASSERT_TRUE(started_);
+  const std::string handle = ReadKey(state_.paths.configFile, keys::kWindowHandle);
+  std::string novel = WriteNovel("第二个.txt", kNovel);
+
+  bool ended = false;
+  int exitCode = -1;
+  auto* process = new wxProcess;
+  process->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
+    ended = true;
+    exitCode = event.GetExitCode();
+  });
+  // The same VELMORA_HOME (set by TempHome) and a novel on its command line.
+  const char* argv[] = {VELMORA_APP_PATH, nullptr, nullptr};
+  wxCharBuffer novelArg = Wx(novel).utf8_str();
+  argv[1] = novelArg.data();
+  ASSERT_GT(wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC, process), 0);
+
+  // The refusal is a message box titled "错误"; answering it ends that program with 0.
+  ASSERT_TRUE(test::PressKeyInWindow("错误", "Return"));
+  ASSERT_TRUE(test::PumpUntil([&] { return ended; }));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(ReadKey(state_.paths.configFile, keys::kWindowHandle), handle);
+  EXPECT_FALSE(FileExists(SettingsFilePathFor(novel)));
+  EXPECT_TRUE(window.IsShown());
+  EXPECT_EQ(window.Tree().MirroredCount(), 0);
+  EXPECT_TRUE(test::WindowsWithCaption("VelmoraTXT小说阅读器").size() == 1);
+}
+
+TEST_F(MainWindowTest, OpeningANovelAsksTheFirstOpenDialogAndFillsTheTree) {
+  std::string novel = WriteNovel("《风云》-某人.txt", kNovel);
+  test::WhenDialogShown confirm("FirstOpenDialog", [](wxDialog& dialog) {
+    EXPECT_EQ(Gb(dialog.GetTitle()), "首次打开小说");
+    auto* name = dynamic_cast<wxTextCtrl*>(test::FindChild(&dialog, Wx("编辑框1")));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(Gb(name->GetValue()), "风云");
+    name->ChangeValue(Wx("风云再起"));
+    EXPECT_TRUE(test::ClickButton(&dialog, Wx("按钮2")));
+  });
+  // The path arrives on the command line, as from a file manager.
+  MainWindow& window = Open({novel});
+  ASSERT_TRUE(started_);
+  EXPECT_TRUE(confirm.Fired());
+
+  std::string settings = SettingsFilePathFor(novel);
+  EXPECT_EQ(ReadSetting(settings, "设定", "小说名称"), "风云再起");
+  EXPECT_EQ(ReadSetting(settings, "设定", "分页方式"), "直接分页");
+  EXPECT_EQ(ReadSetting(settings, "设定", "页表达式"), keys::kDefaultPageExpression);
+  EXPECT_EQ(ReadSetting(settings, "设定", "分页字数"), "10000");
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 风起", "第二章 云涌"}));
+  EXPECT_EQ(Gb(window.GetTitle()), "风云 - VelmoraTXT小说阅读器 v4.012");
+  EXPECT_EQ(Gb(window.Status().GetStatusText(0)), "小说名:风云");
+  EXPECT_TRUE(window.GetMenuBar()->IsEnabledTop(2));
+  EXPECT_TRUE(window.GetMenuBar()->IsEnabled(menu_id::kFind));
+  EXPECT_TRUE(window.Menu().RecentSlots().IsShown(0));
+  EXPECT_EQ(Gb(window.Menu().RecentSlots().Label(0)), novel);
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史1"), novel);
+}
+
+TEST_F(MainWindowTest, ClosingTheFirstOpenDialogByItsCloseBoxAsksAndCancels) {
+  std::string novel = WriteNovel("取消.txt", kNovel);
+  prompt_.AnswerNext(PromptAnswer::No);   // first close: stay in the dialog
+  prompt_.AnswerNext(PromptAnswer::Yes);  // second close: cancel the opening
+  int closes = 0;
+  test::WhenDialogShown cancel("FirstOpenDialog", [&](wxDialog& dialog) {
+    dialog.Close();
+    ++closes;
+    EXPECT_TRUE(dialog.IsShown());
+    dialog.Close();
+    ++closes;
+  });
+  MainWindow& window = Open();
+  window.Session().OpenNovel(novel);
+  EXPECT_EQ(closes, 2);
+  ASSERT_EQ(prompt_.Asked().size(), 2u);
+  EXPECT_EQ(prompt_.Asked()[0].text, "是否取消该小说的打开？");
+  EXPECT_FALSE(FileExists(SettingsFilePathFor(novel)));
+  EXPECT_EQ(window.Tree().MirroredCount(), 0);
+  EXPECT_FALSE(window.GetMenuBar()->IsEnabledTop(2));
+}
+
+TEST_F(MainWindowTest, TheXLinkEditsTheDefinitionThatOkStores) {
+  std::string novel = WriteNovel("数字.txt", kNovel);
+  test::WhenDialogShown digits("DigitDefinitionDialog", [](wxDialog& dialog) {
+    auto check = [&](const char* name, bool on) {
+      auto* box = dynamic_cast<wxCheckBox*>(test::FindChild(&dialog, Wx(name)));
+      ASSERT_TRUE(box);
+      box->SetValue(on);
+    };
+    check("选择框1", false);
+    check("选择框2", false);
+    check("选择框4", true);
+    dynamic_cast<wxTextCtrl*>(test::FindChild(&dialog, Wx("编辑框3")))->ChangeValue("3");
+    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+    dialog.FindWindow(wxID_OK)->ProcessWindowEvent(click);
+  });
+  test::WhenDialogShown first("FirstOpenDialog", [&](wxDialog& dialog) {
+    auto* link = test::FindChild(&dialog, Wx("超级链接框_分页"));
+    ASSERT_TRUE(link);
+    wxHyperlinkEvent click(link, link->GetId(), " ");
+    link->ProcessWindowEvent(click);  // the X dialog runs modally inside this call
+    EXPECT_TRUE(digits.Fired());
+    EXPECT_TRUE(test::ClickButton(&dialog, Wx("按钮2")));
+  });
+  // Full-width digits find no heading in this novel: the failure prompt, answered No.
+  prompt_.AnswerNext(PromptAnswer::No);
+  MainWindow& window = Open();
+  window.Session().OpenNovel(novel);
+  EXPECT_TRUE(first.Fired());
+  EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "页表达式"), "第([０１２３４５６７８９]{1,3})章[ |　](.*?)\\n");
+}
+
+TEST_F(MainWindowTest, DebugArgumentShowsTheDebugMenuAndAddressBox) {
+  MainWindow& window = Open({"Debug", "more"});
+  ASSERT_TRUE(started_);
+  EXPECT_EQ(window.GetMenuBar()->GetMenuCount(), 6u);
+  EXPECT_EQ(Gb(window.GetMenuBar()->GetMenuLabel(5)), "调试菜单");
+  EXPECT_TRUE(test::FindChild(&window, Wx("编辑框1"))->IsShown());
+}
+
+}  // namespace
+}  // namespace vm::ui

@@ -1,0 +1,575 @@
+#include "pagination/reader_session.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/default_template.h"
+#include "core/file_system.h"
+#include "core/ini_store.h"
+#include "core/main_window_lifecycle.h"
+#include "core/program_paths.h"
+#include "pagination/first_open_dialog.h"
+#include "pagination/page_store.h"
+#include "test_support/temp_dir.h"
+#include "test_support/window_fakes.h"
+
+namespace vm {
+namespace {
+
+class FakeTreeBuilder final : public NovelTreeBuilder {
+ public:
+  TreeBuildOutcome BuildTree(std::string_view, const NovelSettings& settings, EventPump& pump) override {
+    methods.push_back(settings.method);
+    if (build) return build(settings, pump);
+    return TreeBuildOutcome::Built;
+  }
+  std::function<TreeBuildOutcome(const NovelSettings&, EventPump&)> build;
+  std::vector<std::string> methods;
+};
+
+class ReaderSessionTest : public ::testing::Test {
+ protected:
+  ReaderSessionTest() {
+    state_.paths = PathsFor(dir_.path());
+    CreateDirectory(state_.paths.templateDirectory);
+  }
+
+  ReaderSession& Session() {
+    if (!session_)
+      session_ = std::make_unique<ReaderSession>(
+          state_, tree_, builder_, SessionPorts{view_, prompt_, dialogs_, loading_, exit_, pump_, page_, captions_},
+          hooks_);
+    return *session_;
+  }
+  // A novel; `known` gives it a NovelSettingsFile with that method.
+  std::string Novel(const std::string& name, const std::string& bytes, const char* knownMethod = nullptr) {
+    std::string path = dir_.path() + "/" + name;
+    WriteFileAtomically(path, bytes);
+    if (knownMethod) WriteSetting(SettingsFilePathFor(path), "设定", "分页方式", knownMethod);
+    return path;
+  }
+  // The builder adds `count` chapters under "正文", letting events run after each.
+  void BuildChapters(const std::string& prefix, int count) {
+    builder_.build = [this, prefix, count](const NovelSettings&, EventPump& pump) {
+      int root = tree_.AddRoot("正文");
+      for (int i = 1; i <= count; ++i) {
+        tree_.AddChild(root, prefix + std::to_string(i));
+        if (!pump.LetEventsRun()) return TreeBuildOutcome::Cancelled;
+      }
+      return TreeBuildOutcome::Built;
+    };
+  }
+  std::vector<std::string> TreeTexts() {
+    std::vector<std::string> v;
+    for (const auto& item : tree_.Items()) v.push_back(item.text);
+    return v;
+  }
+
+  test::TempDir dir_;
+  ReaderState state_;
+  ChapterTree tree_;
+  FakeTreeBuilder builder_;
+  test::RecordingView view_;
+  test::QueuedPrompt prompt_;
+  test::FakeDialogs dialogs_;
+  test::FakeLoadingWindow loading_;
+  test::FakeExit exit_;
+  test::HookPump pump_;
+  test::FakePageView page_;
+  test::FakeCaptions captions_;
+  SessionHooks hooks_;
+  std::unique_ptr<ReaderSession> session_;
+};
+
+TEST_F(ReaderSessionTest, AKnownNovelLoadsWithItsStoredMethod) {
+  int refreshed = 0;
+  hooks_.refreshBookmarkMenu = [&] { ++refreshed; };
+  std::string path = Novel("《书名》-作者.txt", "abc", "按字数分");
+  tree_.AddRoot("旧");
+  BuildChapters("第", 2);
+  Session().OpenNovel(path);
+
+  EXPECT_EQ(dialogs_.firstOpenShown, 0);
+  EXPECT_EQ(builder_.methods, std::vector<std::string>{"按字数分"});
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第1", "第2"}));
+  EXPECT_EQ(state_.novelText, "abc");
+  EXPECT_EQ(state_.program.novelName, "书名");
+  EXPECT_EQ(state_.novelSettingsPath, dir_.path() + "/《书名》-作者.vmcfg");
+  const MainWindowModel& m = view_.last;
+  EXPECT_EQ(m.statusPanes[0], "小说名:书名");
+  EXPECT_EQ(m.statusPanes[1], "字数:1");
+  EXPECT_EQ(m.caption, "书名 - VelmoraTXT小说阅读器 v4.012");
+  EXPECT_TRUE(m.menus.bookmarkMenuEnabled);
+  EXPECT_TRUE(m.menus.bookmarkManageEnabled);
+  EXPECT_TRUE(m.menus.findEnabled);
+  EXPECT_EQ(m.recentSlots[0].caption, path);
+  EXPECT_TRUE(m.recentSlots[0].visible);
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史1"), path);
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_EQ(loading_.shows, 0);
+}
+
+TEST_F(ReaderSessionTest, CancellingTheFirstOpenDialogStopsTheLoad) {
+  std::string known = Novel("known.txt", "x", "直接分页");
+  BuildChapters("旧", 1);
+  Session().OpenNovel(known);
+  ASSERT_TRUE(view_.last.menus.bookmarkMenuEnabled);
+
+  // A confirmed earlier dialog must not make this one count as confirmed.
+  state_.program.firstOpenConfirmed = 1;
+  std::string fresh = Novel("new.txt", "abcd");
+  builder_.methods.clear();
+  Session().OpenNovel(fresh);
+
+  EXPECT_EQ(dialogs_.firstOpenShown, 1);
+  EXPECT_TRUE(builder_.methods.empty());
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "旧1"}));  // the previous novel's items
+  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
+  EXPECT_FALSE(view_.last.menus.bookmarkManageEnabled);
+  EXPECT_EQ(view_.last.statusPanes[1], "字数:2");  // the new text is already in place
+  EXPECT_EQ(state_.novelText, "abcd");
+  EXPECT_EQ(view_.last.recentSlots[0].caption, known);  // not pushed
+  EXPECT_FALSE(FileExists(dir_.path() + "/new.vmcfg"));
+}
+
+TEST_F(ReaderSessionTest, AConfirmedFirstOpenDialogLetsTheLoadGoOn) {
+  dialogs_.onFirstOpen = [this] {
+    WriteSetting(state_.novelSettingsPath, "设定", "分页方式", "支持分卷");
+    state_.program.firstOpenConfirmed = 1;
+  };
+  Session().OpenNovel(Novel("new.txt", "abcd"));
+  EXPECT_EQ(dialogs_.firstOpenShown, 1);
+  EXPECT_EQ(builder_.methods, std::vector<std::string>{"支持分卷"});
+  EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
+}
+
+TEST_F(ReaderSessionTest, NoVolumeHeadingStopsWithTheMenusDisabled) {
+  builder_.build = [this](const NovelSettings&, EventPump&) {
+    loading_.CloseLoadingWindow();  // the failure prompt closes it
+    return TreeBuildOutcome::NoVolumeHeading;
+  };
+  Session().OpenNovel(Novel("v.txt", std::string(1048577, 'a'), "支持分卷"));
+  EXPECT_EQ(loading_.shows, 1);
+  EXPECT_FALSE(loading_.shown);
+  EXPECT_TRUE(tree_.Items().empty());
+  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
+  EXPECT_FALSE(view_.last.menus.findEnabled);
+  // Pushed before the split: the novel is listed even though its tree stayed empty.
+  EXPECT_EQ(view_.last.recentSlots[0].caption, dir_.path() + "/v.txt");
+}
+
+TEST_F(ReaderSessionTest, NoChapterHeadingStillCompletesTheLoad) {
+  builder_.build = [this](const NovelSettings&, EventPump&) {
+    tree_.AddRoot("正文");
+    return TreeBuildOutcome::Built;
+  };
+  Session().OpenNovel(Novel("c.txt", "", "直接分页"));
+  EXPECT_EQ(TreeTexts(), std::vector<std::string>{"正文"});
+  EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
+  EXPECT_EQ(view_.last.statusPanes[1], "字数:0");
+}
+
+TEST_F(ReaderSessionTest, ATamperedMethodDeletesTheConfigFileAndEndsTheProgram) {
+  WriteSetting(state_.paths.configFile, "程序", "简繁", "不变化");
+  std::string path = Novel("t.txt", "abc", "分页乱写");
+  std::string novelSettings = ReadFileBytes(SettingsFilePathFor(path)).value_or("");
+  Session().OpenNovel(path);
+
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0].text, "程序配置文件被非法修改，程序将自动关闭并调用默认选项！");
+  EXPECT_EQ(prompt_.shown[0].title, "错误");
+  EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::Error);
+  EXPECT_EQ(prompt_.shown[0].buttons, PromptButtons::Ok);
+  EXPECT_FALSE(FileExists(state_.paths.configFile));
+  EXPECT_EQ(ReadFileBytes(SettingsFilePathFor(path)).value_or(""), novelSettings);
+  EXPECT_EQ(exit_.calls, 1);
+  EXPECT_EQ(exit_.code, 0);
+  EXPECT_TRUE(builder_.methods.empty());
+  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
+
+  // Nothing runs after the end was asked for.
+  Session().OpenNovel(Novel("other.txt", "x", "直接分页"));
+  EXPECT_TRUE(builder_.methods.empty());
+}
+
+TEST_F(ReaderSessionTest, TheLoadingWindowShowsAboveOneMebibyte) {
+  struct Case {
+    size_t size;
+    bool debug;
+    int shows;
+  };
+  for (const Case& c : {Case{1048576, false, 0}, Case{1048577, false, 1}, Case{1048577, true, 1}}) {
+    loading_ = {};
+    bool shownWhileBuilding = false;
+    builder_.build = [&](const NovelSettings&, EventPump&) {
+      shownWhileBuilding = loading_.shown;
+      return TreeBuildOutcome::Built;
+    };
+    session_.reset();
+    Session();
+    if (c.debug) {
+      ASSERT_TRUE(Session().Start(1, {"Debug"}));
+    }
+    Session().OpenNovel(Novel("big.txt", std::string(c.size, 'a'), "直接分页"));
+    EXPECT_EQ(loading_.shows, c.shows) << c.size;
+    EXPECT_EQ(shownWhileBuilding, c.shows == 1);
+    EXPECT_EQ(loading_.titleBarButtons, c.debug);
+    EXPECT_FALSE(loading_.shown);
+  }
+}
+
+TEST_F(ReaderSessionTest, TheTextEndsAtTheFirstZeroByte) {
+  std::string bytes(100, 'a');
+  bytes += '\0';
+  bytes += "tail";
+  Session().OpenNovel(Novel("z.txt", bytes, "直接分页"));
+  EXPECT_EQ(state_.novelText.size(), 100u);
+  EXPECT_EQ(view_.last.statusPanes[1], "字数:50");
+}
+
+TEST_F(ReaderSessionTest, AnUnreadableFileGivesAnEmptyNovel) {
+  std::string path = dir_.path() + "/missing.txt";
+  WriteSetting(SettingsFilePathFor(path), "设定", "分页方式", "直接分页");
+  state_.novelText = "old";
+  Session().OpenNovel(path);
+  EXPECT_EQ(state_.novelText, "");
+  EXPECT_EQ(builder_.methods.size(), 1u);
+}
+
+TEST_F(ReaderSessionTest, AnEmptyPathIsNeverOpened) {
+  state_.novelText = "kept";
+  tree_.AddRoot("kept");
+  Session().OpenNovel("");
+  Session().OpenChosenFile("");
+  EXPECT_EQ(view_.shows, 0);
+  EXPECT_EQ(state_.novelText, "kept");
+  EXPECT_EQ(tree_.Count(), 1);
+  EXPECT_EQ(dialogs_.firstOpenShown, 0);
+}
+
+TEST_F(ReaderSessionTest, ASecondOpeningSupersedesOneThatIsStillSplitting) {
+  std::string first = Novel("first.txt", std::string(1048577, 'F'), "直接分页");
+  // Long enough to live in a buffer of its own, so that replacing the text frees the old one.
+  const std::string secondText(100, 'S');
+  std::string second = Novel("second.txt", secondText, "直接分页");
+  int firstAddedAfterSwitch = 0;
+  bool firstSawFalse = false;
+  char firstTextByte = 0;
+  builder_.build = [&](const NovelSettings&, EventPump& pump) {
+    std::string_view text = state_.novelText;
+    int root = tree_.AddRoot("正文");
+    if (text == secondText) {
+      for (int i = 1; i <= 3; ++i) {
+        tree_.AddChild(root, "S" + std::to_string(i));
+        if (!pump.LetEventsRun()) return TreeBuildOutcome::Cancelled;
+      }
+      return TreeBuildOutcome::Built;
+    }
+    tree_.AddChild(root, "F1");
+    // The user opens the second novel while the first one lets events run.
+    pump_.onCall = [&] { Session().OpenNovel(second); };
+    for (int i = 2; i <= 5; ++i) {
+      if (!pump.LetEventsRun()) {
+        firstSawFalse = true;
+        firstTextByte = text[text.size() - 1];  // still alive while this loop unwinds
+        return TreeBuildOutcome::Cancelled;
+      }
+      tree_.AddChild(root, "F" + std::to_string(i));
+      ++firstAddedAfterSwitch;
+    }
+    return TreeBuildOutcome::Built;
+  };
+  Session().OpenNovel(first);
+
+  EXPECT_TRUE(firstSawFalse);
+  EXPECT_EQ(firstAddedAfterSwitch, 0);
+  EXPECT_EQ(firstTextByte, 'F');
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "S1", "S2", "S3"}));
+  EXPECT_EQ(state_.novelText, secondText);
+  EXPECT_EQ(state_.program.novelName, "second");
+  EXPECT_EQ(view_.last.caption, "second - VelmoraTXT小说阅读器 v4.012");
+  EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
+  EXPECT_FALSE(loading_.shown);  // the first one's window went with it
+  EXPECT_EQ(view_.last.recentSlots[0].caption, second);
+  EXPECT_EQ(view_.last.recentSlots[1].caption, first);
+  EXPECT_FALSE(Session().LoadInProgress());
+}
+
+TEST_F(ReaderSessionTest, ASupersedingOpeningThatIsCancelledLeavesNoLoadingWindow) {
+  std::string first = Novel("first.txt", std::string(1048577, 'F'), "直接分页");
+  std::string fresh = Novel("fresh.txt", "x");
+  builder_.build = [&](const NovelSettings&, EventPump& pump) {
+    pump_.onCall = [&] { Session().OpenNovel(fresh); };
+    tree_.AddRoot("正文");
+    return pump.LetEventsRun() ? TreeBuildOutcome::Built : TreeBuildOutcome::Cancelled;
+  };
+  Session().OpenNovel(first);
+  EXPECT_EQ(dialogs_.firstOpenShown, 1);
+  EXPECT_FALSE(loading_.shown);
+  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
+}
+
+TEST_F(ReaderSessionTest, RecentItemsOpenOrReportTheMissingFile) {
+  std::string a = Novel("a.txt", "a", "直接分页"), b = Novel("b.txt", "b", "直接分页");
+  Session().OpenNovel(a);
+  Session().OpenNovel(b);
+  Session().OpenRecent(2);
+  EXPECT_EQ(state_.novelText, "a");
+  EXPECT_EQ(view_.last.recentSlots[0].caption, a);
+  EXPECT_EQ(view_.last.recentSlots[1].caption, b);
+
+  RemoveFile(b);
+  Session().OpenRecent(2);
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0].text, "找不到 " + b + " 请确定文件是否存在！");
+  EXPECT_EQ(prompt_.shown[0].title, "错误");
+  EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::Error);
+  EXPECT_FALSE(view_.last.recentSlots[1].visible);
+  EXPECT_EQ(view_.last.recentSlots[1].caption, "");
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史2"), b);  // until the next push
+  EXPECT_EQ(state_.novelText, "a");
+
+  Session().ClearRecent();
+  for (const MenuSlot& s : view_.last.recentSlots) EXPECT_FALSE(s.visible);
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史1", "<none>"), "<none>");
+}
+
+TEST_F(ReaderSessionTest, TheOpenCommandTakesOnlyTextFiles) {
+  std::string txt = Novel("UPPER.TXT", "u", "直接分页");
+  std::string other = Novel("notes.md", "m", "直接分页");
+  Session().OpenChosenFile(other);
+  EXPECT_TRUE(builder_.methods.empty());
+  EXPECT_EQ(Session().LastChosenFile(), other);
+  Session().OpenChosenFile(txt);
+  EXPECT_EQ(state_.novelText, "u");
+  EXPECT_EQ(Session().LastChosenFile(), txt);
+}
+
+TEST_F(ReaderSessionTest, AFreshStartCreatesTheConfigFileAndTheDefaultTemplate) {
+  int applied = 0;
+  hooks_.applyDisplaySettings = [&] { ++applied; };
+  hooks_.contextMenuEntryInstalled = [] { return true; };
+  tree_.AddRoot("x");
+  ASSERT_TRUE(Session().Start(777, {}));
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "句柄"), "777");
+  EXPECT_EQ(ReadFileBytes(state_.paths.defaultTemplate).value_or(""), DefaultTemplateText());
+  EXPECT_EQ(state_.program.templateFile, state_.paths.defaultTemplate);
+  EXPECT_EQ(tree_.Count(), 0);
+  EXPECT_EQ(page_.navigations, std::vector<std::string>{StartPageAddress()});
+  EXPECT_EQ(view_.last.statusPanes[0], "小说名:");
+  EXPECT_TRUE(view_.last.marks.conversionUnchanged);
+  EXPECT_TRUE(view_.last.marks.contextMenuEntry);
+  EXPECT_FALSE(view_.last.debugMode);
+  EXPECT_EQ(applied, 1);
+  EXPECT_TRUE(prompt_.shown.empty());
+  EXPECT_EQ(exit_.calls, 0);
+}
+
+TEST_F(ReaderSessionTest, ASecondInstanceIsRefusedBeforeAnythingElse) {
+  WriteSetting(state_.paths.configFile, "程序", "句柄", "555");
+  captions_.windows[555] = "VelmoraTXT小说阅读器";
+  std::string path = Novel("n.txt", "n", "直接分页");
+  EXPECT_FALSE(Session().Start(777, {path}));
+  EXPECT_EQ(exit_.calls, 1);
+  EXPECT_EQ(exit_.code, 0);
+  EXPECT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_TRUE(builder_.methods.empty());
+  EXPECT_FALSE(FileExists(state_.paths.defaultTemplate));
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "句柄"), "555");
+}
+
+TEST_F(ReaderSessionTest, ReopenQuestionThenCommandLine) {
+  std::string last = Novel("last.txt", "L", "直接分页");
+  std::string arg = Novel("my novel.txt", "A", "直接分页");
+  WriteSetting(state_.paths.configFile, "历史", "历史1", last);
+  int returned = 0;
+  std::string textWhenReturning;
+  hooks_.returnToLastPosition = [&] {
+    ++returned;
+    textWhenReturning = state_.novelText;
+  };
+  prompt_.answers = {PromptAnswer::Yes};
+  ASSERT_TRUE(Session().Start(1, {dir_.path() + "/my", "novel.txt"}));
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0].text, "是否恢复上次阅读小说内容？");
+  EXPECT_EQ(prompt_.shown[0].title, "询问");
+  EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::Question);
+  EXPECT_EQ(prompt_.shown[0].buttons, PromptButtons::YesNo);
+  EXPECT_EQ(returned, 1);
+  EXPECT_EQ(textWhenReturning, "L");
+  EXPECT_EQ(state_.novelText, "A");  // the command line's novel is shown at the end
+  EXPECT_EQ(view_.last.recentSlots[0].caption, arg);
+}
+
+TEST_F(ReaderSessionTest, NoReopensNothingAndDebugOpensNothing) {
+  std::string last = Novel("last.txt", "L", "直接分页");
+  WriteSetting(state_.paths.configFile, "历史", "历史1", last);
+  prompt_.answers = {PromptAnswer::No};
+  ASSERT_TRUE(Session().Start(1, {"Debug", last}));
+  EXPECT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_TRUE(builder_.methods.empty());
+  EXPECT_TRUE(view_.last.debugMode);
+}
+
+TEST_F(ReaderSessionTest, ATamperedNovelReopenedAtStartEndsTheStart) {
+  std::string last = Novel("last.txt", "L", "坏值");
+  WriteSetting(state_.paths.configFile, "历史", "历史1", last);
+  prompt_.answers = {PromptAnswer::Yes};
+  EXPECT_FALSE(Session().Start(1, {Novel("arg.txt", "A", "直接分页")}));
+  EXPECT_EQ(exit_.calls, 1);
+  EXPECT_TRUE(builder_.methods.empty());  // the command line's novel is not opened
+  EXPECT_FALSE(FileExists(state_.paths.configFile));
+}
+
+TEST_F(ReaderSessionTest, NoReopenQuestionWhenTheLastNovelIsGone) {
+  WriteSetting(state_.paths.configFile, "历史", "历史1", dir_.path() + "/gone.txt");
+  ASSERT_TRUE(Session().Start(1, {}));
+  EXPECT_TRUE(prompt_.shown.empty());
+  EXPECT_FALSE(view_.last.recentSlots[0].visible);
+}
+
+TEST_F(ReaderSessionTest, ClosingTheWindowDuringALoadStopsIt) {
+  int closed = 0;
+  hooks_.closePageStore = [&] { ++closed; };
+  BuildChapters("C", 5);
+  pump_.onCall = [&] { Session().Shutdown(); };
+  Session().OpenNovel(Novel("n.txt", "n", "直接分页"));
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "C1"}));
+  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
+  EXPECT_FALSE(Session().LoadInProgress());
+  Session().OpenNovel(Novel("m.txt", "m", "直接分页"));
+  EXPECT_EQ(builder_.methods.size(), 1u);
+}
+
+TEST_F(ReaderSessionTest, ShutdownClosesTheStoreThenDeletesTempFilesAndWritesNothing) {
+  ASSERT_TRUE(Session().Start(1, {}));
+  std::string t = state_.paths.templateDirectory;
+  WriteFileAtomically(t + "/Temp.edb", "db");
+  WriteFileAtomically(t + "/Temp.edb-journal", "j");
+  std::string config = ReadFileBytes(state_.paths.configFile).value_or("");
+  bool storeFileThereWhenClosed = false;
+  hooks_.closePageStore = [&] { storeFileThereWhenClosed = FileExists(t + "/Temp.edb"); };
+  session_.reset();
+  Session().Shutdown();
+  EXPECT_TRUE(storeFileThereWhenClosed);
+  EXPECT_FALSE(FileExists(t + "/Temp.edb"));
+  EXPECT_FALSE(FileExists(t + "/Temp.edb-journal"));
+  EXPECT_TRUE(FileExists(state_.paths.defaultTemplate));
+  EXPECT_EQ(ReadFileBytes(state_.paths.configFile).value_or(""), config);
+}
+
+// The opening with the real splitting, page store and first-open dialog logic.
+class RealOpeningTest : public ReaderSessionTest {
+ protected:
+  RealOpeningTest() {
+    dialogs_.onFirstOpen = [this] {
+      FirstOpenState s = FillFirstOpenDialog(state_.paths.configFile, state_.program);
+      if (onFilled) onFilled(s);
+      ConfirmFirstOpen(s, state_.novelSettingsPath, state_.program);
+    };
+  }
+  ReaderSession& RealSession() {
+    session_ = std::make_unique<ReaderSession>(
+        state_, tree_, splitter_, SessionPorts{view_, prompt_, dialogs_, loading_, exit_, pump_, page_, captions_},
+        hooks_);
+    return *session_;
+  }
+  std::function<void(FirstOpenState&)> onFilled;
+  PageStore store_{dir_.path() + "/模板/Temp.edb"};
+  SplittingTreeBuilder splitter_{tree_, store_, prompt_, state_.program, loading_};
+};
+
+TEST_F(RealOpeningTest, TheFirstOpenDialogsSettingsSplitTheNovel) {
+  std::string path = Novel("新书.txt", "简介\r\n第一章 开始\r\n正文一\r\n第二章 继续\r\n正文二\r\n");
+  RealSession().OpenNovel(path);
+  EXPECT_EQ(dialogs_.firstOpenShown, 1);
+  EXPECT_EQ(ReadSetting(dir_.path() + "/新书.vmcfg", "设定", "分页方式"), "直接分页");
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 开始", "第二章 继续"}));
+  EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
+
+  // Opened again, the stored settings are used without asking.
+  RealSession().OpenNovel(path);
+  EXPECT_EQ(dialogs_.firstOpenShown, 1);
+  EXPECT_EQ(tree_.Count(), 3);
+}
+
+TEST_F(RealOpeningTest, NoVolumeHeadingPromptsAndStops) {
+  onFilled = [](FirstOpenState& s) {
+    s.panel.volumes = true;
+    ClickVolumes(s.panel);
+  };
+  RealSession().OpenNovel(Novel("无卷.txt", ""));
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0].text.rfind("分卷失败", 0), 0u);
+  EXPECT_EQ(tree_.Count(), 0);
+  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
+  EXPECT_EQ(view_.last.statusPanes[1], "字数:0");
+}
+
+TEST_F(RealOpeningTest, OpeningDuringASizePaginationLeavesOnlyTheNewTree) {
+  std::string line = "一行文字一行文字\r\n";
+  std::string big;
+  while (big.size() <= 1048576) big += line;
+  std::string first = Novel("大.txt", big);
+  WriteSetting(dir_.path() + "/大.vmcfg", "设定", "分页方式", "按字数分");
+  WriteSetting(dir_.path() + "/大.vmcfg", "设定", "分页字数", "50000");
+  std::string second = Novel("小.txt", "第一章 甲\r\n内容\r\n", "直接分页");
+  ReaderSession& session = RealSession();
+  int calls = 0;
+  std::function<void()> openSecondOnThirdCall = [&] {
+    if (++calls == 3) {
+      session.OpenNovel(second);
+    } else {
+      pump_.onCall = openSecondOnThirdCall;
+    }
+  };
+  pump_.onCall = openSecondOnThirdCall;
+  session.OpenNovel(first);
+
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 甲"}));
+  EXPECT_EQ(state_.novelText, "第一章 甲\r\n内容\r\n");
+  EXPECT_FALSE(loading_.shown);
+  EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
+}
+TEST_F(RealOpeningTest, TwoSizePaginationsNeverMixTheirPages) {
+  std::string big;
+  while (big.size() <= 200000) big += "旧的一行\r\n";
+  std::string first = Novel("旧.txt", big);
+  WriteSetting(dir_.path() + "/旧.vmcfg", "设定", "分页方式", "按字数分");
+  WriteSetting(dir_.path() + "/旧.vmcfg", "设定", "分页字数", "1000");
+  std::string small;
+  for (int i = 0; i < 30; ++i) small += "新的一行\r\n";
+  std::string second = Novel("新.txt", small);
+  WriteSetting(dir_.path() + "/新.vmcfg", "设定", "分页方式", "按字数分");
+  WriteSetting(dir_.path() + "/新.vmcfg", "设定", "分页字数", "100");
+
+  ReaderSession& session = RealSession();
+  int calls = 0;
+  std::function<void()> openSecondOnFifthCall = [&] {
+    if (++calls == 5) {
+      session.OpenNovel(second);
+    } else {
+      pump_.onCall = openSecondOnFifthCall;
+    }
+  };
+  pump_.onCall = openSecondOnFifthCall;
+  session.OpenNovel(first);
+
+  ASSERT_EQ(calls, 5);
+  // Item n and record n hold the same page of the second novel, and nothing else is left.
+  ASSERT_GT(tree_.Count(), 2);
+  EXPECT_EQ(store_.RecordCount(), tree_.Count() - 1);
+  std::string joined;
+  for (int n = 1; n < tree_.Count(); ++n) {
+    EXPECT_EQ(tree_.Item(n).text, "第" + std::to_string(n) + "节");
+    store_.GoToRecord(n);
+    EXPECT_EQ(store_.ReadTitle(), tree_.Item(n).text);
+    joined += store_.ReadContent();
+  }
+  EXPECT_EQ(joined, small);
+}
+}  // namespace
+}  // namespace vm

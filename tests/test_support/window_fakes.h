@@ -1,0 +1,140 @@
+// Fakes of the main window's ports, recording what the logic asked of them.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/main_window_model.h"
+#include "core/ports.h"
+#include "core/window_ports.h"
+#include "view/page_view.h"
+
+namespace vm::test {
+
+// Answers message boxes from a queue (No when it runs out) and records them.
+class QueuedPrompt final : public UserPrompt {
+ public:
+  struct Shown {
+    std::string text, title;
+    PromptIcon icon;
+    PromptButtons buttons;
+  };
+  PromptAnswer Ask(const std::string& text, const std::string& title, PromptIcon icon, PromptButtons buttons) override {
+    shown.push_back({text, title, icon, buttons});
+    if (answers.empty()) return buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::No;
+    PromptAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  std::deque<PromptAnswer> answers;
+  std::vector<Shown> shown;
+};
+
+// Mirrors every call into a model, as the wx window mirrors it into widgets.
+class RecordingView final : public MainWindowView {
+ public:
+  void SetCaption(const std::string& caption) override {
+    last.caption = caption;
+    ++shows;
+  }
+  void SetStatusText(int pane, const std::string& text) override {
+    last.statusPanes.at(static_cast<size_t>(pane)) = text;
+    ++shows;
+  }
+  void ShowRecentSlots(const std::array<MenuSlot, kRecentSlotCount>& slots) override {
+    last.recentSlots = slots;
+    ++shows;
+  }
+  void ShowLoadMenus(const LoadMenus& menus) override {
+    last.menus = menus;
+    ++shows;
+  }
+  void ShowCheckMarks(const CheckMarks& marks) override {
+    last.marks = marks;
+    ++shows;
+  }
+  void ShowDebugMode() override {
+    last.debugMode = true;
+    ++shows;
+  }
+  MainWindowModel last;
+  int shows = 0;
+};
+
+class FakeDialogs final : public ModalDialogs {
+ public:
+  void ShowFirstOpenDialog() override {
+    ++firstOpenShown;
+    if (onFirstOpen) onFirstOpen();
+  }
+  void ShowDigitDefinitionDialog() override {
+    ++digitShown;
+    if (onDigit) onDigit();
+  }
+  std::function<void()> onFirstOpen, onDigit;
+  int firstOpenShown = 0, digitShown = 0;
+};
+
+class FakeLoadingWindow final : public LoadingWindow {
+ public:
+  void ShowLoadingWindow(bool withTitleBarButtons) override {
+    shown = true;
+    ++shows;
+    titleBarButtons = withTitleBarButtons;
+  }
+  void CloseLoadingWindow() override { shown = false; }
+  bool shown = false;
+  bool titleBarButtons = false;
+  int shows = 0;
+};
+
+class FakeExit final : public ProgramExit {
+ public:
+  void EndProgram(int exitCode) override {
+    ++calls;
+    code = exitCode;
+  }
+  int calls = 0;
+  int code = -1;
+};
+
+class FakePageView final : public PageView {
+ public:
+  void Navigate(const std::string& address) override { navigations.push_back(address); }
+  void SetElementHtml(const std::string&, const std::string&) override {}
+  std::string GetSelectedText() override { return {}; }
+  std::vector<std::string> navigations;
+};
+
+class FakeCaptions final : public WindowCaptions {
+ public:
+  std::string CaptionOf(uint64_t windowId) override {
+    asked.push_back(windowId);
+    auto it = windows.find(windowId);
+    return it == windows.end() ? std::string() : it->second;
+  }
+  std::map<uint64_t, std::string> windows;
+  std::vector<uint64_t> asked;
+};
+
+// Lets a test run a command "in the middle" of a long loop.
+class HookPump final : public EventPump {
+ public:
+  bool LetEventsRun() override {
+    ++calls;
+    if (onCall) {
+      auto f = std::move(onCall);
+      onCall = nullptr;
+      f();
+    }
+    return true;
+  }
+  std::function<void()> onCall;
+  int calls = 0;
+};
+
+}  // namespace vm::test
