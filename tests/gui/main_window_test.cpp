@@ -4,6 +4,7 @@
 #include "ui/main_window.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/hyperlink.h>
 #include <wx/checkbox.h>
@@ -228,6 +229,32 @@ TEST_F(MainWindowTest, TheXLinkEditsTheDefinitionThatOkStores) {
   window.Session().OpenNovel(novel);
   EXPECT_TRUE(first.Fired());
   EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "页表达式"), "第([０１２３４５６７８９]{1,3})章[ |　](.*?)\\n");
+}
+
+// A second novel opened while the first is still being split: the first stops at its next
+// event point and the tree holds only the second novel's items.
+TEST_F(MainWindowTest, ASecondOpeningDuringASplitLeavesOnlyItsOwnTree) {
+  std::string big;
+  for (int i = 1; i <= 30000; ++i) big += "第" + std::to_string(i) + "章 标题\r\n正文内容正文内容。\r\n";
+  std::string first = WriteNovel("大书.txt", big);
+  std::string second = WriteNovel("小书.txt", kNovel);
+  for (const std::string& path : {first, second})
+    ASSERT_TRUE(WriteSetting(SettingsFilePathFor(path), "设定", "小说名称", "x"));
+  MainWindow& window = Open();
+  bool secondOpened = false;
+  // Runs at the first event point of the first opening.
+  wxTheApp->CallAfter([&] {
+    window.Session().OpenNovel(second);
+    secondOpened = true;
+  });
+  window.Session().OpenNovel(first);
+  ASSERT_TRUE(secondOpened);
+  EXPECT_FALSE(window.Session().LoadInProgress());
+  ASSERT_TRUE(test::PumpUntil([&] { return window.Tree().MirroredCount() == window.TreeModel().Count(); }));
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 风起", "第二章 云涌"}));
+  EXPECT_EQ(Gb(window.GetTitle()), "小书 - VelmoraTXT小说阅读器 v4.012");
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史1"), second);
+  EXPECT_TRUE(test::FindShownTopLevel("LoadingWindow") == nullptr);
 }
 
 TEST_F(MainWindowTest, DebugArgumentShowsTheDebugMenuAndAddressBox) {
