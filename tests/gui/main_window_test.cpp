@@ -200,6 +200,27 @@ TEST_F(MainWindowTest, ClosingTheFirstOpenDialogByItsCloseBoxAsksAndCancels) {
   EXPECT_FALSE(window.GetMenuBar()->IsEnabledTop(2));
 }
 
+// Real key presses through the X server: Escape asks the cancel question, Enter confirms.
+TEST_F(MainWindowTest, EscapeCancelsAndEnterConfirmsTheFirstOpenDialog) {
+  std::string novel = WriteNovel("按键.txt", kNovel);
+  MainWindow& window = Open();
+  prompt_.AnswerNext(PromptAnswer::Yes);
+  bool pressed = false;
+  wxTheApp->CallAfter([&] { pressed = test::PressKeyInWindow("首次打开小说", "Escape"); });
+  window.Session().OpenNovel(novel);
+  EXPECT_TRUE(pressed);
+  ASSERT_EQ(prompt_.Asked().size(), 1u);
+  EXPECT_EQ(prompt_.Asked()[0].text, "是否取消该小说的打开？");
+  EXPECT_FALSE(FileExists(SettingsFilePathFor(novel)));
+
+  pressed = false;
+  wxTheApp->CallAfter([&] { pressed = test::PressKeyInWindow("首次打开小说", "Return"); });
+  window.Session().OpenNovel(novel);
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(FileExists(SettingsFilePathFor(novel)));
+  EXPECT_EQ(window.TreeModel().Count(), 3);
+}
+
 TEST_F(MainWindowTest, TheXLinkEditsTheDefinitionThatOkStores) {
   std::string novel = WriteNovel("数字.txt", kNovel);
   test::WhenDialogShown digits("DigitDefinitionDialog", [](wxDialog& dialog) {
@@ -255,6 +276,38 @@ TEST_F(MainWindowTest, ASecondOpeningDuringASplitLeavesOnlyItsOwnTree) {
   EXPECT_EQ(Gb(window.GetTitle()), "小书 - VelmoraTXT小说阅读器 v4.012");
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史1"), second);
   EXPECT_TRUE(test::FindShownTopLevel("LoadingWindow") == nullptr);
+}
+
+TEST_F(MainWindowTest, RecentMenuMirrorsTheListAndReportsAMissingFile) {
+  std::string kept = WriteNovel("留下.txt", kNovel);
+  std::string gone = WriteNovel("删掉 & 没了.txt", kNovel);
+  WriteSetting(state_.paths.configFile, "历史", "历史1", gone);
+  WriteSetting(state_.paths.configFile, "历史", "历史2", kept);
+  WriteSetting(state_.paths.configFile, "历史", "历史3", home_.path() + "/从来没有.txt");
+  prompt_.AnswerNext(PromptAnswer::No);  // the reopen question
+  MainWindow& window = Open();
+  ASSERT_EQ(prompt_.Asked().size(), 1u);
+  EXPECT_EQ(prompt_.Asked()[0].text, "是否恢复上次阅读小说内容？");
+  const MenuSlotList& slots = window.Menu().RecentSlots();
+  EXPECT_TRUE(slots.IsShown(0));
+  EXPECT_TRUE(slots.IsShown(1));
+  EXPECT_FALSE(slots.IsShown(2));
+  EXPECT_EQ(Gb(slots.Label(0)), gone);  // an "&" in a path is shown, not taken as a mnemonic
+  EXPECT_EQ(window.GetMenuBar()->FindItem(menu_id::kRecent1 + 1)->GetMenu()->GetMenuItemCount(), 4u);
+
+  ASSERT_TRUE(RemoveFile(gone));
+  prompt_.AnswerNext(PromptAnswer::Ok);
+  wxCommandEvent choose(wxEVT_MENU, menu_id::kRecent1);
+  window.ProcessWindowEvent(choose);
+  ASSERT_EQ(prompt_.Asked().size(), 2u);
+  EXPECT_EQ(prompt_.Asked()[1].text, "找不到 " + gone + " 请确定文件是否存在！");
+  EXPECT_FALSE(slots.IsShown(0));
+  EXPECT_TRUE(slots.IsShown(1));
+
+  wxCommandEvent clear(wxEVT_MENU, menu_id::kClearRecent);
+  window.ProcessWindowEvent(clear);
+  for (size_t slot = 0; slot < kRecentSlotCount; ++slot) EXPECT_FALSE(slots.IsShown(slot));
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史2", "无"), "无");
 }
 
 TEST_F(MainWindowTest, DebugArgumentShowsTheDebugMenuAndAddressBox) {
