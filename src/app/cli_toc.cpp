@@ -2,21 +2,18 @@
 // item: index, parent index (-1 for a root) and the item text in UTF-8, separated by tabs,
 // with backslash, CR, LF and TAB escaped as \\, \r, \n and \t.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/cli_commands.h"
+#include "app/cli_support.h"
 #include "core/encoding.h"
-#include "core/whole_file.h"
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "core/text.h"
+#include "core/whole_file.h"
 #include "pagination/tree_builder.h"
 
 namespace vm::cli {
@@ -26,35 +23,6 @@ namespace {
 // UTF-8, for the terminal (plain literals are GB18030 in this program).
 const char* const kUsage = reinterpret_cast<const char*>(
     u8"toc FILE [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N]");
-
-// Failure prompts go to stderr and are answered "No": the tool never opens a dialog.
-class StderrPrompt final : public UserPrompt {
- public:
-  PromptAnswer Ask(const std::string& text, const std::string& /*title*/, PromptIcon /*icon*/,
-                   PromptButtons buttons) override {
-    std::fprintf(stderr, "%s\n", GbToUtf8(text).c_str());
-    return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Ok;
-  }
-};
-
-// A scratch directory for the page store, removed with everything in it.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "velmoratxt-toc-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path_ = tmpl;
-  }
-  ~ScratchDirectory() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::string& Path() const { return path_; }  // UTF-8 from the OS; empty on failure
-
- private:
-  std::string path_;
-};
 
 void AppendEscaped(std::string& out, std::string_view utf8) {
   while (!utf8.empty()) {
@@ -92,49 +60,33 @@ std::vector<std::string_view> ItemTextsInUtf8(const ChapterTree& tree, std::stri
   return texts;
 }
 
-int BadUsage(const std::string& why) {
-  std::fprintf(stderr, "velmoratxt-cli toc: %s\nusage: velmoratxt-cli %s\n", why.c_str(), kUsage);
-  return 2;
-}
-
-bool ParsePageSize(const std::string& value, int& size) {
-  char* end = nullptr;
-  errno = 0;
-  long n = std::strtol(value.c_str(), &end, 10);
-  if (value.empty() || *end != '\0' || errno == ERANGE || n < INT32_MIN || n > INT32_MAX) return false;
-  size = static_cast<int>(n);
-  return true;
-}
+int TocUsage(const std::string& why) { return BadUsage("toc", kUsage, why); }
 
 int RunToc(const std::vector<std::string>& args) {
   NovelSettings settings;
   std::string file;
   bool haveFile = false;
+  bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--method" || a == "--page-expr" || a == "--volume-expr" || a == "--page-size") {
-      if (i + 1 >= args.size()) return BadUsage(a + " needs a value");
-      const std::string& value = args[++i];
-      if (a == "--method") {
-        settings.method = Utf8ToGb(value);
-        if (!IsKnownMethod(settings.method)) return BadUsage("unknown method '" + value + "'");
-      } else if (a == "--page-expr") {
-        settings.pageExpression = Utf8ToGb(value);
-      } else if (a == "--volume-expr") {
-        settings.volumeExpression = Utf8ToGb(value);
-      } else if (!ParsePageSize(value, settings.pageSize)) {
-        return BadUsage("the page size must be a whole number, not '" + value + "'");
-      }
-    } else if (a.size() > 1 && a[0] == '-' && a != "--") {
-      return BadUsage("unknown option '" + a + "'");
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+    } else if (optionsEnded) {
+      if (haveFile) return TocUsage("only one FILE can be given");
+      file = a;
+      haveFile = true;
+    } else if (std::string error; TakePaginationOption(args, i, settings, error) != OptionResult::NotMine) {
+      if (!error.empty()) return TocUsage(error);
+    } else if (a.size() > 1 && a[0] == '-') {
+      return TocUsage("unknown option '" + a + "'");
     } else if (haveFile) {
-      return BadUsage("only one FILE can be given");
+      return TocUsage("only one FILE can be given");
     } else {
       file = a;
       haveFile = true;
     }
   }
-  if (!haveFile) return BadUsage("no FILE given");
+  if (!haveFile) return TocUsage("no FILE given");
 
   std::optional<WholeFile> novelFile = WholeFile::Read(Utf8ToGb(file));
   if (!novelFile) {
@@ -145,9 +97,13 @@ int RunToc(const std::vector<std::string>& args) {
   std::string_view novelText = novelFile->Bytes();
   novelText = novelText.substr(0, std::min(novelText.size(), novelText.find('\0')));
 
-  ScratchDirectory scratch;
+  ScratchDirectory scratch("velmoratxt-toc");
+  if (scratch.Path().empty()) {
+    std::fprintf(stderr, "velmoratxt-cli toc: cannot create a temporary directory for the page store\n");
+    return 1;
+  }
   ChapterTree tree;
-  PageStore store(scratch.Path().empty() ? std::string() : Utf8ToGb(scratch.Path()) + "/Temp.edb");
+  PageStore store(Utf8ToGb(scratch.Path()) + "/Temp.edb");
   StderrPrompt prompt;
   NoEventPump pump;
   ProgramState program;

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <unordered_map>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -65,6 +64,7 @@ const char* FindPrefix(const char* from, const char* end, std::string_view prefi
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
     for (; mask != 0; mask &= mask - 1) {
       const char* c = p + __builtin_ctz(mask);
+      if (prefix.size() == 2) return c;
       if (static_cast<size_t>(end - c) >= prefix.size() && std::memcmp(c + 2, prefix.data() + 2, prefix.size() - 2) == 0)
         return c;
     }
@@ -95,6 +95,52 @@ constexpr size_t kProbeBytes = 4;
 
 }  // namespace
 
+// Whether a match may start at a candidate, remembered per continuation: the kProbeBytes
+// bytes after the literal prefix. An open-addressing table, since it is asked once for
+// every occurrence of the prefix in the text. The answers hold for any text, so they are
+// kept with the expression.
+class CompiledExpression::ContinuationMemo {
+ public:
+  explicit ContinuationMemo(std::string_view prefix) : probe_(prefix) { probe_.resize(prefix.size() + kProbeBytes); }
+
+  bool MayMatch(const boost::regex& regex, const char* continuation) {
+    uint32_t key = 0;
+    std::memcpy(&key, continuation, kProbeBytes);
+    size_t i = Slot(key);
+    for (; slots_[i] != 0; i = (i + 1) & (slots_.size() - 1))
+      if (static_cast<uint32_t>(slots_[i] >> 2) == key) return (slots_[i] & 2) != 0;
+    // Could the prefix and these bytes be the beginning of a match (or a whole one)?
+    std::memcpy(probe_.data() + probe_.size() - kProbeBytes, continuation, kProbeBytes);
+    boost::cmatch m;
+    const char* begin = probe_.data();
+    const bool alive = boost::regex_search(begin, begin + probe_.size(), m, regex,
+                                           boost::match_continuous | boost::match_partial);
+    slots_[i] = static_cast<uint64_t>(key) << 2 | (alive ? 2u : 1u);
+    if (++used_ * 2 > slots_.size()) Grow();
+    return alive;
+  }
+
+ private:
+  size_t Slot(uint32_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+  }
+
+  void Grow() {
+    std::vector<uint64_t> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (uint64_t entry : old) {
+      if (entry == 0) continue;
+      size_t i = Slot(static_cast<uint32_t>(entry >> 2));
+      while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = entry;
+    }
+  }
+
+  std::string probe_;
+  std::vector<uint64_t> slots_ = std::vector<uint64_t>(1024);
+  size_t used_ = 0;
+};
+
 std::string RequiredLiteralPrefix(std::string_view expression) {
   if (HasTopLevelAlternation(expression)) return {};
   size_t k = 0;
@@ -109,7 +155,8 @@ CompiledExpression::CompiledExpression(std::string_view expression) {
                   boost::regex::perl | boost::regex::mod_s);
     valid_ = true;
     literalPrefix_ = RequiredLiteralPrefix(expression);
-    probeAfterPrefix_ = !literalPrefix_.empty() && PartialProbeIsSound(expression);
+    if (!literalPrefix_.empty() && PartialProbeIsSound(expression))
+      continuations_ = std::make_shared<ContinuationMemo>(literalPrefix_);
   } catch (const std::exception&) {
     valid_ = false;
   }
@@ -122,7 +169,6 @@ MatchScan CompiledExpression::ForEachMatch(std::string_view text,
   const char* const end = base + text.size();
   const std::string_view prefix = literalPrefix_;
   boost::cmatch m;
-  std::unordered_map<uint32_t, bool> continuations;
   try {
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -138,7 +184,9 @@ MatchScan CompiledExpression::ForEachMatch(std::string_view text,
         while (!found) {
           const char* candidate = FindPrefix(from, end, prefix);
           if (!candidate) break;
-          if (MayMatchAt(candidate, end, continuations))
+          const char* after = candidate + prefix.size();
+          if (!continuations_ || static_cast<size_t>(end - after) < kProbeBytes ||
+              continuations_->MayMatch(regex_, after))
             found = boost::regex_search(candidate, end, m, regex_, boost::match_continuous, base);
           from = candidate + 1;
         }
@@ -162,25 +210,6 @@ std::vector<TextMatch> CompiledExpression::FindAll(std::string_view text) const 
   };
   if (ForEachMatch(text, collect) == MatchScan::Failed) matches.clear();
   return matches;
-}
-
-bool CompiledExpression::MayMatchAt(const char* candidate, const char* end,
-                                    std::unordered_map<uint32_t, bool>& continuations) const {
-  const char* after = candidate + literalPrefix_.size();
-  if (!probeAfterPrefix_ || static_cast<size_t>(end - after) < kProbeBytes) return true;
-  uint32_t key = 0;
-  std::memcpy(&key, after, kProbeBytes);
-  auto [it, added] = continuations.try_emplace(key, true);
-  if (added) {
-    // Could the prefix and these bytes be the beginning of a match (or a whole one)?
-    std::string probe = literalPrefix_;
-    probe.append(after, kProbeBytes);
-    boost::cmatch pm;
-    const char* begin = probe.data();
-    it->second = boost::regex_search(begin, begin + probe.size(), pm, regex_,
-                                     boost::match_continuous | boost::match_partial);
-  }
-  return it->second;
 }
 
 std::vector<TextMatch> FindAllMatches(std::string_view text, std::string_view expression) {

@@ -11,8 +11,8 @@
 #include <boost/regex.hpp>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +28,8 @@ struct TextMatch {
 // expression is invalid or Boost gave up on it (after the matches already handed over).
 enum class MatchScan { Completed, Stopped, Failed };
 
+// Compiled once, used for many searches. Searches remember what they learn about the
+// expression, so one instance is not to be searched from two threads at once.
 class CompiledExpression {
  public:
   explicit CompiledExpression(std::string_view expression);
@@ -44,13 +46,11 @@ class CompiledExpression {
   MatchScan ForEachMatch(std::string_view text, const std::function<bool(const TextMatch&)>& onMatch) const;
 
  private:
-  // Whether a match can start at `candidate` (where the literal prefix is), judged by the few
-  // bytes after the prefix; the answers per continuation are kept in `continuations`.
-  bool MayMatchAt(const char* candidate, const char* end, std::unordered_map<uint32_t, bool>& continuations) const;
-
   boost::regex regex_;
   std::string literalPrefix_;  // bytes every match starts with, for a fast skip
-  bool probeAfterPrefix_ = false;
+  // Which few bytes after the prefix rule a match out; absent where a probe cannot tell.
+  class ContinuationMemo;
+  std::shared_ptr<ContinuationMemo> continuations_;
   bool valid_ = false;
 };
 

@@ -22,6 +22,14 @@ namespace {
 // hash lookup and only texts that share those bytes are compared in full.
 constexpr size_t kMaxKeyBytes = 8;
 constexpr size_t kMaxSimdPairs = 4;
+constexpr size_t kQuadBytes = 4;
+constexpr size_t kQuadFilterBits = size_t{1} << 16;
+
+size_t QuadHash(const char* p) {
+  uint32_t v = 0;
+  std::memcpy(&v, p, kQuadBytes);
+  return static_cast<size_t>((v * 0x9E3779B1u) >> 16);
+}
 
 // Whether byte q starts a character of the walk that begins at `known` (a character start
 // at or before q). A byte below 0x80 always ends a character, so only the run of bytes
@@ -70,6 +78,8 @@ std::vector<int> FirstOccurrences(std::string_view text, const std::vector<std::
   auto firstBytes = std::make_unique<std::bitset<65536>>();
   std::bitset<256> singleBytes;
   std::vector<unsigned> firstPairs;
+  auto quads = std::make_unique<std::bitset<kQuadFilterBits>>();
+  bool allHaveQuads = true;
   for (size_t id = 0; id < patterns.size(); ++id) {
     std::string_view p = patterns[id].bytes;
     size_t k = std::min(p.size(), kMaxKeyBytes);
@@ -82,6 +92,10 @@ std::vector<int> FirstOccurrences(std::string_view text, const std::vector<std::
       if (!firstBytes->test(pair)) firstPairs.push_back(pair);
       firstBytes->set(pair);
     }
+    if (p.size() < kQuadBytes)
+      allHaveQuads = false;
+    else
+      quads->set(QuadHash(p.data()));
   }
 
   size_t unresolved = patterns.size();
@@ -91,6 +105,8 @@ std::vector<int> FirstOccurrences(std::string_view text, const std::vector<std::
   // Resolves the sought texts that occur at `pos`, when `pos` is a character start. Called
   // with increasing positions; a position whose bytes equal no sought text costs one probe.
   auto visit = [&](size_t pos) {
+    // Most candidates are the same character in the prose ("第一次"): four bytes rule them out.
+    if (allHaveQuads && n - pos >= kQuadBytes && !quads->test(QuadHash(t + pos))) return;
     int alignment = -1;  // unknown until some text matches the bytes
     for (size_t k : keyLengths) {
       if (k > n - pos) continue;

@@ -12,8 +12,10 @@ namespace {
 constexpr size_t kTitleMaxBytes = 50;
 
 // The whole store is scratch data rebuilt at every load, so durability is traded for speed:
-// no fsync, and the rollback journal stays in memory.
+// no fsync, and the rollback journal stays in memory. Pages are mostly about 10 KB, so large
+// database pages keep each of them in one or two pages instead of a chain of small ones.
 constexpr const char* kSchema =
+    "PRAGMA page_size=65536;"
     "PRAGMA synchronous=OFF;"
     "PRAGMA journal_mode=MEMORY;"
     "CREATE TABLE PageRecord(\"Title\" BLOB, \"Content\" BLOB, \"Index\" INTEGER);"

@@ -30,9 +30,10 @@ std::string Quote(const std::string& s) {
 
 class CliTocTest : public ::testing::Test {
  protected:
-  // Arguments are given in the program's GB18030 and passed on in UTF-8, as a shell would.
+  // Runs in the test's directory. Arguments are given in the program's GB18030 and passed on
+  // in UTF-8, as a shell would.
   CliRun Run(const std::vector<std::string>& args) {
-    std::string cmd = "TMPDIR=" + Quote(scratch) + " " + Quote(VELMORA_CLI_PATH);
+    std::string cmd = "cd " + Quote(dir.path()) + " && TMPDIR=" + Quote(scratch) + " " + Quote(VELMORA_CLI_PATH);
     for (const std::string& a : args) cmd += " " + Quote(GbToUtf8(a));
     cmd += " >" + Quote(dir.path() + "/out") + " 2>" + Quote(dir.path() + "/err");
     CliRun run;
@@ -101,6 +102,13 @@ TEST_F(CliTocTest, OwnExpressionsArriveAsGbk) {
   EXPECT_EQ(run.out, GbToUtf8("0\t-1\t卷一 天\n1\t0\t回一\n2\t-1\t卷二 人\n3\t2\t回二\n"));
 }
 
+TEST_F(CliTocTest, DoubleDashEndsTheOptions) {
+  ASSERT_TRUE(WriteFileAtomically(dir.path() + "/-novel.txt", "第1章 a\r\n"));
+  CliRun run = Run({"toc", "--page-size", "5", "--", "-novel.txt"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, GbToUtf8("0\t-1\t正文\n1\t0\t第1章 a\n"));
+}
+
 TEST_F(CliTocTest, FailurePromptGoesToStderr) {
   const std::string file = Novel("没有任何标题\r\n");
   CliRun chapters = Run({"toc", file});
@@ -121,6 +129,11 @@ TEST_F(CliTocTest, UnreadableFileExitsWithOne) {
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("missing.txt"), std::string::npos);
   EXPECT_EQ(Run({"toc", dir.path()}).status, 1) << "a directory is not a novel";
+
+  scratch = dir.path() + "/no such directory";
+  CliRun noScratch = Run({"toc", Novel("第1章 a\r\n"), "--method", "按字数分"});
+  EXPECT_EQ(noScratch.status, 1) << "no place for the page store";
+  EXPECT_NE(noScratch.err.find("temporary"), std::string::npos);
 }
 
 TEST_F(CliTocTest, BadUsageExitsWithTwo) {
@@ -128,6 +141,7 @@ TEST_F(CliTocTest, BadUsageExitsWithTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {"toc"},
       {"toc", file, file},
+      {"toc", "--", file, file},
       {"toc", file, "--colour", "red"},
       {"toc", file, "--method"},
       {"toc", file, "--method", "按章分"},

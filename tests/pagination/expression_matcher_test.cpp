@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <random>
 
 #include "core/settings_keys.h"
@@ -32,6 +34,7 @@ struct MatchCase {
   std::string expression;
   std::string text;
   std::vector<std::pair<size_t, size_t>> matches;  // start, length
+  friend void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MatchSemanticsTest : public ::testing::TestWithParam<MatchCase> {};
@@ -88,6 +91,7 @@ struct PrefixCase {
   const char* name;
   std::string expression;
   std::string prefix;
+  friend void PrintTo(const PrefixCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RequiredLiteralPrefixTest : public ::testing::TestWithParam<PrefixCase> {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace vm {
 namespace {
 
@@ -17,6 +19,7 @@ struct ToExpressionCase {
   std::string templateText;
   std::string xDefinition;
   std::string expression;
+  friend void PrintTo(const ToExpressionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TemplateToExpressionTest : public ::testing::TestWithParam<ToExpressionCase> {};
@@ -45,6 +48,7 @@ struct ToTemplateCase {
   std::string expression;
   std::string templateText;
   std::string xDefinition;
+  friend void PrintTo(const ToTemplateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ExpressionToTemplateTest : public ::testing::TestWithParam<ToTemplateCase> {};

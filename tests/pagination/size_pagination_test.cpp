@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <random>
 #include <vector>
 
@@ -33,6 +35,7 @@ struct BoundaryCase {
   std::string text;
   int pageSize;
   std::vector<size_t> pages;
+  friend void PrintTo(const BoundaryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PageBoundaryTest : public ::testing::TestWithParam<BoundaryCase> {};

@@ -1,0 +1,133 @@
+// Turning a page: ShowSelectedPage with the rendering, without a web view, in a 50 MB novel
+// of 20 000 chapters; once for a chapter in the last tenth, once for a 25 000-byte chapter
+// that is cut into SubPages.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/encoding.h"
+#include "core/file_system.h"
+#include "core/ini_store.h"
+#include "core/program_state.h"
+#include "core/text.h"
+#include "pagination/tree_builder.h"
+#include "view/page_navigation.h"
+
+namespace {
+
+constexpr int kChapters = 20000;
+constexpr int kLongChapter = 19000;
+
+struct NullView : vm::PageView {
+  size_t filled = 0;
+  void Navigate(const std::string&) override {}
+  void SetElementHtml(const std::string&, const std::string& html) override { filled += html.size(); }
+  std::string GetSelectedText() override { return {}; }
+};
+
+struct NullWindow : vm::ReaderWindow {
+  int selected = -1;
+  int SelectedItem() override { return selected; }
+  void SelectItem(int i) override { selected = i; }
+  void ExpandItem(int) override {}
+  void SetItemImages(int, int, int) override {}
+  void SetStatusText(int, const std::string&) override {}
+  void SetCaption(const std::string&) override {}
+  void ShowProgressBar(bool) override {}
+  void SetProgressBarPosition(int) override {}
+  void SetDebugAddressText(const std::string&) override {}
+  void SendPageKey(bool) override {}
+  void OpenNovel(const std::string&) override {}
+};
+
+struct NullPrompt : vm::UserPrompt {
+  vm::PromptAnswer Ask(const std::string&, const std::string&, vm::PromptIcon, vm::PromptButtons) override {
+    return vm::PromptAnswer::No;
+  }
+};
+
+struct NullTimers : vm::TimerPort {
+  void StartOneShot(vm::PageTimer, int) override {}
+};
+
+std::string MakeNovel() {
+  const std::string line = "　　他抬头望去，只见远处山峦起伏，云雾缭绕，仿佛一幅水墨画卷徐徐展开。\r\n";  // 74 bytes
+  std::string text;
+  text.reserve(52u << 20);
+  text += "简介：一部很长的小说。\r\n";
+  for (int i = 1; i <= kChapters; ++i) {
+    text += "第" + vm::NumberToText(i) + "章 风起" + vm::NumberToText(i % 97) + "\r\n";
+    int lines = i == kLongChapter ? 340 : 34;  // about 25 000 and 2 500 bytes
+    for (int j = 0; j < lines; ++j) text += line;
+  }
+  return text;
+}
+
+struct Fixture {
+  std::string dir;
+  vm::ReaderState state;
+  vm::ChapterTree tree;
+  vm::PageStore store;
+  NullView view;
+  NullWindow window;
+  NullPrompt prompt;
+  NullTimers timers;
+  vm::NoEventPump pump;
+  vm::RenderOptions options;
+  vm::PageNavigator navigator;
+
+  static std::string MakeDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+    return mkdtemp(tmpl.data()) ? tmpl : std::string(".");
+  }
+
+  Fixture()
+      : dir(MakeDir()),
+        store(dir + "/Temp.edb"),
+        options{true, dir + "/junk.dll", vm::ConversionMode::Unchanged},
+        navigator(state, tree, store, view, window, prompt, timers, pump, options) {
+    state.novelText = MakeNovel();
+    state.novelSettingsPath = dir + "/novel.vmcfg";
+    state.program.templateFile = dir + "/list.htm";
+    state.program.novelName = "长篇";
+    vm::WriteSetting(state.novelSettingsPath, "设定", "分页方式", "直接分页");
+    // A junk list of the usual kind, read afresh for every page as the reader does.
+    std::string junk;
+    for (int i = 0; i < 20; ++i) junk += "www.site" + vm::NumberToText(i) + ".com\r\n";
+    vm::WriteFileAtomically(options.junkPhraseFile, junk + "本章完\r\n求收藏\r\n");
+    vm::SplitContext ctx{tree, store, prompt, pump, state.program, {}, {}};
+    vm::BuildChapterTree(state.novelText, vm::NovelSettings{}, ctx);
+  }
+  ~Fixture() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+Fixture& Shared() {
+  static Fixture f;
+  return f;
+}
+
+void ShowItem(benchmark::State& state, int item) {
+  Fixture& f = Shared();
+  if (f.tree.Count() != kChapters + 1) {
+    state.SkipWithError("the tree was not built");
+    return;
+  }
+  f.window.selected = item;
+  for (auto _ : state) {
+    f.navigator.ShowSelectedPage();
+    benchmark::DoNotOptimize(f.view.filled);
+  }
+}
+
+void BM_ShowChapterInLastTenth(benchmark::State& state) { ShowItem(state, 18500); }
+void BM_ShowChapterCutIntoSubPages(benchmark::State& state) { ShowItem(state, kLongChapter); }
+
+BENCHMARK(BM_ShowChapterInLastTenth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowChapterCutIntoSubPages)->Unit(benchmark::kMillisecond);
+
+}  // namespace

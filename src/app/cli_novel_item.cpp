@@ -1,0 +1,74 @@
+#include "app/cli_novel_item.h"
+
+#include "app/cli_support.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/encoding.h"
+#include "core/file_system.h"
+#include "core/ports.h"
+#include "core/text.h"
+
+namespace vm::cli {
+int RunOnNovelItem(const char* command, const char* usage, const std::vector<std::string>& args,
+                   const std::map<std::string, OptionHandler>& ownOptions,
+                   const std::function<int(NovelItem&)>& body) {
+  auto badUsage = [&](const std::string& why) { return BadUsage(command, usage, why); };
+  NovelSettings settings;
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string error;
+    OptionResult taken = TakePaginationOption(args, i, settings, error);
+    if (taken == OptionResult::Error) return badUsage(error);
+    auto own = ownOptions.find(a);
+    if (taken == OptionResult::Taken) {
+      continue;
+    } else if (own != ownOptions.end()) {
+      if (i + 1 >= args.size()) return badUsage(a + " needs a value");
+      if (auto ownError = own->second(args[++i])) return badUsage(*ownError);
+    } else if (a.size() > 1 && a[0] == '-' && a != "--" && !(a.size() > 1 && a[1] >= '0' && a[1] <= '9')) {
+      return badUsage("unknown option '" + a + "'");
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 2) return badUsage("FILE and INDEX are needed");
+  int index = 0;
+  if (!ParseInteger(positional[1], index)) return badUsage("INDEX must be a whole number, not '" + positional[1] + "'");
+
+  std::optional<std::string> bytes = ReadFileBytes(Utf8ToGb(positional[0]));
+  if (!bytes) {
+    std::fprintf(stderr, "velmoratxt-cli %s: cannot read '%s'\n", command, positional[0].c_str());
+    return 1;
+  }
+  const std::string novelText = BytesToText(*bytes);
+  bytes.reset();
+
+  ScratchDirectory scratch("velmoratxt-page");
+  ChapterTree tree;
+  PageStore store(scratch.Path().empty() ? std::string() : Utf8ToGb(scratch.Path()) + "/Temp.edb");
+  StderrPrompt prompt;
+  NoEventPump pump;
+  ProgramState program;
+  SplitContext ctx{tree, store, prompt, pump, program, {}, {}};
+  BuildChapterTree(novelText, settings, ctx);
+
+  int status;
+  if (index < 1 || index >= tree.Count()) {
+    std::fprintf(stderr, "velmoratxt-cli %s: item %d has no page; the tree holds items 1 to %d\n", command, index,
+                 tree.Count() - 1);
+    status = 2;
+  } else {
+    NovelItem item{novelText, tree, store, program, settings, index};
+    status = body(item);
+  }
+  store.ClosePageStore();
+  return status;
+}
+
+}  // namespace vm::cli

@@ -1,0 +1,62 @@
+// velmoratxt-cli render: the GBK HTML that showing tree item INDEX puts into the template's
+// "BookContent" (SubPage 0), with "Line:<n> Num:<m>" on stderr.
+#include <cstdio>
+
+#include "app/cli_commands.h"
+#include "app/cli_novel_item.h"
+#include "core/encoding.h"
+#include "core/file_system.h"
+#include "core/ports.h"
+#include "view/page_navigation.h"
+
+namespace vm::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "render FILE INDEX [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N] "
+    "[--convert 不变化|始终简体|始终繁体] [--junk JUNKFILE]";
+
+int RunRender(const std::vector<std::string>& args) {
+  RenderOptions options{false, {}, ConversionMode::Unchanged};
+  std::string junkArgument;
+  std::map<std::string, OptionHandler> own{
+      {"--convert",
+       [&](const std::string& value) -> std::optional<std::string> {
+         std::string word = Utf8ToGb(value);
+         options.conversion = ConversionModeFromStored(word);
+         if (ConversionStoredWord(options.conversion) != word) return "unknown conversion '" + value + "'";
+         return std::nullopt;
+       }},
+      {"--junk",
+       [&](const std::string& value) -> std::optional<std::string> {
+         junkArgument = value;
+         options.junkFilterOn = true;
+         options.junkPhraseFile = Utf8ToGb(value);
+         return std::nullopt;
+       }},
+  };
+  return RunOnNovelItem("render", kUsage, args, own, [&](NovelItem& item) {
+    if (options.junkFilterOn && !FileExists(options.junkPhraseFile)) {
+      std::fprintf(stderr, "velmoratxt-cli render: cannot read '%s'\n", junkArgument.c_str());
+      return 1;
+    }
+    PageCut cut = CutPage(item.tree, item.index, item.novelText, item.settings.method, item.store);
+    if (cut.status == PageCut::Status::StoreClosed) {
+      std::fputs("velmoratxt-cli render: the page store could not be opened\n", stderr);
+      return 1;
+    }
+    NoEventPump pump;
+    BuiltPage page =
+        BuildPage(cut.text, 0, item.index, item.tree.Item(item.index).text, options, item.store, item.program, pump);
+    std::string html = PageContentHtml(page.text);
+    std::fwrite(html.data(), 1, html.size(), stdout);
+    std::fprintf(stderr, "Line:%d Num:%d\n", page.lineCount, page.displayChars);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  });
+}
+
+}  // namespace
+
+VELMORA_CLI_COMMAND(render, "render", kUsage, RunRender);
+
+}  // namespace vm::cli

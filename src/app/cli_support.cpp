@@ -1,0 +1,72 @@
+#include "app/cli_support.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/encoding.h"
+
+namespace vm::cli {
+
+PromptAnswer StderrPrompt::Ask(const std::string& text, const std::string& /*title*/, PromptIcon /*icon*/,
+                               PromptButtons buttons) {
+  std::fprintf(stderr, "%s\n", GbToUtf8(text).c_str());
+  return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Ok;
+}
+
+ScratchDirectory::ScratchDirectory(const char* prefix) {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) return;
+  std::string tmpl = (base / (std::string(prefix) + "-XXXXXX")).string();
+  if (mkdtemp(tmpl.data())) path_ = tmpl;
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+bool ParseInteger(const std::string& value, int& out) {
+  char* end = nullptr;
+  errno = 0;
+  long n = std::strtol(value.c_str(), &end, 10);
+  if (value.empty() || *end != '\0' || errno == ERANGE || n < INT32_MIN || n > INT32_MAX) return false;
+  out = static_cast<int>(n);
+  return true;
+}
+
+int BadUsage(const char* command, const char* usage, const std::string& why) {
+  std::fprintf(stderr, "velmoratxt-cli %s: %s\nusage: velmoratxt-cli %s\n", command, why.c_str(), usage);
+  return 2;
+}
+
+OptionResult TakePaginationOption(const std::vector<std::string>& args, size_t& i, NovelSettings& settings,
+                                  std::string& error) {
+  const std::string& a = args[i];
+  if (a != "--method" && a != "--page-expr" && a != "--volume-expr" && a != "--page-size") return OptionResult::NotMine;
+  if (i + 1 >= args.size()) {
+    error = a + " needs a value";
+    return OptionResult::Error;
+  }
+  const std::string& value = args[++i];
+  if (a == "--method") {
+    settings.method = Utf8ToGb(value);
+    if (!IsKnownMethod(settings.method)) {
+      error = "unknown method '" + value + "'";
+      return OptionResult::Error;
+    }
+  } else if (a == "--page-expr") {
+    settings.pageExpression = Utf8ToGb(value);
+  } else if (a == "--volume-expr") {
+    settings.volumeExpression = Utf8ToGb(value);
+  } else if (!ParseInteger(value, settings.pageSize)) {
+    error = "the page size must be a whole number, not '" + value + "'";
+    return OptionResult::Error;
+  }
+  return OptionResult::Taken;
+}
+
+}  // namespace vm::cli

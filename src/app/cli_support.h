@@ -1,0 +1,47 @@
+// Pieces the velmoratxt-cli commands share: the failure prompts on stderr, a scratch
+// directory for the page store, and toc's pagination options.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/ports.h"
+#include "pagination/tree_builder.h"
+
+namespace vm::cli {
+
+// Prompts of the splitting go to stderr (UTF-8) and are answered "No": the tool opens no
+// dialog.
+class StderrPrompt final : public UserPrompt {
+ public:
+  PromptAnswer Ask(const std::string& text, const std::string& title, PromptIcon icon, PromptButtons buttons) override;
+};
+
+// A fresh temporary directory, removed with everything in it.
+class ScratchDirectory {
+ public:
+  explicit ScratchDirectory(const char* prefix);
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::string& Path() const { return path_; }  // UTF-8 from the OS; empty on failure
+
+ private:
+  std::string path_;
+};
+
+// A whole decimal number in the 32-bit range, and nothing else.
+bool ParseInteger(const std::string& value, int& out);
+
+// Prints why and the usage line to stderr; returns the bad-usage exit status 2.
+int BadUsage(const char* command, const char* usage, const std::string& why);
+
+enum class OptionResult { NotMine, Taken, Error };
+
+// Takes one of toc's options (--method, --page-expr, --volume-expr, --page-size) at args[i]
+// together with its value, advancing i past the value. Values arrive in UTF-8.
+OptionResult TakePaginationOption(const std::vector<std::string>& args, size_t& i, NovelSettings& settings,
+                                  std::string& error);
+
+}  // namespace vm::cli

@@ -1,0 +1,125 @@
+#include "view/chinese_conversion.h"
+
+#include <opencc/Lexicon.hpp>
+#include <opencc/MarisaDict.hpp>
+
+#include <cstdio>
+
+#include "core/encoding.h"
+#include "core/settings_keys.h"
+#include "core/text.h"
+
+namespace vm {
+namespace {
+
+struct ModeWords {
+  ConversionMode mode;
+  const char* stored;
+  const char* caption;
+};
+constexpr ModeWords kModeWords[] = {
+    {ConversionMode::Unchanged, "不变化", "不改变"},
+    {ConversionMode::Simplified, "始终简体", "始终简体"},
+    {ConversionMode::Traditional, "始终繁体", "始终繁体"},
+};
+
+constexpr const char* kToSimplifiedDictionary = VELMORA_OPENCC_DIR "/TSCharacters.ocd2";
+constexpr const char* kToTraditionalDictionary = VELMORA_OPENCC_DIR "/STCharacters.ocd2";
+
+bool IsTwoByteCharacter(const std::string& gb) {
+  return gb.size() == 2 && IsLeadByte(static_cast<unsigned char>(gb[0]));
+}
+
+const CharacterMap& SimplifyingMap() {
+  static const CharacterMap map = CharacterMap::FromDictionary(kToSimplifiedDictionary);
+  return map;
+}
+
+const CharacterMap& TraditionalizingMap() {
+  static const CharacterMap map = CharacterMap::FromDictionary(kToTraditionalDictionary);
+  return map;
+}
+
+}  // namespace
+
+CharacterMap::CharacterMap() : table_(65536, u'\0') {}
+
+CharacterMap CharacterMap::FromDictionary(const std::string& dictionaryPath) {
+  CharacterMap map;
+  FILE* file = std::fopen(dictionaryPath.c_str(), "rb");
+  if (!file) return map;
+  opencc::MarisaDictPtr dict;
+  try {
+    dict = opencc::MarisaDict::NewFromFile(file);
+  } catch (const std::exception&) {
+    // A damaged dictionary leaves the text unconverted rather than ending the program.
+  }
+  std::fclose(file);
+  if (!dict) return map;
+  for (const auto& entry : *dict->GetLexicon()) {
+    std::string from = Utf8ToGb(entry->Key());
+    std::string to = Utf8ToGb(entry->GetDefault());
+    if (!IsTwoByteCharacter(from) || !IsTwoByteCharacter(to) || from == to) continue;
+    auto index = static_cast<size_t>(static_cast<unsigned char>(from[0]) << 8 | static_cast<unsigned char>(from[1]));
+    map.table_[index] = static_cast<char16_t>(static_cast<unsigned char>(to[0]) << 8 | static_cast<unsigned char>(to[1]));
+    ++map.mapped_;
+  }
+  return map;
+}
+
+std::string CharacterMap::Apply(std::string_view text) const {
+  std::string out(text);
+  for (size_t i = 0; i < out.size(); ++i) {
+    auto lead = static_cast<unsigned char>(out[i]);
+    if (!IsLeadByte(lead)) continue;
+    if (i + 1 >= out.size()) break;
+    char16_t to = table_[static_cast<size_t>(lead << 8 | static_cast<unsigned char>(out[i + 1]))];
+    if (to != 0) {
+      out[i] = static_cast<char>(to >> 8);
+      out[i + 1] = static_cast<char>(to & 0xFF);
+    }
+    ++i;
+  }
+  return out;
+}
+
+std::string ToSimplified(std::string_view text) { return SimplifyingMap().Apply(text); }
+std::string ToTraditional(std::string_view text) { return TraditionalizingMap().Apply(text); }
+
+std::string ConvertForDisplay(std::string_view text, ConversionMode mode) {
+  switch (mode) {
+    case ConversionMode::Simplified: return ToSimplified(text);
+    case ConversionMode::Traditional: return ToTraditional(text);
+    case ConversionMode::Unchanged: break;
+  }
+  return std::string(text);
+}
+
+std::string ConversionStoredWord(ConversionMode mode) {
+  for (const auto& w : kModeWords)
+    if (w.mode == mode) return w.stored;
+  return kModeWords[0].stored;
+}
+
+ConversionMode ConversionModeFromStored(std::string_view word) {
+  for (const auto& w : kModeWords)
+    if (word == w.stored) return w.mode;
+  return ConversionMode::Unchanged;
+}
+
+std::string ConversionMenuCaption(ConversionMode mode) {
+  for (const auto& w : kModeWords)
+    if (w.mode == mode) return w.caption;
+  return kModeWords[0].caption;
+}
+
+ConversionMode LoadConversionMode(std::string_view configFile) {
+  return ConversionModeFromStored(ReadKey(configFile, keys::kConversion));
+}
+
+bool ChooseConversionMode(std::string_view configFile, ConversionMode mode) {
+  WriteKey(configFile, keys::kConversion, ConversionStoredWord(mode));
+  return mode != ConversionMode::Unchanged;
+}
+
+}  // namespace vm

@@ -1,0 +1,48 @@
+// Simplified/traditional conversion of the displayed text, and the ConversionMode chosen in
+// the "简繁..." menu and stored as key "简繁" of section "程序" in the ConfigFile.
+//
+// The conversion maps character by character and keeps the byte length: a two-byte GBK
+// character is replaced only when OpenCC's character dictionary gives a counterpart that is
+// again one two-byte GBK character; everything else stays as it is. The maps are built once,
+// on first use, from the dictionaries in VELMORA_OPENCC_DIR; when a dictionary cannot be
+// read the text is returned unchanged. All texts are GB18030.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vm {
+
+enum class ConversionMode { Unchanged, Simplified, Traditional };
+
+std::string ToSimplified(std::string_view text);
+std::string ToTraditional(std::string_view text);
+std::string ConvertForDisplay(std::string_view text, ConversionMode mode);
+
+// The stored words "不变化", "始终简体", "始终繁体"; any other stored text means Unchanged.
+std::string ConversionStoredWord(ConversionMode mode);
+ConversionMode ConversionModeFromStored(std::string_view word);
+// The menu captions "不改变", "始终简体", "始终繁体".
+std::string ConversionMenuCaption(ConversionMode mode);
+
+ConversionMode LoadConversionMode(std::string_view configFile);
+
+// A choice in the menu: stores the mode and tells whether the page on display is to be
+// rendered again (only for the two converting modes; "不改变" leaves the page as shown).
+bool ChooseConversionMode(std::string_view configFile, ConversionMode mode);
+
+// One direction's character table, exposed for tests: maps two-byte GBK characters.
+class CharacterMap {
+ public:
+  // Reads an OpenCC character dictionary (.ocd2). An unreadable file gives the identity.
+  static CharacterMap FromDictionary(const std::string& dictionaryPath);
+  std::string Apply(std::string_view text) const;
+  bool empty() const { return mapped_ == 0; }
+
+ private:
+  CharacterMap();
+  std::u16string table_;  // indexed by lead << 8 | trail; 0 where the character stays
+  int mapped_ = 0;
+};
+
+}  // namespace vm

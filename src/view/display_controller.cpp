@@ -1,0 +1,42 @@
+#include "view/display_controller.h"
+
+#include <utility>
+
+namespace vm {
+
+DisplayController::DisplayController(std::string configFile, std::string templateDirectory, DisplayTarget& target,
+                                     DisplayDialogs& dialogs)
+    : configFile_(std::move(configFile)),
+      templateDirectory_(std::move(templateDirectory)),
+      target_(target),
+      dialogs_(dialogs) {}
+
+void DisplayController::LoadAndApply() {
+  settings_ = LoadDisplaySettings(configFile_);
+  target_.SetBoldButtonPressed(false);
+  if (IsBoldWeight(settings_.fontWeight)) target_.SetBoldButtonPressed(true);
+  Apply();
+}
+
+void DisplayController::Apply() { ApplyDisplaySettings(settings_, configFile_, templateDirectory_, target_); }
+
+void DisplayController::ChooseFont() {
+  FontChoice preset{settings_.fontName, settings_.fontSize, IsBoldWeight(settings_.fontWeight)};
+  FontChoice chosen = dialogs_.ChooseFont(preset);
+  settings_.fontName = chosen.name;
+  settings_.fontSize = chosen.size;
+  settings_.fontWeight = chosen.bold ? 1 : 0;
+  Apply();
+}
+
+void DisplayController::ChooseFontColor() {
+  settings_.fontColor = dialogs_.PickColor(settings_.fontColor);
+  Apply();
+}
+
+void DisplayController::ChooseBackgroundColor() {
+  settings_.backgroundColor = dialogs_.PickColor(settings_.backgroundColor);
+  Apply();
+}
+
+}  // namespace vm

@@ -1,0 +1,152 @@
+#include "view/display_settings.h"
+
+#include "core/file_system.h"
+#include "core/settings_keys.h"
+#include "core/text.h"
+
+namespace vm {
+namespace {
+
+// Both templates are written out with their exact whitespace: the generated files must be
+// identical byte for byte to what earlier versions produced.
+constexpr const char* kStylesheetTemplate =
+    "body,tr,td {\r\n"
+    "\tfont-family: \"字体\";\r\n"
+    "\tfont-size: 字号;\r\n"
+    "\tline-height: 行间;\r\n"
+    "\tfont-weight: 效果;\r\n"
+    "\tcolor: 字色;\r\n"
+    "}\r\n"
+    "body{\r\n"
+    "\tbackground-color: 背色;\r\n"
+    "\tbackground-repeat: 重复;\r\n"
+    "\tbackground-image: 背图;\t\r\n"
+    "\tbackground-attachment: 固定;\r\n"
+    "}\r\n";
+
+constexpr const char* kScrollScriptTemplate =
+    "var currentpos,timer; \r\n"
+    "function initialize() \r\n"
+    "{timer=setInterval(\"scrollwindow()\",AutoScroll);} \r\n"
+    "function clr(){clearInterval(timer);} \r\n"
+    "function scrollwindow() \r\n"
+    "{currentpos=document.body.scrollTop; window.scroll(0,++currentpos); \r\n"
+    "if (currentpos != document.body.scrollTop) clr();} \r\n"
+    "document.onmousedown=clr \r\n"
+    "document.ondblclick=initialize \r\n"
+    "document.onkeydown=gotopage\r\n"
+    "function gotopage() {\r\n"
+    "\tif (event.keyCode==37) document.location= \"?GotoPrio\"\r\n"
+    "\tif (event.keyCode==39) document.location= \"?GotoNext\"\r\n"
+    "}";
+
+constexpr const char* kWeightWords[4] = {"正常", "粗体", "特粗", "细体"};
+constexpr const char* kWeightCss[4] = {"normal", "bold", "bolder", "lighter"};
+constexpr const char* kRepeatWords[4] = {"重复", "不重复", "横向重复", "纵向重复"};
+constexpr const char* kRepeatCss[4] = {"no-repeat", "repeat", "repeat-x", "repeat-y"};
+constexpr const char* kFixedWord = "固定";
+constexpr const char* kScrollingWord = "滚动";
+constexpr const char* kModeSeparator = ",";
+
+int InRange(int v) { return v >= 0 && v <= 3 ? v : 0; }
+
+int32_t IntegerOr(const std::string& text, int32_t whenEmpty) { return text.empty() ? whenEmpty : TextToInteger(text); }
+
+}  // namespace
+
+std::string WeightWord(int weight) { return kWeightWords[InRange(weight)]; }
+
+int WeightFromWord(std::string_view word) {
+  for (int i = 0; i < 4; ++i)
+    if (word == kWeightWords[i]) return i;
+  return 0;
+}
+
+std::string RepeatWord(int repeat) { return kRepeatWords[InRange(repeat)]; }
+
+std::string BackgroundModeText(const DisplaySettings& s) {
+  return RepeatWord(s.backgroundRepeat) + kModeSeparator + (s.backgroundFixed ? kFixedWord : kScrollingWord);
+}
+
+bool IsBoldWeight(int weight) { return weight == 1 || weight == 2; }
+
+std::string CssColor(int32_t color) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  auto value = static_cast<uint32_t>(color);
+  std::string css = "#";
+  for (int shift = 0; shift <= 16; shift += 8) {
+    unsigned byte = (value >> shift) & 0xFF;
+    css += kHex[byte >> 4];
+    css += kHex[byte & 0xF];
+  }
+  return css;
+}
+
+std::string LineSpacingText(float spacing) { return NumberToText(spacing); }
+
+DisplaySettings LoadDisplaySettings(std::string_view configFile) {
+  DisplaySettings s;
+  s.fontName = ReadKey(configFile, keys::kFont);
+  s.fontSize = IntegerOr(ReadKey(configFile, keys::kFontSize), 16);
+  s.fontColor = TextToInteger(ReadKey(configFile, keys::kFontColor));
+  s.fontWeight = WeightFromWord(ReadKey(configFile, keys::kFontWeight));
+  s.backgroundColor = IntegerOr(ReadKey(configFile, keys::kBackgroundColor), 16641761);
+  s.backgroundImage = ReadKey(configFile, keys::kBackgroundImage);
+  std::vector<std::string> parts = TextSplit(ReadKey(configFile, keys::kBackgroundMode), kModeSeparator);
+  s.backgroundRepeat = 0;
+  s.backgroundFixed = true;
+  if (parts.size() == 2) {
+    for (int i = 0; i < 4; ++i)
+      if (parts[0] == kRepeatWords[i]) s.backgroundRepeat = i;
+    s.backgroundFixed = parts[1] == kFixedWord;
+  }
+  std::string spacing = ReadKey(configFile, keys::kLineSpacing);
+  s.lineSpacing = spacing.empty() ? 1.5f : static_cast<float>(TextToReal(spacing));
+  s.scrollInterval = IntegerOr(ReadKey(configFile, keys::kScrollSpeed), 150);
+  return s;
+}
+
+void SaveDisplaySettings(std::string_view configFile, const DisplaySettings& s) {
+  WriteKey(configFile, keys::kFont, s.fontName);
+  WriteKey(configFile, keys::kFontSize, NumberToText(s.fontSize));
+  WriteKey(configFile, keys::kFontWeight, WeightWord(s.fontWeight));
+  WriteKey(configFile, keys::kFontColor, NumberToText(s.fontColor));
+  WriteKey(configFile, keys::kBackgroundImage, s.backgroundImage);
+  WriteKey(configFile, keys::kBackgroundColor, NumberToText(s.backgroundColor));
+  WriteKey(configFile, keys::kBackgroundMode, BackgroundModeText(s));
+  WriteKey(configFile, keys::kLineSpacing, LineSpacingText(s.lineSpacing));
+  WriteKey(configFile, keys::kScrollSpeed, NumberToText(s.scrollInterval));
+}
+
+std::string BuildStylesheet(const DisplaySettings& s) {
+  // The order matters: a value inserted early that contains a later placeholder word is
+  // replaced again, as the files of earlier versions were.
+  std::string css = kStylesheetTemplate;
+  css = TextReplace(css, "字体", s.fontName);
+  css = TextReplace(css, "字号", NumberToText(s.fontSize) + "px");
+  css = TextReplace(css, "字色", CssColor(s.fontColor));
+  css = TextReplace(css, "效果", kWeightCss[InRange(s.fontWeight)]);
+  css = TextReplace(css, "背色", CssColor(s.backgroundColor));
+  css = TextReplace(css, "背图", "url(" + s.backgroundImage + ")");
+  css = TextReplace(css, "重复", kRepeatCss[InRange(s.backgroundRepeat)]);
+  css = TextReplace(css, "固定", s.backgroundFixed ? "fixed" : "scroll");
+  css = TextReplace(css, "行间", LineSpacingText(s.lineSpacing));
+  return css;
+}
+
+std::string BuildScrollScript(const DisplaySettings& s) {
+  return TextReplace(kScrollScriptTemplate, "AutoScroll", NumberToText(s.scrollInterval));
+}
+
+void ApplyDisplaySettings(const DisplaySettings& s, std::string_view configFile, std::string_view templateDirectory,
+                          DisplayTarget& target) {
+  std::string dir(templateDirectory);
+  CreateDirectory(dir);  // a removed template folder must not cost the user the look
+  WriteFileAtomically(dir + "/" + kStylesheetFileName, BuildStylesheet(s));
+  WriteFileAtomically(dir + "/" + kScrollScriptFileName, BuildScrollScript(s));
+  if (target.ChapterTreeItemCount() > 1) target.ShowSelectedPage();
+  target.SetChapterTreeColors(s.fontColor, s.backgroundColor);
+  SaveDisplaySettings(configFile, s);
+}
+
+}  // namespace vm

@@ -1,0 +1,76 @@
+// The reader's look: the display settings record, its stored form in section "显示区" of the
+// ConfigFile, and the two files generated from it in the TemplateDirectory ("css.css" and
+// "AutoScroll.js"), which every display template links to. All texts are GB18030; colours
+// are Windows colour values (0x00BBGGRR).
+//
+// Nothing here reports failures: an unwritable file or ConfigFile leaves the record in
+// memory as it is, and the program goes on with it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vm {
+
+struct DisplaySettings {
+  std::string fontName = "Fixedsys";
+  int32_t fontSize = 16;            // CSS pixels
+  int32_t fontColor = 0;            // Windows colour value
+  int fontWeight = 0;               // 0 normal, 1 bold, 2 bolder, 3 lighter
+  int32_t backgroundColor = 16641761;
+  std::string backgroundImage;      // path or address as the user typed it
+  int backgroundRepeat = 0;         // 0 no-repeat, 1 repeat, 2 repeat-x, 3 repeat-y
+  bool backgroundFixed = true;      // the picture stays while the text scrolls
+  float lineSpacing = 1.5f;         // multiple of the font size
+  int32_t scrollInterval = 150;     // milliseconds per one-pixel scroll step
+};
+
+// The stored words. Repeat value 0 ("no-repeat") is stored as "重复" and value 1 ("repeat")
+// as "不重复": existing ConfigFiles rely on that pairing, so reading and writing both keep it.
+std::string WeightWord(int weight);           // "正常", "粗体", "特粗", "细体"; others: "正常"
+int WeightFromWord(std::string_view word);    // unknown words: 0
+std::string RepeatWord(int repeat);           // "重复", "不重复", "横向重复", "纵向重复"
+std::string BackgroundModeText(const DisplaySettings& s);  // repeat word + "," + "固定"/"滚动"
+
+// The toolbar's "加粗" button is shown pressed for weights 1 and 2.
+bool IsBoldWeight(int weight);
+
+// "#RRGGBB" in upper-case hexadecimal from the low three bytes (red is bits 0..7).
+std::string CssColor(int32_t color);
+
+// The line spacing as stored and as written into the stylesheet: shortest form, at most six
+// significant digits (1.5 -> "1.5", 2 -> "2").
+std::string LineSpacingText(float spacing);
+
+// Reads section "显示区" with its defaults; empty values of the numeric keys that have their
+// own default take it, other unreadable numbers read as 0.
+DisplaySettings LoadDisplaySettings(std::string_view configFile);
+
+// Writes the nine keys of "显示区" in their normal form.
+void SaveDisplaySettings(std::string_view configFile, const DisplaySettings& s);
+
+// The generated files' exact bytes (GB18030/GBK, CR LF as in their templates).
+std::string BuildStylesheet(const DisplaySettings& s);
+std::string BuildScrollScript(const DisplaySettings& s);
+
+inline constexpr const char* kStylesheetFileName = "css.css";
+inline constexpr const char* kScrollScriptFileName = "AutoScroll.js";
+
+// What applying the settings touches outside the files. The wx main window implements it.
+class DisplayTarget {
+ public:
+  virtual ~DisplayTarget() = default;
+  virtual int ChapterTreeItemCount() = 0;
+  virtual void ShowSelectedPage() = 0;  // reloads the template, which reads the new files
+  virtual void SetChapterTreeColors(int32_t textColor, int32_t backgroundColor) = 0;
+  virtual void SetBoldButtonPressed(bool pressed) = 0;
+};
+
+// Regenerates "css.css" and "AutoScroll.js" in `templateDirectory` (no trailing "/"), shows
+// the selected page again when the tree holds more than one item, recolours the tree and
+// saves the record to the ConfigFile.
+void ApplyDisplaySettings(const DisplaySettings& s, std::string_view configFile, std::string_view templateDirectory,
+                          DisplayTarget& target);
+
+}  // namespace vm

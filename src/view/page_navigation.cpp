@@ -1,0 +1,323 @@
+#include "view/page_navigation.h"
+
+#include <cmath>
+
+#include "core/encoding.h"
+#include "core/settings_keys.h"
+#include "core/text.h"
+
+namespace vm {
+namespace {
+
+constexpr const char* kNoNovelOpen = "还没有打开小说！";
+constexpr const char* kStoreNotOpen = "本次需要进行数据库操作，而所用到的数据库未打开或打开失败！";
+constexpr const char* kAtFirstPage = "已经到第一页了";
+constexpr const char* kAtLastPage = "已经是最后一页了";
+constexpr const char* kInformationTitle = "信息：";
+constexpr const char* kErrorTitle = "错误";
+constexpr const char* kPrefaceRoot = "序";
+constexpr const char* kNovelNameLabel = "小说名：";
+constexpr const char* kLengthLabel = "字数：";
+constexpr const char* kProgressLabel = "进度：";
+constexpr const char* kLinesLabel = "Line:";
+constexpr const char* kCharsLabel = "Num:";
+constexpr const char* kCaptionSeparator = " - ";
+constexpr const char* kCaptionProgram = "VelmoraTXT小说阅读器 v";
+constexpr double kVersion = 4.012;
+constexpr const char* kNextAddress = "GotoNext";
+constexpr const char* kPreviousAddress = "GotoPrio";
+constexpr const char* kSubPageMarker = "?P=";
+
+bool IsRoot(const ChapterTree& tree, int item) { return tree.Item(item).parent == kNoParent; }
+
+PageCut ReadStoredPage(int item, PageStore& store) {
+  PageCut cut;
+  if (!store.IsPageStoreOpen()) {
+    cut.status = PageCut::Status::StoreClosed;
+    return cut;
+  }
+  store.GoToRecord(item);
+  cut.status = PageCut::Status::Ok;
+  cut.title = store.ReadTitle();
+  cut.text = store.ReadContent();
+  cut.position = 0;
+  return cut;
+}
+
+std::string Bytes(std::string_view text, int firstPos, int endPos) {  // 1-based, end excluded
+  return std::string(text.substr(static_cast<size_t>(firstPos) - 1, static_cast<size_t>(endPos - firstPos)));
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Percent escapes carry UTF-8 bytes; the rest of the address is already GB18030.
+std::string DecodePercentEscapes(std::string_view s) {
+  std::string out, escaped;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 &&
+        HexValue(s[i + 2]) >= 0) {
+      escaped += static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
+      i += 2;
+      continue;
+    }
+    if (!escaped.empty()) {
+      out += Utf8ToGb(escaped);
+      escaped.clear();
+    }
+    out += s[i];
+  }
+  if (!escaped.empty()) out += Utf8ToGb(escaped);
+  return out;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && TextToLower(s.substr(0, prefix.size())) == prefix;
+}
+
+// "http:", "about:" and the like; a drive letter ("C:") is no scheme.
+bool HasUrlScheme(std::string_view s) {
+  size_t colon = s.find(':');
+  if (colon == std::string_view::npos || colon < 2) return false;
+  auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!alpha(s[0])) return false;
+  for (size_t i = 1; i < colon; ++i) {
+    char c = s[i];
+    if (!alpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int VolumePosition(const ChapterTree& tree, int item, std::string_view novelText, std::string_view method) {
+  if (method != keys::kMethodVolumes || item < 0 || item >= tree.Count()) return 0;
+  int volume = IsRoot(tree, item) ? item : tree.Item(item).parent;
+  const std::string& name = tree.Item(volume).text;
+  if (name == kPrefaceRoot && volume == 0) return 0;
+  int found = TextFind(novelText, name);
+  return found < 0 ? 0 : found;
+}
+
+PageCut CutPage(const ChapterTree& tree, int item, std::string_view novelText, std::string_view method,
+                PageStore& store) {
+  PageCut cut;
+  if (item < 1 || item >= tree.Count()) return cut;
+  if (method == keys::kMethodBySize) return ReadStoredPage(item, store);
+  if (tree.Item(item).parent == 0 && tree.Item(0).text == kPrefaceRoot) return ReadStoredPage(item, store);
+
+  cut.status = PageCut::Status::Ok;
+  cut.title = tree.Item(item).text;
+  int volumePos = VolumePosition(tree, item, novelText, method);
+  int length = static_cast<int>(novelText.size());
+  if (item == tree.Count() - 1) {
+    int pos = TextFindLast(novelText, cut.title);
+    if (pos < 0) {
+      cut.text = std::string(novelText);
+      cut.position = 0;
+    } else {
+      cut.text = Bytes(novelText, pos, length + 1);
+      cut.position = pos;
+    }
+  } else if (item == 1) {
+    int pos = TextFind(novelText, tree.Item(2).text, volumePos);
+    if (pos > 0) {
+      cut.text = Bytes(novelText, 1, pos);
+      cut.position = pos;
+    }
+  } else {
+    int pos = TextFind(novelText, cut.title, volumePos);
+    if (pos > 0) {
+      cut.position = pos;
+      int end = TextFind(novelText, tree.Item(item + 1).text, pos);
+      if (end > 0) cut.text = Bytes(novelText, pos, end);
+    }
+  }
+  return cut;
+}
+
+std::string ProgressText(int position, size_t novelLength) {
+  double percent = 0;
+  if (position > 0 && novelLength > 0) percent = RoundReal(position * 100.0 / static_cast<double>(novelLength), 2);
+  return std::string(kProgressLabel) + NumberToText(percent) + "%";
+}
+
+std::string CaptionText(std::string_view title, std::string_view parentText, std::string_view novelName) {
+  std::string caption(title);
+  caption += kCaptionSeparator;
+  caption += parentText;
+  caption += kCaptionSeparator;
+  caption += novelName;
+  caption += kCaptionSeparator;
+  caption += kCaptionProgram;
+  caption += NumberToText(kVersion);
+  return caption;
+}
+
+std::string NovelPathFromAddress(std::string_view address) {
+  if (StartsWithNoCase(address, "file:")) {
+    std::string_view rest = address.substr(5);
+    if (rest.substr(0, 2) == "//") {
+      rest.remove_prefix(2);
+      size_t slash = rest.find('/');
+      if (slash == std::string_view::npos) return {};
+      std::string_view host = rest.substr(0, slash);
+      if (!host.empty() && TextToLower(host) != "localhost") return {};
+      rest.remove_prefix(slash);
+    }
+    return DecodePercentEscapes(rest);
+  }
+  if (HasUrlScheme(address)) return {};
+  return std::string(address);
+}
+
+PageNavigator::PageNavigator(ReaderState& state, const ChapterTree& tree, PageStore& store, PageView& view,
+                             ReaderWindow& window, UserPrompt& prompt, TimerPort& timers, EventPump& pump,
+                             RenderOptions& options)
+    : state_(state),
+      tree_(tree),
+      store_(store),
+      view_(view),
+      window_(window),
+      prompt_(prompt),
+      timers_(timers),
+      pump_(pump),
+      options_(options) {}
+
+void PageNavigator::ShowSelectedPage() {
+  if (tree_.Count() == 0) {
+    prompt_.Ask(kNoNovelOpen, kInformationTitle, PromptIcon::Information, PromptButtons::Ok);
+    return;
+  }
+  view_.Navigate(state_.program.templateFile);
+  int item = window_.SelectedItem();
+  if (item >= 0 && item < tree_.Count() && IsRoot(tree_, item)) window_.ExpandItem(item);
+  if (item < 1 || item >= tree_.Count()) return;
+  window_.SetItemImages(item, kReadImage, kReadSelectedImage);
+
+  std::string method = ReadKey(state_.novelSettingsPath, keys::kNovelMethod, "");
+  PageCut cut = CutPage(tree_, item, state_.novelText, method, store_);
+  if (cut.status == PageCut::Status::StoreClosed) {
+    prompt_.Ask(kStoreNotOpen, kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
+    return;
+  }
+  window_.SetStatusText(kPaneNovelName, kNovelNameLabel + state_.program.novelName);
+  window_.SetStatusText(kPaneLength, kLengthLabel + NumberToText(static_cast<int64_t>(state_.novelText.size() / 2)));
+  window_.SetStatusText(kPaneProgress, ProgressText(cut.position, state_.novelText.size()));
+  RenderPage(cut.text, 0);
+  int parent = tree_.Item(item).parent;
+  window_.SetCaption(
+      CaptionText(cut.title, parent == kNoParent ? std::string() : tree_.Item(parent).text, state_.program.novelName));
+  WriteKey(state_.novelSettingsPath, keys::kReadingPosition, NumberToText(item));
+}
+
+void PageNavigator::RenderPage(std::string_view pageText, int subPage) {
+  int item = window_.SelectedItem();
+  std::string itemText = item >= 0 && item < tree_.Count() ? tree_.Item(item).text : std::string();
+  BuiltPage page = BuildPage(pageText, subPage, item, itemText, options_, store_, state_.program, pump_);
+  if (page.cancelled) return;
+  window_.SetStatusText(kPaneLines, kLinesLabel + NumberToText(page.lineCount));
+  window_.SetStatusText(kPaneChars, kCharsLabel + NumberToText(page.displayChars));
+  WritePageToView(view_, itemText, page.text);
+}
+
+void PageNavigator::ShowPreviousPage() {
+  int item = window_.SelectedItem();
+  if (item <= 0) {
+    prompt_.Ask(kAtFirstPage, kInformationTitle, PromptIcon::Information, PromptButtons::Ok);
+    if (item == 0) window_.SelectItem(item);
+  } else {
+    window_.SelectItem(item - 1);
+  }
+  ShowSelectedPage();
+}
+
+void PageNavigator::ShowNextPage() {
+  int item = window_.SelectedItem();
+  if (item == tree_.Count() - 1) {
+    prompt_.Ask(kAtLastPage, kInformationTitle, PromptIcon::Information, PromptButtons::Ok);
+    if (item >= 0) window_.SelectItem(item);
+  } else {
+    window_.SelectItem(item < 0 ? 0 : item + 1);
+  }
+  ShowSelectedPage();
+}
+
+void PageNavigator::ReturnToReadingPosition() {
+  int n = TextToInteger(ReadKey(state_.novelSettingsPath, keys::kReadingPosition, ""));
+  if (n > 0 && n < tree_.Count()) {
+    window_.SelectItem(n);
+    ShowSelectedPage();
+  }
+}
+
+void PageNavigator::HandleViewNavigation(std::string_view address) {
+  if (TextToLower(TextRight(address, 4)) == ".txt") {
+    std::string path = NovelPathFromAddress(address);
+    if (path.empty()) return;
+    window_.OpenNovel(path);
+    view_.Navigate(state_.program.templateFile);
+    return;
+  }
+  std::string last = TextRight(address, 8);
+  if (last == kNextAddress) {
+    timers_.StartOneShot(PageTimer::Next, kPageTimerDelayMs);
+  } else if (last == kPreviousAddress) {
+    timers_.StartOneShot(PageTimer::Previous, kPageTimerDelayMs);
+  } else if (int at = TextFind(last, kSubPageMarker); at > 0) {
+    std::vector<std::string> parts = TextSplit(last.substr(static_cast<size_t>(at)), "=");
+    if (parts.size() != 2 || parts[0] != "P") return;
+    store_.GoToFirstRecord();
+    if (!store_.FindNextRecord(IndexIsSelectedItem(window_.SelectedItem()))) return;
+    if (!store_.FindNextRecord(TitleIs(parts[1]))) return;
+    state_.program.subPage = TextToInteger(parts[1]);
+    pendingSubPageRecord_ = store_.CurrentRecordNumber();
+    timers_.StartOneShot(PageTimer::SubPage, kPageTimerDelayMs);
+  }
+}
+
+void PageNavigator::OnTimerFired(PageTimer timer) {
+  switch (timer) {
+    case PageTimer::Previous: ShowPreviousPage(); break;
+    case PageTimer::Next: ShowNextPage(); break;
+    case PageTimer::SubPage:
+      // The link itself loaded the template with "?P=n"; the filling goes into a fresh
+      // load of the template made by the program, as with the other page commands.
+      store_.GoToRecord(pendingSubPageRecord_);
+      view_.Navigate(state_.program.templateFile);
+      RenderPage(store_.ReadContent(), state_.program.subPage);
+      break;
+  }
+}
+
+void PageNavigator::OnDownloadBegin() { window_.ShowProgressBar(true); }
+void PageNavigator::OnDownloadComplete() { window_.ShowProgressBar(false); }
+
+void PageNavigator::OnProgressChange(double progress, double maximum) {
+  if (maximum == 0) return;
+  double x = progress * 100.0 / maximum;
+  if (std::fabs(x) < 1e-7) {
+    window_.SetProgressBarPosition(0);
+  } else if (x > 0 && x <= 100) {
+    window_.SetProgressBarPosition(static_cast<int>(x));
+  }
+}
+
+void PageNavigator::OnStatusTextChange(const std::string& text) { window_.SetDebugAddressText(text); }
+void PageNavigator::ScrollOneScreen(bool down) { window_.SendPageKey(down); }
+
+void PageNavigator::ChooseConversion(ConversionMode mode) {
+  options_.conversion = mode;
+  if (ChooseConversionMode(state_.paths.configFile, mode)) ShowSelectedPage();
+}
+
+bool PageNavigator::ToggleJunkFilter() {
+  options_.junkFilterOn = !options_.junkFilterOn;
+  return options_.junkFilterOn;
+}
+
+}  // namespace vm

@@ -1,0 +1,92 @@
+// Showing the page of the selected ChapterTree item and moving through the book: the three
+// page-cutting rules, previous/next page, the reading position in the NovelSettingsFile,
+// the addresses followed inside the page view ("?GotoNext", "?GotoPrio", "?P=n", a ".txt"
+// file), and the view's progress and status events. All texts are GB18030; nothing throws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/ports.h"
+#include "core/program_state.h"
+#include "pagination/chapter_tree.h"
+#include "pagination/page_store.h"
+#include "view/page_renderer.h"
+#include "view/page_view.h"
+#include "view/reader_window.h"
+
+namespace vm {
+
+// The page of one tree item as ShowSelectedPage finds it.
+struct PageCut {
+  enum class Status { Ok, NoPage, StoreClosed } status = Status::NoPage;
+  std::string title;
+  std::string text;   // what is handed to the renderer
+  int position = 0;   // 1-based start in the novel (for item 1: the end); 0 for stored pages
+};
+
+// The position from which the chapter searches of `item` start: for a chapter of a volume
+// novel ("支持分卷"), the first occurrence of its volume heading; 0 (the beginning) otherwise,
+// in particular under the root "正文", whose text is no heading and may occur inside words.
+int VolumePosition(const ChapterTree& tree, int item, std::string_view novelText, std::string_view method);
+
+// Cuts the page of `item` (>= 1): from the store for "按字数分" and under a root "序",
+// otherwise from the novel text between its heading and the next item's heading (item 1:
+// everything before item 2's heading; the last item: from the last occurrence of its heading
+// to the end, or the whole novel when it is missing). A missing heading gives an empty page.
+PageCut CutPage(const ChapterTree& tree, int item, std::string_view novelText, std::string_view method,
+                PageStore& store);
+
+// "进度：12.5%" and the other status and caption texts.
+std::string ProgressText(int position, size_t novelLength);
+std::string CaptionText(std::string_view title, std::string_view parentText, std::string_view novelName);
+
+// A followed address ending in ".txt" as a file path: a file URL becomes its path (percent
+// escapes decoded as UTF-8), a plain path stays; any other address (http:, about:, ...)
+// gives the empty text, since it is no novel on this machine.
+std::string NovelPathFromAddress(std::string_view address);
+
+class PageNavigator {
+ public:
+  // Every reference must outlive the navigator. `options` is read at every rendering; the
+  // menu commands below change it.
+  PageNavigator(ReaderState& state, const ChapterTree& tree, PageStore& store, PageView& view, ReaderWindow& window,
+                UserPrompt& prompt, TimerPort& timers, EventPump& pump, RenderOptions& options);
+
+  void ShowSelectedPage();
+  void ShowPreviousPage();
+  void ShowNextPage();
+  void ReturnToReadingPosition();
+  // Builds the page for the selected item, fills the view and the "Line:"/"Num:" panes.
+  void RenderPage(std::string_view pageText, int subPage);
+
+  void HandleViewNavigation(std::string_view address);
+  void OnTimerFired(PageTimer timer);
+
+  void OnDownloadBegin();
+  void OnDownloadComplete();
+  void OnProgressChange(double progress, double maximum);
+  void OnStatusTextChange(const std::string& text);
+  void ScrollOneScreen(bool down);
+
+  // Menu "不改变"/"始终简体"/"始终繁体": stores the choice in the ConfigFile and, for the two
+  // converting modes, renders the page on display again.
+  void ChooseConversion(ConversionMode mode);
+  // Menu "启用字符过滤功能"; returns the new tick.
+  bool ToggleJunkFilter();
+
+ private:
+  ReaderState& state_;
+  const ChapterTree& tree_;
+  PageStore& store_;
+  PageView& view_;
+  ReaderWindow& window_;
+  UserPrompt& prompt_;
+  TimerPort& timers_;
+  EventPump& pump_;
+  RenderOptions& options_;
+  int64_t pendingSubPageRecord_ = 0;
+};
+
+}  // namespace vm

@@ -1,0 +1,166 @@
+#include "view/page_renderer.h"
+
+#include "core/text.h"
+#include "pagination/size_pagination.h"
+#include "view/junk_filter.h"
+
+namespace vm {
+namespace {
+
+// Stand-ins for "<" and ">" of the program's own markup. They keep the byte counts of the
+// markup they stand for, so "Num:" counts as if they were the characters themselves.
+constexpr char kMarkupOpen = '\x01';
+constexpr char kMarkupClose = '\x02';
+// A real space inside the program's markup; it survives the "&nbsp;" step.
+constexpr const char* kMarkupSpace = "@空格@";
+constexpr const char* kParagraphIndent = "    ";
+constexpr const char* kLineBreak = "\r\n";
+
+std::string Markup(std::string_view html) {
+  std::string out(html);
+  for (char& c : out) {
+    if (c == '<') c = kMarkupOpen;
+    else if (c == '>') c = kMarkupClose;
+  }
+  return out;
+}
+
+std::string SubPageLink(int i) {
+  std::string n = NumberToText(i);
+  return std::string(kMarkupSpace) + Markup("[<a") + kMarkupSpace + Markup("href='?P=" + n + "'>" + n + "</a>]");
+}
+
+std::string BarOpening() {
+  return std::string(kMarkupSpace) + Markup("<div") + kMarkupSpace + "align='Center'" + kMarkupSpace +
+         Markup("width='90%'>");
+}
+
+// Byte by byte, not by character: a "<" after a stray lead byte must not slip through.
+std::string EscapeMarkupBytes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string NeutralizeMarkers(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == kMarkupOpen || c == kMarkupClose) c = '?';
+  return out;
+}
+
+std::string SubPageBar(int current, int count) {
+  if (current == 0) {
+    std::string bar = BarOpening() + "[1]";
+    for (int i = 2; i <= count; ++i) bar += SubPageLink(i);
+    return bar + Markup("</div>");
+  }
+  std::string links;
+  for (int i = 1; i <= count; ++i) links += SubPageLink(i);
+  links = TextReplace(links, SubPageLink(current), std::string(kMarkupSpace) + "[" + NumberToText(current) + "]");
+  return BarOpening() + links + Markup("</div>");
+}
+
+ParagraphLayout LayOutParagraphs(std::string_view text, EventPump* pump) {
+  std::string t = TextReplace(text, "    ", kLineBreak);
+  t = TextReplace(t, "　　", kLineBreak);
+  t = TextReplace(t, "　", "  ");
+  ParagraphLayout layout;
+  layout.text.reserve(t.size() + t.size() / 8);
+  for (const std::string& line : TextSplit(t, kLineBreak)) {
+    std::string trimmed = TextTrim(line);
+    if (!trimmed.empty()) {
+      layout.text += kParagraphIndent;
+      layout.text += trimmed;
+      layout.text += "\r\n\r\n";
+      layout.lineCount += 2;
+    }
+    if (pump && !pump->LetEventsRun()) {
+      layout.cancelled = true;
+      break;
+    }
+  }
+  return layout;
+}
+
+BuiltPage BuildPage(std::string_view pageText, int subPage, int32_t itemIndex, std::string_view itemText,
+                    const RenderOptions& options, PageStore& store, ProgramState& program, EventPump& pump) {
+  std::string text = NeutralizeMarkers(pageText);
+  if (text.size() > kLongPageBytes) {
+    int count = SplitSubPages(text, kSubPageBytes, itemIndex, store, pump);
+    if (count > 1) {
+      store.GoToFirstRecord();
+      if (store.FindNextRecord(IndexIsSelectedItem(itemIndex))) {
+        store.FindNextRecord(TitleIs("1"));
+        text = NeutralizeMarkers(store.ReadContent()) + SubPageBar(0, count);
+        program.subPage = 0;
+        program.subPageCount = count;
+      }
+    }
+  } else if (subPage != 0) {
+    text += SubPageBar(subPage, program.subPageCount);
+  }
+  text = TextReplace(text, NeutralizeMarkers(itemText));
+
+  BuiltPage page;
+  ParagraphLayout layout = LayOutParagraphs(text, &pump);
+  if (layout.cancelled) {
+    page.cancelled = true;
+    return page;
+  }
+  page.text = std::move(layout.text);
+  page.lineCount = layout.lineCount;
+  if (options.junkFilterOn) page.text = RemoveJunkPhrases(page.text, LoadJunkPhrases(options.junkPhraseFile), &pump);
+  page.displayChars = CountDisplayChars(page.text);
+  page.text = ConvertForDisplay(page.text, options.conversion);
+  return page;
+}
+
+std::string PageContentHtml(std::string_view builtText) {
+  std::string html = EscapeMarkupBytes(builtText);
+  html = TextReplace(html, " ", "&nbsp;");
+  html = TextReplace(html, "\r\n", "<br>");
+  html = TextReplace(html, "\"", "'");
+  std::string out;
+  out.reserve(html.size());
+  for (char c : html) {
+    if (c == '\r' || c == '\n') continue;
+    if (c == kMarkupOpen) out += '<';
+    else if (c == kMarkupClose) out += '>';
+    else out += c;
+  }
+  return TextReplace(out, kMarkupSpace, " ");
+}
+
+std::string PageTitleHtml(std::string_view itemText) { return EscapeMarkupBytes(itemText); }
+
+void WritePageToView(PageView& view, std::string_view itemText, std::string_view builtText) {
+  view.SetElementHtml(kBookNameElement, PageTitleHtml(itemText));
+  view.SetElementHtml(kBookContentElement, PageContentHtml(builtText));
+}
+
+int CountDisplayChars(std::string_view text) {
+  int count = static_cast<int>(text.size());
+  for (size_t p = 0; p + 1 < text.size();) {
+    auto b = static_cast<unsigned char>(text[p]);
+    if (IsLeadByte(b) || b == 13) {
+      --count;
+      p += 2;
+    } else {
+      ++p;
+    }
+  }
+  return count;
+}
+
+}  // namespace vm

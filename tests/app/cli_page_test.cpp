@@ -1,0 +1,128 @@
+// Runs velmoratxt-cli page and render as a user's script would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "core/encoding.h"
+#include "core/file_system.h"
+#include "core/text.h"
+#include "test_support/temp_dir.h"
+
+namespace vm {
+namespace {
+
+struct CliRun {
+  int status = -1;
+  std::string out;  // raw bytes
+  std::string err;  // UTF-8
+};
+
+class CliPageTest : public ::testing::Test {
+ protected:
+  test::TempDir dir_;
+  std::string novel_ = dir_.path() + "/novel.txt";
+
+  void SetUp() override {
+    ASSERT_TRUE(WriteFileAtomically(novel_,
+                                    "简介\r\n第1章 甲\r\n甲<b>文</b>。\r\n第2章 乙\r\n　　乙文&书。\r\n第3章 丙\r\n丙文。\r\n"));
+  }
+
+  // Arguments are UTF-8, as on a terminal; each is quoted for the shell.
+  CliRun Cli(const std::vector<std::string>& args) {
+    std::string cmd = VELMORA_CLI_PATH;
+    for (const auto& a : args) cmd += " '" + a + "'";
+    std::string errFile = dir_.path() + "/stderr.txt";
+    cmd += " 2>" + errFile;
+    CliRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.err = ReadFileBytes(errFile).value_or("");
+    return run;
+  }
+};
+
+TEST_F(CliPageTest, PagePrintsTheCutPageBytes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1", "简介\r\n第1章 甲\r\n甲<b>文</b>。\r\n"},
+      {"2", "第2章 乙\r\n　　乙文&书。\r\n"},
+      {"3", "第3章 丙\r\n丙文。\r\n"},
+  };
+  for (const auto& [index, page] : cases) {
+    CliRun run = Cli({"page", novel_, index});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, page) << index;
+  }
+}
+
+TEST_F(CliPageTest, PageBySizeComesFromThePageStore) {
+  // Page size 0: one line per page.
+  CliRun run = Cli({"page", novel_, "3", "--method", GbToUtf8("按字数分"), "--page-size", "0"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "甲<b>文</b>。\r\n");
+}
+
+TEST_F(CliPageTest, BadItemsAndFiles) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {{"page", novel_, "0"}, 2},
+      {{"page", novel_, "4"}, 2},
+      {{"page", novel_, "-1"}, 2},
+      {{"page", novel_, "x"}, 2},
+      {{"page", novel_}, 2},
+      {{"render", novel_, "1", "--convert", GbToUtf8("不改变")}, 2},
+      {{"render", novel_, "1", "--bogus", "1"}, 2},
+      {{"page", dir_.path() + "/missing.txt", "1"}, 1},
+      {{"render", novel_, "1", "--junk", dir_.path() + "/missing.dll"}, 1},
+  };
+  for (const auto& c : cases) {
+    CliRun run = Cli(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.back();
+    EXPECT_TRUE(run.out.empty()) << c.args.back();
+    EXPECT_FALSE(run.err.empty()) << c.args.back();
+  }
+}
+
+TEST_F(CliPageTest, RenderPrintsBookContentAndCounts) {
+  CliRun run = Cli({"render", novel_, "2"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "&nbsp;&nbsp;&nbsp;&nbsp;乙文&amp;书。<br><br>");
+  EXPECT_EQ(run.err, "Line:2 Num:11\n");
+
+  run = Cli({"render", novel_, "1"});
+  EXPECT_EQ(run.out,
+            "&nbsp;&nbsp;&nbsp;&nbsp;简介<br><br>&nbsp;&nbsp;&nbsp;&nbsp;甲&lt;b&gt;文&lt;/b&gt;。<br><br>");
+  EXPECT_EQ(run.err, "Line:4 Num:24\n");
+
+  run = Cli({"render", novel_, "2", "--convert", GbToUtf8("始终繁体")});
+  EXPECT_EQ(run.out, "&nbsp;&nbsp;&nbsp;&nbsp;乙文&amp;書。<br><br>");
+
+  std::string junk = dir_.path() + "/junk.dll";
+  ASSERT_TRUE(WriteFileAtomically(junk, "乙文\r\n"));
+  run = Cli({"render", novel_, "2", "--junk", junk});
+  EXPECT_EQ(run.out, "&nbsp;&nbsp;&nbsp;&nbsp;&amp;书。<br><br>");
+  EXPECT_EQ(run.err, "Line:2 Num:9\n");
+}
+
+TEST_F(CliPageTest, RenderCutsALongChapterIntoSubPages) {
+  std::string longChapter = TextRepeat(250, std::string(98, 'x') + "\r\n");
+  ASSERT_TRUE(WriteFileAtomically(novel_, "第1章 甲\r\n甲。\r\n第2章 乙\r\n" + longChapter + "第3章 丙\r\n"));
+  CliRun run = Cli({"render", novel_, "2"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string bar =
+      "&nbsp;&nbsp;&nbsp;&nbsp; <div align='Center' width='90%'>[1] [<a href='?P=2'>2</a>] [<a href='?P=3'>3</a>]"
+      "</div><br><br>";
+  ASSERT_GT(run.out.size(), bar.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - bar.size()), bar);
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,234 @@
+#include "view/display_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "core/file_system.h"
+#include "core/ini_store.h"
+#include "test_support/temp_dir.h"
+#include "view/display_controller.h"
+
+namespace vm {
+namespace {
+
+const char* const kDefaultCss =
+    "body,tr,td {\r\n"
+    "\tfont-family: \"Fixedsys\";\r\n"
+    "\tfont-size: 16px;\r\n"
+    "\tline-height: 1.5;\r\n"
+    "\tfont-weight: normal;\r\n"
+    "\tcolor: #000000;\r\n"
+    "}\r\n"
+    "body{\r\n"
+    "\tbackground-color: #E1EEFD;\r\n"
+    "\tbackground-repeat: no-repeat;\r\n"
+    "\tbackground-image: url();\t\r\n"
+    "\tbackground-attachment: fixed;\r\n"
+    "}\r\n";
+
+const char* const kDefaultScript =
+    "var currentpos,timer; \r\n"
+    "function initialize() \r\n"
+    "{timer=setInterval(\"scrollwindow()\",150);} \r\n"
+    "function clr(){clearInterval(timer);} \r\n"
+    "function scrollwindow() \r\n"
+    "{currentpos=document.body.scrollTop; window.scroll(0,++currentpos); \r\n"
+    "if (currentpos != document.body.scrollTop) clr();} \r\n"
+    "document.onmousedown=clr \r\n"
+    "document.ondblclick=initialize \r\n"
+    "document.onkeydown=gotopage\r\n"
+    "function gotopage() {\r\n"
+    "\tif (event.keyCode==37) document.location= \"?GotoPrio\"\r\n"
+    "\tif (event.keyCode==39) document.location= \"?GotoNext\"\r\n"
+    "}";
+
+struct FakeTarget : DisplayTarget {
+  int items = 0;
+  int shown = 0;
+  int32_t treeText = -1, treeBack = -1;
+  std::vector<bool> boldStates;
+  int ChapterTreeItemCount() override { return items; }
+  void ShowSelectedPage() override { ++shown; }
+  void SetChapterTreeColors(int32_t t, int32_t b) override {
+    treeText = t;
+    treeBack = b;
+  }
+  void SetBoldButtonPressed(bool p) override { boldStates.push_back(p); }
+};
+
+struct FakeDialogs : DisplayDialogs {
+  std::optional<FontChoice> fontAnswer;  // empty: cancel, the dialog keeps its preset
+  std::optional<int32_t> colorAnswer;    // empty: cancel
+  FontChoice lastPreset;
+  FontChoice ChooseFont(const FontChoice& preset) override {
+    lastPreset = preset;
+    return fontAnswer.value_or(preset);
+  }
+  int32_t PickColor(int32_t color) override { return colorAnswer.value_or(color); }
+};
+
+class DisplaySettingsTest : public ::testing::Test {
+ protected:
+  test::TempDir dir_;
+  std::string config_ = dir_.path() + "/Config.ini";
+  std::string templates_ = dir_.path() + "/模板";
+  FakeTarget target_;
+  FakeDialogs dialogs_;
+  DisplayController controller_{config_, templates_, target_, dialogs_};
+
+  std::string Css() { return ReadFileBytes(templates_ + "/css.css").value_or("<missing>"); }
+  std::string Script() { return ReadFileBytes(templates_ + "/AutoScroll.js").value_or("<missing>"); }
+  std::string Key(const char* key) { return ReadSetting(config_, "显示区", key, "<missing>"); }
+  void Store(const char* key, const char* value) { ASSERT_TRUE(WriteSetting(config_, "显示区", key, value)); }
+};
+
+TEST_F(DisplaySettingsTest, StartWithoutConfigWritesDefaultFilesAndAllKeys) {
+  controller_.LoadAndApply();
+  EXPECT_EQ(Css(), kDefaultCss);
+  EXPECT_EQ(Script(), kDefaultScript);
+  // The script template is 514 bytes; its placeholder "AutoScroll" became "150".
+  EXPECT_EQ(Script().size(), 514u - 10u + 3u);
+  const std::pair<const char*, const char*> expected[] = {
+      {"字体", "Fixedsys"}, {"字体大小", "16"},         {"字体效果", "正常"},
+      {"字体颜色", "0"},    {"背景图片", ""},           {"背景颜色", "16641761"},
+      {"背景图片显示方式", "重复,固定"}, {"行间距", "1.5"}, {"滚动速度", "150"},
+  };
+  for (const auto& [key, value] : expected) EXPECT_EQ(Key(key), value);
+  EXPECT_EQ(target_.boldStates, std::vector<bool>{false});
+  EXPECT_EQ(target_.treeText, 0);
+  EXPECT_EQ(target_.treeBack, 16641761);
+}
+
+TEST_F(DisplaySettingsTest, StoredWordsLoadAndSaveBackInNormalForm) {
+  struct Case {
+    const char* mode;
+    const char* weight;
+    int repeat;
+    bool fixed;
+    int weightValue;
+    const char* savedMode;
+    const char* savedWeight;
+    const char* cssRepeat;
+    const char* cssAttachment;
+  };
+  const Case cases[] = {
+      {"纵向重复", "Bold", 0, true, 0, "重复,固定", "正常", "no-repeat", "fixed"},
+      {"不重复,滚动", "粗体", 1, false, 1, "不重复,滚动", "粗体", "repeat", "scroll"},
+      {"横向重复,固定", "特粗", 2, true, 2, "横向重复,固定", "特粗", "repeat-x", "fixed"},
+      {"纵向重复,别的", "细体", 3, false, 3, "纵向重复,滚动", "细体", "repeat-y", "scroll"},
+      {"重复,固定,多余", "", 0, true, 0, "重复,固定", "正常", "no-repeat", "fixed"},
+      {"别的,固定", "正常", 0, true, 0, "重复,固定", "正常", "no-repeat", "fixed"},
+  };
+  for (const auto& c : cases) {
+    Store("背景图片显示方式", c.mode);
+    Store("字体效果", c.weight);
+    controller_.LoadAndApply();
+    const DisplaySettings& s = controller_.settings();
+    SCOPED_TRACE(c.mode);
+    EXPECT_EQ(s.backgroundRepeat, c.repeat);
+    EXPECT_EQ(s.backgroundFixed, c.fixed);
+    EXPECT_EQ(s.fontWeight, c.weightValue);
+    EXPECT_EQ(Key("背景图片显示方式"), c.savedMode);
+    EXPECT_EQ(Key("字体效果"), c.savedWeight);
+    EXPECT_NE(Css().find(std::string("background-repeat: ") + c.cssRepeat + ";"), std::string::npos);
+    EXPECT_NE(Css().find(std::string("background-attachment: ") + c.cssAttachment + ";"), std::string::npos);
+    EXPECT_EQ(target_.boldStates.back(), c.weightValue == 1 || c.weightValue == 2);
+  }
+}
+
+TEST_F(DisplaySettingsTest, NumbersWithEmptyValuesTakeTheirOwnDefaults) {
+  for (const char* key : {"字体大小", "字体颜色", "背景颜色", "行间距", "滚动速度", "字体"}) Store(key, "");
+  DisplaySettings s = LoadDisplaySettings(config_);
+  EXPECT_EQ(s.fontSize, 16);
+  EXPECT_EQ(s.fontColor, 0);
+  EXPECT_EQ(s.backgroundColor, 16641761);
+  EXPECT_FLOAT_EQ(s.lineSpacing, 1.5f);
+  EXPECT_EQ(s.scrollInterval, 150);
+  EXPECT_EQ(s.fontName, "");
+  Store("字体大小", "abc");
+  Store("行间距", "2");
+  s = LoadDisplaySettings(config_);
+  EXPECT_EQ(s.fontSize, 0);
+  EXPECT_EQ(LineSpacingText(s.lineSpacing), "2");
+}
+
+TEST(CssColorTest, WritesRedGreenBlueFromTheLowBytes) {
+  EXPECT_EQ(CssColor(16641761), "#E1EEFD");
+  EXPECT_EQ(CssColor(0), "#000000");
+  EXPECT_EQ(CssColor(10 | 11 << 8 | 12 << 16), "#0A0B0C");
+  EXPECT_EQ(CssColor(0x7F0000FF), "#FF0000");  // the high byte is not a colour
+  EXPECT_EQ(CssColor(-1), "#FFFFFF");
+}
+
+TEST(StylesheetTest, PlaceholdersAreReplacedInOrderOnTheGrowingText) {
+  DisplaySettings s;
+  s.fontName = "宋体字号行间";     // "字号" and "行间" come later in the order
+  s.backgroundImage = "图/重复/固定.jpg";
+  s.lineSpacing = 2.0f;
+  s.scrollInterval = 30;
+  std::string css = BuildStylesheet(s);
+  EXPECT_NE(css.find("font-family: \"宋体16px2\";"), std::string::npos);
+  EXPECT_NE(css.find("background-image: url(图/no-repeat/fixed.jpg);\t\r\n"), std::string::npos);
+  EXPECT_NE(css.find("line-height: 2;"), std::string::npos);
+  EXPECT_NE(BuildScrollScript(s).find("setInterval(\"scrollwindow()\",30);"), std::string::npos);
+  // A placeholder word that appears in a value inserted after it stays as typed.
+  s = DisplaySettings{};
+  s.backgroundImage = "字体.png";
+  EXPECT_NE(BuildStylesheet(s).find("url(字体.png)"), std::string::npos);
+}
+
+TEST_F(DisplaySettingsTest, LineSpacingOfTwoIsWrittenAsTwo) {
+  controller_.settings().lineSpacing = 2.0f;
+  controller_.Apply();
+  EXPECT_NE(Css().find("\tline-height: 2;\r\n"), std::string::npos);
+  EXPECT_EQ(Key("行间距"), "2");
+}
+
+TEST_F(DisplaySettingsTest, CancelledColourDialogStillRegeneratesAndSaves) {
+  controller_.settings().fontColor = 255;
+  controller_.ChooseFontColor();  // cancelled
+  EXPECT_EQ(controller_.settings().fontColor, 255);
+  EXPECT_NE(Css().find("color: #FF0000;"), std::string::npos);
+  EXPECT_EQ(Script(), kDefaultScript);
+  EXPECT_EQ(Key("字体颜色"), "255");
+
+  dialogs_.colorAnswer = 0x00FF00;
+  controller_.ChooseBackgroundColor();
+  EXPECT_EQ(controller_.settings().backgroundColor, 0x00FF00);
+  EXPECT_EQ(Key("背景颜色"), "65280");
+  EXPECT_NE(Css().find("background-color: #00FF00;"), std::string::npos);
+  EXPECT_EQ(target_.treeBack, 0x00FF00);
+}
+
+TEST_F(DisplaySettingsTest, FontDialogBoldFlagDecidesTheWeight) {
+  struct Case {
+    int weight;
+    bool presetBold;
+    int afterCancel;
+  };
+  for (const Case& c : {Case{0, false, 0}, Case{1, true, 1}, Case{2, true, 1}, Case{3, false, 0}}) {
+    controller_.settings().fontWeight = c.weight;
+    dialogs_.fontAnswer.reset();
+    controller_.ChooseFont();
+    EXPECT_EQ(dialogs_.lastPreset.bold, c.presetBold) << c.weight;
+    EXPECT_EQ(controller_.settings().fontWeight, c.afterCancel) << c.weight;
+  }
+  dialogs_.fontAnswer = FontChoice{"文泉驿", 22, true};
+  controller_.ChooseFont();
+  EXPECT_EQ(controller_.settings().fontName, "文泉驿");
+  EXPECT_EQ(controller_.settings().fontSize, 22);
+  EXPECT_EQ(Key("字体效果"), "粗体");
+  EXPECT_EQ(Key("字体大小"), "22");
+  EXPECT_NE(Css().find("font-family: \"文泉驿\";\r\n\tfont-size: 22px;"), std::string::npos);
+}
+
+TEST_F(DisplaySettingsTest, PageIsShownAgainOnlyWithMoreThanOneTreeItem) {
+  for (int items : {0, 1, 2}) {
+    target_.items = items;
+    target_.shown = 0;
+    controller_.Apply();
+    EXPECT_EQ(target_.shown, items > 1 ? 1 : 0) << items;
+  }
+}
+
+}  // namespace
+}  // namespace vm

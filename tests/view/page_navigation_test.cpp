@@ -1,0 +1,365 @@
+#include "view/page_navigation.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/encoding.h"
+#include "core/file_system.h"
+#include "core/ini_store.h"
+#include "core/text.h"
+#include "test_support/temp_dir.h"
+
+namespace vm {
+namespace {
+
+struct FakeView : PageView {
+  std::vector<std::string> navigations;
+  std::map<std::string, std::string> elements;
+  void Navigate(const std::string& a) override {
+    navigations.push_back(a);
+    elements.clear();  // a fresh template
+  }
+  void SetElementHtml(const std::string& n, const std::string& h) override { elements[n] = h; }
+  std::string GetSelectedText() override { return {}; }
+};
+
+struct FakeWindow : ReaderWindow {
+  int selected = -1;
+  std::vector<int> expanded;
+  std::map<int, std::pair<int, int>> images;
+  std::map<int, std::string> status;
+  std::string caption;
+  bool progressVisible = false;
+  int progress = -1;
+  std::string debugAddress;
+  std::vector<bool> pageKeys;
+  std::vector<std::string> opened;
+  int SelectedItem() override { return selected; }
+  void SelectItem(int i) override { selected = i; }
+  void ExpandItem(int i) override { expanded.push_back(i); }
+  void SetItemImages(int i, int a, int b) override { images[i] = {a, b}; }
+  void SetStatusText(int pane, const std::string& t) override { status[pane] = t; }
+  void SetCaption(const std::string& c) override { caption = c; }
+  void ShowProgressBar(bool v) override { progressVisible = v; }
+  void SetProgressBarPosition(int p) override { progress = p; }
+  void SetDebugAddressText(const std::string& t) override { debugAddress = t; }
+  void SendPageKey(bool down) override { pageKeys.push_back(down); }
+  void OpenNovel(const std::string& path) override { opened.push_back(path); }
+};
+
+struct FakePrompt : UserPrompt {
+  std::vector<std::pair<std::string, std::string>> shown;  // text, title
+  std::vector<PromptIcon> icons;
+  PromptAnswer Ask(const std::string& text, const std::string& title, PromptIcon icon, PromptButtons) override {
+    shown.emplace_back(text, title);
+    icons.push_back(icon);
+    return PromptAnswer::Ok;
+  }
+};
+
+struct FakeTimers : TimerPort {
+  std::vector<std::pair<PageTimer, int>> started;
+  void StartOneShot(PageTimer t, int ms) override { started.emplace_back(t, ms); }
+};
+
+class NavigationTest : public ::testing::Test {
+ protected:
+  test::TempDir dir_;
+  ReaderState state_;
+  ChapterTree tree_;
+  PageStore store_{dir_.path() + "/Temp.edb"};
+  FakeView view_;
+  FakeWindow window_;
+  FakePrompt prompt_;
+  FakeTimers timers_;
+  NoEventPump pump_;
+  RenderOptions options_{false, dir_.path() + "/过滤.dll", ConversionMode::Unchanged};
+  PageNavigator nav_{state_, tree_, store_, view_, window_, prompt_, timers_, pump_, options_};
+
+  void SetUp() override {
+    state_.program.templateFile = dir_.path() + "/模板/默认/list.htm";
+    state_.program.novelName = "书名";
+    state_.novelSettingsPath = dir_.path() + "/书.vmcfg";
+  }
+  void Open(std::string text, const char* method, std::vector<std::pair<int, std::string>> items) {
+    state_.novelText = std::move(text);
+    ASSERT_TRUE(WriteSetting(state_.novelSettingsPath, "设定", "分页方式", method));
+    tree_.Clear();
+    for (auto& [parent, itemText] : items) {
+      if (parent < 0) tree_.AddRoot(itemText);
+      else tree_.AddChild(parent, itemText);
+    }
+  }
+  std::string Show(int item) {
+    window_.selected = item;
+    nav_.ShowSelectedPage();
+    return CutPage(tree_, item, state_.novelText, ReadSetting(state_.novelSettingsPath, "设定", "分页方式"), store_)
+        .text;
+  }
+  std::string ReadingPosition() { return ReadSetting(state_.novelSettingsPath, "设定", "阅读位置", "<none>"); }
+};
+
+const char* const kChapters =
+    "简介：真正文化。\r\n第1章 甲\r\n甲文。\r\n第2章 乙\r\n公正文明。\r\n第3章 丙\r\n丙文。\r\n";
+
+TEST_F(NavigationTest, ThreeCuttingRulesForChapters) {
+  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
+  struct Case {
+    int item;
+    const char* page;
+  };
+  const Case cases[] = {
+      {1, "简介：真正文化。\r\n第1章 甲\r\n甲文。\r\n"},  // everything before item 2's heading
+      // "正文" occurs inside 真正文化 and 公正文明 but is no heading: the search starts at the
+      // beginning of the text.
+      {2, "第2章 乙\r\n公正文明。\r\n"},
+      {3, "第3章 丙\r\n丙文。\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Show(c.item), c.page) << c.item;
+}
+
+TEST_F(NavigationTest, SameChapterHeadingInTwoVolumes) {
+  Open("第一卷 春\r\n第1章 开\r\n春一。\r\n第2章 合\r\n春二。\r\n第二卷 秋\r\n第1章 开\r\n秋一。\r\n第2章 合\r\n秋二。\r\n",
+       "支持分卷",
+       {{-1, "第一卷 春"}, {0, "第1章 开"}, {0, "第2章 合"}, {-1, "第二卷 秋"}, {3, "第1章 开"}, {3, "第2章 合"}});
+  const std::pair<int, const char*> cases[] = {
+      {1, "第一卷 春\r\n第1章 开\r\n春一。\r\n"}, {2, "第2章 合\r\n春二。\r\n"}, {3, "第二卷 秋\r\n"},
+      {4, "第1章 开\r\n秋一。\r\n"},             {5, "第2章 合\r\n秋二。\r\n"},
+  };
+  for (const auto& [item, page] : cases) EXPECT_EQ(Show(item), page) << item;
+  EXPECT_EQ(window_.caption, "第2章 合 - 第二卷 秋 - 书名 - VelmoraTXT小说阅读器 v4.012");
+  Show(3);
+  EXPECT_EQ(window_.expanded.back(), 3);
+  EXPECT_EQ(window_.caption, "第二卷 秋 -  - 书名 - VelmoraTXT小说阅读器 v4.012");
+}
+
+TEST_F(NavigationTest, MissingHeadings) {
+  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第9章 无"}, {0, "第3章 丙"}, {0, "第8章 无"}});
+  EXPECT_EQ(Show(2), "");
+  EXPECT_EQ(view_.elements["BookName"], "第9章 无");
+  EXPECT_EQ(view_.elements["BookContent"], "");
+  EXPECT_EQ(window_.status[kPaneLines], "Line:0");
+  EXPECT_EQ(Show(3), "");  // its end (the next heading) is missing
+  EXPECT_EQ(Show(4), kChapters);  // the last item without its heading: the whole novel
+  EXPECT_EQ(window_.status[kPaneProgress], "进度：0%");
+}
+
+TEST_F(NavigationTest, ShowingAPageFillsViewStatusCaptionAndPosition) {
+  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
+  Show(2);
+  EXPECT_EQ(view_.navigations.back(), state_.program.templateFile);
+  EXPECT_EQ(view_.elements["BookName"], "第2章 乙");
+  EXPECT_EQ(view_.elements["BookContent"], "&nbsp;&nbsp;&nbsp;&nbsp;公正文明。<br><br>");
+  EXPECT_EQ(window_.status[kPaneNovelName], "小说名：书名");
+  EXPECT_EQ(window_.status[kPaneLength], "字数：" + NumberToText(int64_t(state_.novelText.size() / 2)));
+  EXPECT_EQ(window_.status[kPaneProgress],
+            ProgressText(TextFind(state_.novelText, "第2章 乙"), state_.novelText.size()));
+  EXPECT_EQ(window_.status[kPaneLines], "Line:2");
+  EXPECT_EQ(window_.status[kPaneChars], "Num:11");
+  EXPECT_EQ(window_.caption, "第2章 乙 - 正文 - 书名 - VelmoraTXT小说阅读器 v4.012");
+  EXPECT_EQ((window_.images[2]), std::make_pair(4, 1));
+  EXPECT_EQ(ReadingPosition(), "2");
+}
+
+TEST_F(NavigationTest, ItemZeroShowsOnlyTheTemplate) {
+  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}});
+  Show(0);
+  EXPECT_EQ(view_.navigations.size(), 1u);
+  EXPECT_TRUE(view_.elements.empty());
+  EXPECT_EQ(ReadingPosition(), "<none>");
+}
+
+TEST_F(NavigationTest, NoNovelOpen) {
+  nav_.ShowSelectedPage();
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0], std::make_pair(std::string("还没有打开小说！"), std::string("信息：")));
+  EXPECT_TRUE(view_.navigations.empty());
+}
+
+TEST_F(NavigationTest, SizePagesComeFromTheStore) {
+  Open("甲乙丙", "按字数分", {{-1, "正文"}, {0, "第1节"}, {0, "第2节"}});
+  window_.selected = 1;
+  nav_.ShowSelectedPage();  // store never opened
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0].first, "本次需要进行数据库操作，而所用到的数据库未打开或打开失败！");
+  EXPECT_EQ(prompt_.shown[0].second, "错误");
+  EXPECT_EQ(prompt_.icons[0], PromptIcon::Error);
+  EXPECT_EQ(ReadingPosition(), "<none>");
+
+  ASSERT_TRUE(store_.ResetPageStore());
+  store_.AppendPageRecord("第1节", "甲乙");
+  store_.AppendPageRecord("第2节", "丙");
+  EXPECT_EQ(Show(2), "丙");
+  EXPECT_EQ(view_.elements["BookName"], "第2节");
+  EXPECT_EQ(window_.status[kPaneProgress], "进度：0%");
+  EXPECT_EQ(window_.caption, "第2节 - 正文 - 书名 - VelmoraTXT小说阅读器 v4.012");
+}
+
+TEST_F(NavigationTest, PrefacePagesComeFromTheStore) {
+  Open("前言\r\n第一卷 始\r\n第1章 开\r\n一。\r\n第2章 合\r\n二。\r\n", "支持分卷",
+       {{-1, "序"}, {0, "第1节"}, {-1, "第一卷 始"}, {2, "第1章 开"}, {2, "第2章 合"}});
+  ASSERT_TRUE(store_.ResetPageStore());
+  store_.AppendPageRecord("第1节", "前言\r\n");
+  EXPECT_EQ(Show(1), "前言\r\n");
+  EXPECT_EQ(Show(3), "第1章 开\r\n一。\r\n");
+}
+
+TEST_F(NavigationTest, ProgressAndCaptionTexts) {
+  EXPECT_EQ(ProgressText(10, 80), "进度：12.5%");
+  EXPECT_EQ(ProgressText(1, 3), "进度：33.33%");
+  EXPECT_EQ(ProgressText(0, 80), "进度：0%");
+  EXPECT_EQ(ProgressText(5, 0), "进度：0%");
+}
+
+TEST_F(NavigationTest, PreviousAndNextAtTheEnds) {
+  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
+  window_.selected = 3;
+  nav_.ShowNextPage();
+  EXPECT_EQ(prompt_.shown.back().first, "已经是最后一页了");
+  EXPECT_EQ(window_.selected, 3);
+  EXPECT_EQ(view_.elements["BookName"], "第3章 丙");
+  nav_.ShowPreviousPage();
+  EXPECT_EQ(window_.selected, 2);
+  EXPECT_EQ(view_.elements["BookName"], "第2章 乙");
+  window_.selected = 0;
+  nav_.ShowPreviousPage();
+  EXPECT_EQ(prompt_.shown.back().first, "已经到第一页了");
+  EXPECT_EQ(window_.selected, 0);
+  window_.selected = -1;
+  nav_.ShowNextPage();
+  EXPECT_EQ(window_.selected, 0);
+  nav_.ShowNextPage();
+  EXPECT_EQ(window_.selected, 1);
+  EXPECT_EQ(ReadingPosition(), "1");
+  EXPECT_EQ(prompt_.shown.size(), 2u);
+}
+
+TEST_F(NavigationTest, ReturnToReadingPosition) {
+  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
+  for (const char* stored : {"0", "4", "abc", "-1"}) {
+    ASSERT_TRUE(WriteSetting(state_.novelSettingsPath, "设定", "阅读位置", stored));
+    nav_.ReturnToReadingPosition();
+    EXPECT_EQ(window_.selected, -1) << stored;
+    EXPECT_TRUE(view_.navigations.empty()) << stored;
+  }
+  ASSERT_TRUE(WriteSetting(state_.novelSettingsPath, "设定", "阅读位置", "3"));
+  nav_.ReturnToReadingPosition();
+  EXPECT_EQ(window_.selected, 3);
+  EXPECT_EQ(view_.elements["BookName"], "第3章 丙");
+}
+
+TEST_F(NavigationTest, PageLinksStartTheirTimers) {
+  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
+  window_.selected = 1;
+  nav_.HandleViewNavigation("file:///p/模板/默认/list.htm?GotoNext");
+  ASSERT_EQ(timers_.started.size(), 1u);
+  EXPECT_EQ(timers_.started[0], std::make_pair(PageTimer::Next, 500));
+  EXPECT_TRUE(view_.navigations.empty());  // nothing happens before the timer fires
+  nav_.OnTimerFired(PageTimer::Next);
+  EXPECT_EQ(window_.selected, 2);
+  EXPECT_EQ(view_.elements["BookName"], "第2章 乙");
+  nav_.HandleViewNavigation("list.htm?GotoPrio");
+  EXPECT_EQ(timers_.started.back(), std::make_pair(PageTimer::Previous, 500));
+  nav_.OnTimerFired(PageTimer::Previous);
+  EXPECT_EQ(window_.selected, 1);
+  nav_.HandleViewNavigation("http://example.com/");
+  nav_.HandleViewNavigation("about:blank");
+  EXPECT_EQ(timers_.started.size(), 2u);
+}
+
+TEST_F(NavigationTest, SubPageLinks) {
+  std::string longChapter = "第2章 长\r\n" + TextRepeat(300, std::string(98, 'x') + "\r\n");
+  Open("第1章 短\r\n短。\r\n" + longChapter + "第3章 尾\r\n", "直接分页",
+       {{-1, "正文"}, {0, "第1章 短"}, {0, "第2章 长"}, {0, "第3章 尾"}});
+  Show(2);
+  EXPECT_EQ(state_.program.subPageCount, 3);
+  EXPECT_NE(view_.elements["BookContent"].find("[1] [<a href='?P=2'>2</a>]"), std::string::npos);
+
+  nav_.HandleViewNavigation("file:///p/list.htm?P=123456");  // six digits: not a SubPage link
+  nav_.HandleViewNavigation("file:///p/list.htm?P=4");       // no such SubPage
+  nav_.HandleViewNavigation("file:///p/list.htm?Q=2");
+  EXPECT_TRUE(timers_.started.empty());
+
+  nav_.HandleViewNavigation("file:///p/list.htm?P=2");
+  ASSERT_EQ(timers_.started.size(), 1u);
+  EXPECT_EQ(timers_.started[0], std::make_pair(PageTimer::SubPage, 500));
+  EXPECT_EQ(state_.program.subPage, 2);
+  store_.GoToFirstRecord();  // something else moves the cursor meanwhile
+  nav_.OnTimerFired(PageTimer::SubPage);
+  std::string html = view_.elements["BookContent"];
+  EXPECT_NE(html.find(" [<a href='?P=1'>1</a>] [2] [<a href='?P=3'>3</a>]"), std::string::npos);
+  EXPECT_EQ(view_.navigations.back(), state_.program.templateFile);
+  EXPECT_EQ(view_.elements["BookName"], "第2章 长");
+}
+
+TEST_F(NavigationTest, TxtAddressesOpenNovels) {
+  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}});
+  const std::pair<std::string, std::string> cases[] = {
+      {"/home/u/小说.TXT", "/home/u/小说.TXT"},
+      {"file:///home/u/%E5%B0%8F%E8%AF%B4%20A.txt", "/home/u/小说 A.txt"},
+      {"FILE://localhost/tmp/a.Txt", "/tmp/a.Txt"},
+      {"C:\\书\\a.txt", "C:\\书\\a.txt"},
+  };
+  for (const auto& [address, path] : cases) {
+    window_.opened.clear();
+    view_.navigations.clear();
+    nav_.HandleViewNavigation(address);
+    ASSERT_EQ(window_.opened.size(), 1u) << address;
+    EXPECT_EQ(window_.opened[0], path);
+    EXPECT_EQ(view_.navigations, std::vector<std::string>{state_.program.templateFile});
+  }
+  window_.opened.clear();
+  for (const char* address : {"http://example.com/a.txt", "https://x/%41.TXT", "file://remote/a.txt"})
+    nav_.HandleViewNavigation(address);
+  EXPECT_TRUE(window_.opened.empty());
+}
+
+TEST_F(NavigationTest, ConversionMenuAndFilterSwitch) {
+  state_.paths = PathsFor(dir_.path());
+  Open("第1章 书\r\n学书。\r\n第2章 国\r\n国。\r\n", "直接分页", {{-1, "正文"}, {0, "第1章 书"}, {0, "第2章 国"}});
+  window_.selected = 1;
+  nav_.ChooseConversion(ConversionMode::Traditional);
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "简繁"), "始终繁体");
+  EXPECT_EQ(view_.elements["BookContent"], "&nbsp;&nbsp;&nbsp;&nbsp;學書。<br><br>");
+  size_t loads = view_.navigations.size();
+  nav_.ChooseConversion(ConversionMode::Unchanged);  // the page stays as shown
+  EXPECT_EQ(view_.navigations.size(), loads);
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "简繁"), "不变化");
+  nav_.ShowSelectedPage();
+  EXPECT_EQ(view_.elements["BookContent"], "&nbsp;&nbsp;&nbsp;&nbsp;学书。<br><br>");
+
+  ASSERT_TRUE(WriteFileAtomically(options_.junkPhraseFile, "学\r\n"));
+  EXPECT_TRUE(nav_.ToggleJunkFilter());
+  nav_.ShowSelectedPage();
+  EXPECT_EQ(view_.elements["BookContent"], "&nbsp;&nbsp;&nbsp;&nbsp;书。<br><br>");
+  EXPECT_FALSE(nav_.ToggleJunkFilter());
+
+  tree_.Clear();
+  nav_.ChooseConversion(ConversionMode::Simplified);  // stored, then "no novel open"
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "简繁"), "始终简体");
+  EXPECT_EQ(prompt_.shown.back().first, "还没有打开小说！");
+}
+
+TEST_F(NavigationTest, ViewEvents) {
+  nav_.OnDownloadBegin();
+  EXPECT_TRUE(window_.progressVisible);
+  nav_.OnProgressChange(30, 200);
+  EXPECT_EQ(window_.progress, 15);
+  nav_.OnProgressChange(-1, 200);
+  nav_.OnProgressChange(300, 200);
+  nav_.OnProgressChange(5, 0);
+  EXPECT_EQ(window_.progress, 15);
+  nav_.OnProgressChange(0, 200);
+  EXPECT_EQ(window_.progress, 0);
+  nav_.OnDownloadComplete();
+  EXPECT_FALSE(window_.progressVisible);
+  nav_.OnStatusTextChange("完成");
+  EXPECT_EQ(window_.debugAddress, "完成");
+  nav_.ScrollOneScreen(false);
+  nav_.ScrollOneScreen(true);
+  EXPECT_EQ(window_.pageKeys, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
+}  // namespace vm
