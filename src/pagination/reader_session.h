@@ -62,6 +62,9 @@ struct SessionPorts {
   ModalDialogs& dialogs;
   LoadingWindow& loading;
   ProgramExit& exit;
+  // Lets events run (throttled). The session supersedes its own openings itself, so this
+  // pump need not: a plain one that returns true is right; whenever it returns false the
+  // running opening stops as if superseded.
   EventPump& pump;
   PageView& page;
   WindowCaptions& captions;
