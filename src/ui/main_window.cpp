@@ -9,6 +9,7 @@
 #include "pagination/novel_opening.h"
 #include "ui/chapter_tree_view.h"
 #include "ui/main_status_bar.h"
+#include "ui/page_reading.h"
 #include "ui/page_strip.h"
 #include "ui/web_page_view.h"
 #include "ui/wx_text.h"
@@ -34,9 +35,16 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   BuildLayout();
   ShowLoadMenus(LoadMenus{});
   builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_);
+  reading_ = std::make_unique<PageReading>(state_, treeModel_, store_,
+                                           ReadingWidgets{*this, *tree_, *view_, *strip_, *status_, *address_},
+                                           prompt_, pump_.Plain(), [this](const std::string& path) { OpenNovel(path); });
   SessionPorts ports{*this, prompt_, dialogs_, loading_, *this, pump_.Plain(), *view_, *this};
   SessionHooks hooks;
   hooks.closePageStore = [this] { store_.ClosePageStore(); };
+  hooks.returnToLastPosition = [this] {
+    tree_->Sync();
+    reading_->Navigator().ReturnToReadingPosition();
+  };
   session_ = std::make_unique<ReaderSession>(state_, treeModel_, *builder_, ports, std::move(hooks));
   BindCommands();
   syncTimer_.Bind(wxEVT_TIMER, &MainWindow::OnSyncTimer, this);
@@ -81,6 +89,11 @@ void MainWindow::BindCommands() {
   for (int slot = 1; slot <= kRecentSlotCount; ++slot)
     on(kRecent1 + slot - 1, [this, slot] { session_->OpenRecent(slot); });
   on(kExit, [this] { Close(); });
+  on(kConversionUnchanged, [this] { ChooseConversion(ConversionMode::Unchanged); });
+  on(kConversionSimplified, [this] { ChooseConversion(ConversionMode::Simplified); });
+  on(kConversionTraditional, [this] { ChooseConversion(ConversionMode::Traditional); });
+  on(kFilterEnabled, [this] { GetMenuBar()->Check(kFilterEnabled, reading_->Navigator().ToggleJunkFilter()); });
+  on(kReturnToPosition, [this] { reading_->Navigator().ReturnToReadingPosition(); });
   on(kDebugFirstOpen, [this] { dialogs_.ShowFirstOpenDialog(); });
   on(kDebugDigitDefinition, [this] { dialogs_.ShowDigitDefinitionDialog(); });
   on(kDebugLoading, [this] { loading_.ShowLoadingWindow(true); });
@@ -90,6 +103,10 @@ void MainWindow::BindCommands() {
 
 bool MainWindow::Start(const std::vector<std::string>& args) {
   bool started = session_->Start(NativeWindowId(*this), args);
+  const CheckMarks& marks = session_->Model().marks;
+  reading_->Options().conversion = marks.conversionSimplified    ? ConversionMode::Simplified
+                                   : marks.conversionTraditional ? ConversionMode::Traditional
+                                                                 : ConversionMode::Unchanged;
   tree_->Sync();
   return started && !ended_;
 }
@@ -101,6 +118,20 @@ void MainWindow::OnOpen() {
   dialog.SetName(Wx("通用对话框_打开"));
   if (dialog.ShowModal() == wxID_OK) session_->OpenChosenFile(Gb(dialog.GetPath()));
   tree_->Sync();
+}
+
+void MainWindow::OpenNovel(const std::string& path) {
+  session_->OpenNovel(path);
+  tree_->Sync();
+}
+
+void MainWindow::ChooseConversion(ConversionMode mode) {
+  CheckMarks marks = session_->Model().marks;
+  marks.conversionUnchanged = mode == ConversionMode::Unchanged;
+  marks.conversionSimplified = mode == ConversionMode::Simplified;
+  marks.conversionTraditional = mode == ConversionMode::Traditional;
+  menu_.ShowCheckMarks(marks);
+  reading_->Navigator().ChooseConversion(mode);
 }
 
 void MainWindow::OnSyncTimer(wxTimerEvent&) {

@@ -22,11 +22,13 @@
 #include "ui/main_menu.h"
 #include "ui/reader_dialogs.h"
 #include "ui/wx_event_pump.h"
+#include "view/chinese_conversion.h"
 
 namespace vm::ui {
 
 class ChapterTreeView;
 class MainStatusBar;
+class PageReading;
 class PageStrip;
 class WebPageView;
 
@@ -60,12 +62,15 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   WebPageView& View() { return *view_; }
   MainMenu& Menu() { return menu_; }
   MainStatusBar& Status() { return *status_; }
+  PageReading& Reading() { return *reading_; }
   bool Ended() const { return ended_; }
 
  private:
   void BuildLayout();
   void BindCommands();
   void OnOpen();
+  void OpenNovel(const std::string& path);
+  void ChooseConversion(ConversionMode mode);
   void OnClose(wxCloseEvent& event);
   void OnSyncTimer(wxTimerEvent& event);
 
@@ -78,6 +83,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   WxLoadingWindow loading_;
   WxModalDialogs dialogs_;
   std::unique_ptr<SplittingTreeBuilder> builder_;
+  std::unique_ptr<PageReading> reading_;
   std::unique_ptr<ReaderSession> session_;
 
   ChapterTreeView* tree_ = nullptr;

@@ -82,6 +82,10 @@ std::string WebPageView::RunScript(const std::string& scriptUtf8) {
   return Utf8Of(result);
 }
 
+void WebPageView::ScrollOneScreen(bool down) {
+  if (navigated_) RunScript(down ? "window.scrollBy(0,window.innerHeight);" : "window.scrollBy(0,-window.innerHeight);");
+}
+
 void WebPageView::RunFillings() {
   for (const auto& [name, html] : fillings_) RunScript(SetElementHtmlScript(name, html));
 }

@@ -34,6 +34,9 @@ class WebPageView final : public wxPanel, public PageView {
   // The start page of the web site (the local welcome page when the site is unreachable).
   void ShowStartPage();
 
+  // Scrolls the page by one screen, as PageDown (down) or PageUp would.
+  void ScrollOneScreen(bool down);
+
   // The innerHTML of an element of the shown document (GB18030), "" when there is none.
   std::string ElementHtml(const std::string& elementName);
 

@@ -21,6 +21,7 @@
 #include "gui/gui_harness.h"
 #include "ui/chapter_tree_view.h"
 #include "ui/main_status_bar.h"
+#include "ui/page_reading.h"
 #include "ui/web_page_view.h"
 #include "ui/wx_prompt.h"
 #include "ui/wx_text.h"
@@ -308,6 +309,28 @@ TEST_F(MainWindowTest, RecentMenuMirrorsTheListAndReportsAMissingFile) {
   window.ProcessWindowEvent(clear);
   for (size_t slot = 0; slot < kRecentSlotCount; ++slot) EXPECT_FALSE(slots.IsShown(slot));
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史2", "无"), "无");
+}
+
+// Reading slots into the window: choosing a chapter in the tree shows it in the real view,
+// the strip's "→" turns to the next one, and the position is stored for the next start.
+TEST_F(MainWindowTest, ChoosingAChapterShowsItInTheView) {
+  std::string novel = WriteNovel("阅读.txt", kNovel);
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(novel), "设定", "小说名称", "阅读"));
+  MainWindow& window = Open({novel});
+  ASSERT_EQ(window.Tree().MirroredCount(), 3);
+  window.Tree().SelectItem(window.Tree().IdOf(1));  // as a click would
+  EXPECT_TRUE(test::PumpUntil([&] { return window.View().ElementHtml("BookContent").find("青萍之末") != std::string::npos; }));
+  EXPECT_NE(window.View().ElementHtml("BookContent").find("序言在此"), std::string::npos);
+  EXPECT_EQ(Gb(window.GetTitle()), "第一章 风起 - 正文 - 阅读 - VelmoraTXT小说阅读器 v4.012");
+  EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "阅读位置"), "1");
+
+  auto* link = test::FindChild(&window, Wx("→"));
+  ASSERT_TRUE(link);
+  wxHyperlinkEvent next(link, link->GetId(), " ");
+  link->ProcessWindowEvent(next);
+  EXPECT_TRUE(test::PumpUntil([&] { return window.View().ElementHtml("BookContent").find("山雨欲来") != std::string::npos; }));
+  EXPECT_EQ(window.Reading().SelectedItem(), 2);
+  EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "阅读位置"), "2");
 }
 
 TEST_F(MainWindowTest, DebugArgumentShowsTheDebugMenuAndAddressBox) {

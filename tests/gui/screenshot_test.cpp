@@ -32,7 +32,9 @@ TEST(Screenshot, MainWindowWithANovel) {
   for (int volume = 1; volume <= 2; ++volume) {
     novel += "第" + std::to_string(volume) + "卷 卷名\r\n";
     for (int chapter = 0; chapter < 8; ++chapter)
-      novel += "第" + std::to_string(volume * 10 + chapter) + "章 " + titles[chapter] + "\r\n正文。\r\n";
+      novel += "第" + std::to_string(volume * 10 + chapter) + "章 " + titles[chapter] + "\r\n"
+               "　　风从青萍之末起，浪成于微澜之间。他推开窗，看见远山已被云雾吞没。\r\n"
+               "　　“走吧。”她说。\r\n";
   }
   std::string path = home.path() + "/示例小说.txt";
   ASSERT_TRUE(WriteFileAtomically(path, novel));
@@ -44,6 +46,8 @@ TEST(Screenshot, MainWindowWithANovel) {
   window->Show();
   for (int i = 0; i < window->Tree().MirroredCount(); ++i) window->Tree().Expand(window->Tree().IdOf(i));
   ASSERT_TRUE(test::PumpUntil([&] { return window->View().LocalPagesShown() > 0 && window->View().LastLoadCompleted(); }));
+  window->Tree().SelectItem(window->Tree().IdOf(2));
+  ASSERT_TRUE(test::PumpUntil([&] { return !window->View().ElementHtml("BookContent").empty(); }));
   // Let the engine paint what it loaded.
   wxStopWatch settle;
   test::PumpUntil([&] { return settle.Time() > 1500; });
