@@ -67,19 +67,31 @@ void WebPageView::SetElementHtml(const std::string& elementName, const std::stri
 
 std::string WebPageView::GetSelectedText() {
   if (!navigated_) return {};
-  return Utf8ToGb(ScriptResultText(RunScript(SelectedTextScript())));
+  return ReadText([](unsigned token) { return SelectedTextScript(token); });
 }
 
 std::string WebPageView::ElementHtml(const std::string& elementName) {
-  return Utf8ToGb(ScriptResultText(RunScript(ElementHtmlScript(elementName))));
+  return ReadText([&](unsigned token) { return ElementHtmlScript(elementName, token); });
 }
 
 std::string WebPageView::RunScript(const std::string& scriptUtf8) {
-  // Always the waiting call: the engine bridge mixes up the results of waiting calls when
-  // calls that do not wait run in between.
+  // Always the waiting call, so scripts run in the order they were asked for. Its result
+  // may belong to an earlier call (see ReadText).
   wxString result;
   if (!web_->RunScript(wxString::FromUTF8(scriptUtf8), &result)) return {};
   return Utf8Of(result);
+}
+
+std::string WebPageView::ReadText(const std::function<std::string(unsigned)>& script) {
+  // The engine bridge may answer a waiting call with the result of the call before it; the
+  // same script asked again then brings its own result.
+  constexpr int kAttempts = 4;
+  unsigned token = ++readToken_;
+  std::string text = script(token);
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (auto result = ScriptResultText(RunScript(text), token)) return Utf8ToGb(*result);
+  }
+  return {};
 }
 
 void WebPageView::ScrollOneScreen(bool down) {

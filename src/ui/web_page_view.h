@@ -60,11 +60,14 @@ class WebPageView final : public wxPanel, public PageView {
   void OnError(wxWebViewEvent& event);
   void RunFillings();
   std::string RunScript(const std::string& scriptUtf8);  // UTF-8 in and out
+  // Runs a marked script (made for a token) and returns its text result in GB18030.
+  std::string ReadText(const std::function<std::string(unsigned)>& script);
   void ShowLocalPage();
 
   wxWebView* web_ = nullptr;
   bool navigated_ = false;
   unsigned navigations_ = 0;
+  unsigned readToken_ = 0;
   bool loadCompleted_ = false;
   bool showingLocalPage_ = false;
   bool localPagePending_ = false;

@@ -14,6 +14,8 @@ constexpr const char* kFindElement =
     "function(n){var e=document.getElementById(n);"
     "if(!e){var l=document.getElementsByName(n);e=l.length?l[0]:null;}return e;}";
 
+std::string Mark(unsigned token) { return "=" + std::to_string(token) + "="; }
+
 }  // namespace
 
 std::string JsonQuote(std::string_view utf8) {
@@ -53,18 +55,20 @@ std::string SetElementHtmlScript(std::string_view elementName, std::string_view 
          JsonQuote(GbToUtf8(elementName)) + "," + JsonQuote(GbToUtf8(html)) + ")";
 }
 
-std::string ElementHtmlScript(std::string_view elementName) {
-  return std::string("(function(f,n){var e=f(n);return \"=\"+(e?e.innerHTML:\"\");})(") + kFindElement + "," +
-         JsonQuote(GbToUtf8(elementName)) + ")";
+std::string ElementHtmlScript(std::string_view elementName, unsigned token) {
+  return std::string("(function(f,n,t){var e=f(n);return t+(e?e.innerHTML:\"\");})(") + kFindElement + "," +
+         JsonQuote(GbToUtf8(elementName)) + "," + JsonQuote(Mark(token)) + ")";
 }
 
-std::string SelectedTextScript() {
-  return "(function(){var s=window.getSelection();return \"=\"+(s?s.toString():\"\");})()";
+std::string SelectedTextScript(unsigned token) {
+  return "(function(t){var s=window.getSelection();return t+(s?s.toString():\"\");})(" + JsonQuote(Mark(token)) +
+         ")";
 }
 
-std::string ScriptResultText(std::string_view result) {
-  if (result.empty() || result[0] != '=') return {};
-  return std::string(result.substr(1));
+std::optional<std::string> ScriptResultText(std::string_view result, unsigned token) {
+  std::string mark = Mark(token);
+  if (result.substr(0, mark.size()) != mark) return std::nullopt;
+  return std::string(result.substr(mark.size()));
 }
 
 }  // namespace vm

@@ -3,6 +3,7 @@
 // literal, so nothing in a page, a name or a title can change what the script does.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,17 +16,19 @@ std::string JsonQuote(std::string_view utf8);
 // nothing when there is none. Evaluates to true when an element was found.
 std::string SetElementHtmlScript(std::string_view elementName, std::string_view html);
 
-// The scripts below evaluate to a text result marked with a leading "=", so that an empty
-// result cannot be mistaken by the engine's bridge for a missing or false one; read it with
-// ScriptResultText.
+// The scripts below evaluate to a text result marked with "=" + `token` + "=", so that the
+// caller can tell its own result from an empty, a false or another call's result (the
+// engine bridge has been seen to hand a waiting call the result of the call before it).
+// Read it with ScriptResultText.
 
 // The innerHTML of that element, or "" when there is none.
-std::string ElementHtmlScript(std::string_view elementName);
+std::string ElementHtmlScript(std::string_view elementName, unsigned token);
 
 // The text of the user's selection ("" when nothing is selected).
-std::string SelectedTextScript();
+std::string SelectedTextScript(unsigned token);
 
-// The text a marked script returned (UTF-8), or "" when the result carries no mark.
-std::string ScriptResultText(std::string_view result);
+// The text a marked script returned (UTF-8), or nothing when `result` carries no mark with
+// that token.
+std::optional<std::string> ScriptResultText(std::string_view result, unsigned token);
 
 }  // namespace vm

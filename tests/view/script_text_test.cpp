@@ -32,9 +32,19 @@ TEST(ScriptTextTest, NameAndHtmlArriveOnlyAsUtf8StringLiterals) {
   std::string tail = "," + JsonQuote(GbToUtf8(name)) + "," + JsonQuote(GbToUtf8(html)) + ")";
   ASSERT_GE(script.size(), tail.size());
   EXPECT_EQ(script.substr(script.size() - tail.size()), tail);
-  std::string read = ElementHtmlScript(name);
-  std::string readTail = "," + JsonQuote(GbToUtf8(name)) + ")";
+  std::string read = ElementHtmlScript(name, 7);
+  std::string readTail = "," + JsonQuote(GbToUtf8(name)) + ",\"=7=\")";
   EXPECT_EQ(read.substr(read.size() - readTail.size()), readTail);
+}
+
+TEST(ScriptTextTest, ResultsCountOnlyWithTheirOwnMark) {
+  EXPECT_EQ(ScriptResultText("=7=", 7), "");
+  EXPECT_EQ(ScriptResultText("=7==x=", 7), "=x=");
+  EXPECT_EQ(ScriptResultText("=17=abc", 17), "abc");
+  EXPECT_FALSE(ScriptResultText("=17=abc", 1));
+  EXPECT_FALSE(ScriptResultText("=1=abc", 17));
+  EXPECT_FALSE(ScriptResultText("true", 7));
+  EXPECT_FALSE(ScriptResultText("", 7));
 }
 
 }  // namespace
