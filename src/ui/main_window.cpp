@@ -136,8 +136,15 @@ void MainWindow::ChooseConversion(ConversionMode mode) {
 
 void MainWindow::OnSyncTimer(wxTimerEvent&) {
   tree_->Sync();
-  // A close asked for during a load waits until the load has unwound.
-  if (closing_ && !session_->LoadInProgress()) Destroy();
+  DestroyWhenDone();
+}
+
+void MainWindow::DestroyWhenDone() {
+  // A close asked for during a load waits until the load has unwound; the clean-up itself
+  // lets events run, and this must not destroy the window under it.
+  if (!readyToDestroy_ || (session_ && session_->LoadInProgress())) return;
+  syncTimer_.Stop();
+  Destroy();
 }
 
 void MainWindow::OnClose(wxCloseEvent&) {
@@ -145,15 +152,17 @@ void MainWindow::OnClose(wxCloseEvent&) {
   closing_ = true;
   Hide();
   session_->Shutdown();
-  if (!session_->LoadInProgress()) Destroy();
+  readyToDestroy_ = true;
+  DestroyWhenDone();
 }
 
 void MainWindow::EndProgram(int /*exitCode*/) {
   // The program ends with 0 in every case; the app's exit code is 0 already.
   ended_ = true;
   closing_ = true;
+  readyToDestroy_ = true;
   Hide();
-  if (!session_ || !session_->LoadInProgress()) Destroy();
+  DestroyWhenDone();
 }
 
 void MainWindow::SetCaption(const std::string& caption) { SetTitle(Wx(caption)); }

@@ -73,6 +73,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   void ChooseConversion(ConversionMode mode);
   void OnClose(wxCloseEvent& event);
   void OnSyncTimer(wxTimerEvent& event);
+  void DestroyWhenDone();
 
   ReaderState& state_;
   UserPrompt& prompt_;
@@ -93,7 +94,8 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   wxTextCtrl* address_ = nullptr;
   wxTimer syncTimer_;
   bool ended_ = false;
-  bool closing_ = false;
+  bool closing_ = false;         // closing has begun; a second close does nothing
+  bool readyToDestroy_ = false;  // the clean-up is done (or skipped, when the program ends)
 };
 
 }  // namespace vm::ui
