@@ -82,7 +82,8 @@ bool PressKeyInWindow(const std::string& caption, const std::string& key) {
       }))
     return false;
   std::string id = std::to_string(ids.front());
-  Run("xdotool windowfocus --sync " + id + " key --clearmodifiers " + ShellQuoted(key) + " 2>/dev/null");
+  // Bounded: a focus change that never comes must not hang the test run.
+  Run("timeout 10 xdotool windowfocus --sync " + id + " key --clearmodifiers " + ShellQuoted(key) + " 2>/dev/null");
   return true;
 }
 
