@@ -142,7 +142,7 @@ void MainWindow::OnSyncTimer(wxTimerEvent&) {
 void MainWindow::DestroyWhenDone() {
   // A close asked for during a load waits until the load has unwound; the clean-up itself
   // lets events run, and this must not destroy the window under it.
-  if (!readyToDestroy_ || (session_ && session_->LoadInProgress())) return;
+  if (!readyToDestroy_ || (session_ && session_->LoadInProgress()) || view_->ScriptRunning()) return;
   syncTimer_.Stop();
   Destroy();
 }

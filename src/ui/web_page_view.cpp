@@ -62,7 +62,7 @@ void WebPageView::SetElementHtml(const std::string& elementName, const std::stri
     }
   }
   if (!replaced) fillings_.emplace_back(elementName, html);
-  if (loadCompleted_) RunScript(SetElementHtmlScript(elementName, html));
+  if (loadCompleted_) RunScript(SetElementHtmlScript(elementName, html), false);
 }
 
 std::string WebPageView::GetSelectedText() {
@@ -74,12 +74,31 @@ std::string WebPageView::ElementHtml(const std::string& elementName) {
   return ReadText([&](unsigned token) { return ElementHtmlScript(elementName, token); });
 }
 
-std::string WebPageView::RunScript(const std::string& scriptUtf8) {
-  // Always the waiting call, so scripts run in the order they were asked for. Its result
-  // may belong to an earlier call (see ReadText).
+std::string WebPageView::RunScript(const std::string& scriptUtf8, bool needResult) {
+  // The waiting call runs the event loop until a result comes. Started again from an event
+  // handled meanwhile, it would end the outer wait with its own result and leave the outer
+  // result to arrive later, possibly at a destroyed view. So scripts never nest: one asked
+  // for meanwhile runs after the outer one, unless a newer navigation made it stale; a
+  // nested read gets nothing.
+  if (scriptDepth_ > 0) {
+    if (!needResult) deferredScripts_.emplace_back(navigations_, scriptUtf8);
+    return {};
+  }
+  std::string text = RunScriptNow(scriptUtf8);
+  while (!deferredScripts_.empty()) {
+    auto [navigation, script] = deferredScripts_.front();
+    deferredScripts_.erase(deferredScripts_.begin());
+    if (navigation == navigations_) RunScriptNow(script);
+  }
+  return text;
+}
+
+std::string WebPageView::RunScriptNow(const std::string& scriptUtf8) {
+  ++scriptDepth_;
   wxString result;
-  if (!web_->RunScript(wxString::FromUTF8(scriptUtf8), &result)) return {};
-  return Utf8Of(result);
+  bool ran = web_->RunScript(wxString::FromUTF8(scriptUtf8), &result);
+  --scriptDepth_;
+  return ran ? Utf8Of(result) : std::string();
 }
 
 std::string WebPageView::ReadText(const std::function<std::string(unsigned)>& script) {
@@ -89,17 +108,19 @@ std::string WebPageView::ReadText(const std::function<std::string(unsigned)>& sc
   unsigned token = ++readToken_;
   std::string text = script(token);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (auto result = ScriptResultText(RunScript(text), token)) return Utf8ToGb(*result);
+    if (scriptDepth_ > 0) break;
+    if (auto result = ScriptResultText(RunScript(text, true), token)) return Utf8ToGb(*result);
   }
   return {};
 }
 
 void WebPageView::ScrollOneScreen(bool down) {
-  if (navigated_) RunScript(down ? "window.scrollBy(0,window.innerHeight);" : "window.scrollBy(0,-window.innerHeight);");
+  if (navigated_)
+    RunScript(down ? "window.scrollBy(0,window.innerHeight);" : "window.scrollBy(0,-window.innerHeight);", false);
 }
 
 void WebPageView::RunFillings() {
-  for (const auto& [name, html] : fillings_) RunScript(SetElementHtmlScript(name, html));
+  for (const auto& [name, html] : fillings_) RunScript(SetElementHtmlScript(name, html), false);
 }
 
 void WebPageView::OnNavigating(wxWebViewEvent& event) {

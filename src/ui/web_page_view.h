@@ -54,12 +54,18 @@ class WebPageView final : public wxPanel, public PageView {
 
   wxWebView* Engine() const { return web_; }
 
+  // True while a script waits for its result; the view must not be destroyed then.
+  bool ScriptRunning() const { return scriptDepth_ > 0; }
+
  private:
   void OnNavigating(wxWebViewEvent& event);
   void OnLoaded(wxWebViewEvent& event);
   void OnError(wxWebViewEvent& event);
   void RunFillings();
-  std::string RunScript(const std::string& scriptUtf8);  // UTF-8 in and out
+  // UTF-8 in and out; `needResult` false lets a script asked for while another one waits
+  // run after it.
+  std::string RunScript(const std::string& scriptUtf8, bool needResult);
+  std::string RunScriptNow(const std::string& scriptUtf8);
   // Runs a marked script (made for a token) and returns its text result in GB18030.
   std::string ReadText(const std::function<std::string(unsigned)>& script);
   void ShowLocalPage();
@@ -68,6 +74,8 @@ class WebPageView final : public wxPanel, public PageView {
   bool navigated_ = false;
   unsigned navigations_ = 0;
   unsigned readToken_ = 0;
+  int scriptDepth_ = 0;
+  std::vector<std::pair<unsigned, std::string>> deferredScripts_;  // navigation, script
   bool loadCompleted_ = false;
   bool showingLocalPage_ = false;
   bool localPagePending_ = false;
