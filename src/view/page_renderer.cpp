@@ -96,7 +96,11 @@ ParagraphLayout LayOutParagraphs(std::string_view text, EventPump* pump) {
 BuiltPage BuildPage(std::string_view pageText, int subPage, int32_t itemIndex, std::string_view itemText,
                     const RenderOptions& options, PageStore& store, ProgramState& program, EventPump& pump) {
   std::string text = NeutralizeMarkers(pageText);
-  if (text.size() > kLongPageBytes) {
+  if (subPage != 0) {
+    // A SubPage is never cut again, even when one long line made it longer than a long page:
+    // cutting it would drop its bar or show the first piece in its place.
+    text += SubPageBar(subPage, program.subPageCount);
+  } else if (text.size() > kLongPageBytes) {
     int count = SplitSubPages(text, kSubPageBytes, itemIndex, store, pump);
     if (count > 1) {
       store.GoToFirstRecord();
@@ -107,8 +111,6 @@ BuiltPage BuildPage(std::string_view pageText, int subPage, int32_t itemIndex, s
         program.subPageCount = count;
       }
     }
-  } else if (subPage != 0) {
-    text += SubPageBar(subPage, program.subPageCount);
   }
   text = TextReplace(text, NeutralizeMarkers(itemText));
 

@@ -43,8 +43,9 @@ struct BuiltPage {
 
 // Builds the page of tree item `itemIndex` (text `itemText`). `subPage` is 0 when the page is
 // shown from the tree and n when SubPage n is shown through a "?P=" link (`pageText` is then
-// that SubPage's text). A page over 20000 bytes is cut into SubPages in `store`, and
-// `program.subPage`/`subPageCount` are set when its first piece is found again.
+// that SubPage's text, which gets the bar and is never cut again). A page over 20000 bytes
+// shown from the tree is cut into SubPages in `store`, and `program.subPage`/`subPageCount`
+// are set when its first piece is found again.
 BuiltPage BuildPage(std::string_view pageText, int subPage, int32_t itemIndex, std::string_view itemText,
                     const RenderOptions& options, PageStore& store, ProgramState& program, EventPump& pump);
 

@@ -105,6 +105,32 @@ TEST_F(PageRendererTest, FollowingSubPageTwoOfThree) {
             " [<a href='?P=3'>3</a>]</div><br><br>");
 }
 
+TEST_F(PageRendererTest, SubPageLongerThanALongPageKeepsItsBar) {
+  // A line of 25 000 bytes makes piece 2 longer than a long page; following its link must
+  // still show piece 2 with the bar, not cut it again.
+  std::string text = std::string(9000, 'a') + "\r\n" + std::string(2000, 'b') + "\r\n" +
+                     std::string(25000, 'c') + "\r\n" + std::string(3000, 'd');
+  Build(text, "标题", 0, 4);
+  ASSERT_EQ(program_.subPageCount, 3);
+  store_.GoToFirstRecord();
+  ASSERT_TRUE(store_.FindNextRecord(IndexIsSelectedItem(4)));
+  ASSERT_TRUE(store_.FindNextRecord(TitleIs("2")));
+  std::string second = store_.ReadContent();
+  ASSERT_GT(second.size(), kLongPageBytes);
+  int64_t records = store_.RecordCount();
+
+  program_.subPage = 2;
+  std::string html = Html(second, "标题", 2, 4);
+  EXPECT_EQ(html.substr(0, 30), "&nbsp;&nbsp;&nbsp;&nbsp;cccccc");
+  const std::string bar =
+      "&nbsp;&nbsp;&nbsp;&nbsp; <div align='Center' width='90%'> [<a href='?P=1'>1</a>] [2]"
+      " [<a href='?P=3'>3</a>]</div><br><br>";
+  ASSERT_GT(html.size(), bar.size());
+  EXPECT_EQ(html.substr(html.size() - bar.size()), bar);
+  EXPECT_EQ(store_.RecordCount(), records);
+  EXPECT_EQ(program_.subPageCount, 3);
+}
+
 TEST_F(PageRendererTest, SecondShowingOfALongPageShowsTheFirstSetOfPieces) {
   std::string first = Lines(250, 'a');
   Build(first, "标题", 0, 3);
