@@ -6,6 +6,7 @@
 
 #include "core/file_system.h"
 #include "core/text.h"
+#include "pagination/pagination_fakes.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
@@ -173,6 +174,25 @@ TEST_F(PageRendererTest, JunkFilterRunsOnTheBuiltTextBeforeCountingAndConverting
   // The simplified phrase is not found in the traditional text before the conversion.
   EXPECT_EQ(on.text, "    看书\r\n\r\n");
   EXPECT_EQ(on.displayChars, CountDisplayChars("    看書\r\n\r\n"));
+}
+
+TEST_F(PageRendererTest, WorkSupersededAtAnyStageShowsNothing) {
+  ASSERT_TRUE(WriteFileAtomically(options_.junkPhraseFile, "甲\r\n"));
+  options_.junkFilterOn = true;
+  struct Case {
+    std::string text;
+    int supersededAt;  // event point: the cut, the layout or the junk filter
+  };
+  const Case cases[] = {
+      {Lines(250), 1},
+      {"甲乙", 1},
+      {"甲乙", 2},
+  };
+  for (const auto& c : cases) {
+    test::CountingPump pump(c.supersededAt);
+    BuiltPage page = BuildPage(c.text, 0, 5, "标题", options_, store_, program_, pump);
+    EXPECT_TRUE(page.cancelled) << c.text.size() << " at " << c.supersededAt;
+  }
 }
 
 TEST_F(PageRendererTest, JunkPhraseDivBreaksTheBar) {
