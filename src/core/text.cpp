@@ -113,7 +113,8 @@ int TextFindLast(std::string_view text, std::string_view sought, int start, bool
   // one character further (not past the whole match), so overlapping hits are seen.
   while (true) {
     size_t q = FindAtCharStart(t, s, from);
-    if (q == std::string_view::npos) break;
+    // An empty sought text "fits" at the window's end too, which is no character of it.
+    if (q == std::string_view::npos || q >= t.size()) break;
     last = static_cast<int>(q) + 1;
     from = q + (q < t.size() ? CharWidth(t, q) : 1);
     if (from > t.size()) break;

@@ -24,20 +24,20 @@ void ReportNoHeading(const char* message, SplitContext& ctx) {
 }
 
 // Items are added while the matches are found, so the window stays responsive during the
-// whole search and a superseded load stops at once. Should Boost give up after some headings
-// were found, the list ends with them.
+// whole search and a superseded load stops at once. An expression Boost gives up on matches
+// nothing, so the headings it found before giving up are taken back.
 LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExpression, int parent,
                         SplitContext& ctx) {
-  int added = 0;
+  const int first = ctx.tree.Count();
   bool cancelled = false;
-  pageExpression.ForEachMatch(text, [&](const TextMatch& m) {
+  const MatchScan scan = pageExpression.ForEachMatch(text, [&](const TextMatch& m) {
     ctx.tree.AddChild(parent, ChapterItemText(text.substr(m.start, m.length)));
-    ++added;
     cancelled = !ctx.pump.LetEventsRun();
     return !cancelled;
   });
   if (cancelled) return LoadOutcome::Cancelled;
-  if (added == 0) {
+  if (scan == MatchScan::Failed && ctx.tree.Count() > first) ctx.tree.RemoveFrom(first);
+  if (ctx.tree.Count() == first) {
     ReportNoHeading(kNoChapterMessage, ctx);
     return LoadOutcome::NoHeading;
   }

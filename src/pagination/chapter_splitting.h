@@ -39,7 +39,8 @@ std::string VolumeItemText(std::string_view match);     // every CR LF, then out
 std::string VolumeLookupText(std::string_view match);   // outer blanks, then every CR LF removed
 
 // Adds one child of `parent` per match of `pageExpression` in `text`, letting events run
-// after each. No match (or an expression that does not compile): closes the LoadingWindow,
+// after each. No match (or an expression that does not compile, or that Boost gives up on
+// part-way, whose items are then taken back): closes the LoadingWindow,
 // asks "分页失败..." and, on Yes, sets settingsStartPage to 1 and opens the settings; the
 // result is then NoHeading.
 LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpression, int parent,

@@ -9,6 +9,11 @@ void ChapterTree::Clear() {
   ++clearCount_;
 }
 
+void ChapterTree::RemoveFrom(int index) {
+  items_.resize(static_cast<size_t>(index));
+  ++clearCount_;
+}
+
 int ChapterTree::AddRoot(std::string text, int image, int selectedImage) {
   items_.push_back(ChapterTreeItem{std::move(text), kNoParent, image, selectedImage});
   return Count() - 1;

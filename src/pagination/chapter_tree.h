@@ -2,10 +2,11 @@
 // order of adding (from 0), each with its GB18030 text, its parent (-1 for a root item) and
 // the indexes of its image and selected image in the tree's image list.
 //
-// Items are only ever added at the end (as the last child of their parent or the last root)
-// or all cleared at once. A view mirrors the model by polling: when ClearCount() changed it
-// drops its items, then it adds the items from the count it has mirrored up to Count(), in
-// order, as often as it likes (for example in batches while a long load runs).
+// Items are only ever added at the end (as the last child of their parent or the last root),
+// all cleared at once, or dropped from some index on. A view mirrors the model by polling:
+// when ClearCount() changed it drops its items, then it adds the items from the count it has
+// mirrored up to Count(), in order, as often as it likes (for example in batches while a long
+// load runs).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@ struct ChapterTreeItem {
 class ChapterTree {
  public:
   void Clear();
+  // Drops the items from `index` (0..Count()) on; observers see it as a clear.
+  void RemoveFrom(int index);
   void Reserve(size_t count) { items_.reserve(count); }
 
   // Both return the new item's index. AddChild expects a valid parent index.

@@ -13,7 +13,7 @@ std::vector<std::string> ParseJunkPhrases(std::string_view fileText) {
 }
 
 std::vector<std::string> LoadJunkPhrases(std::string_view path) {
-  return ParseJunkPhrases(ReadFileBytes(path).value_or(std::string()));
+  return ParseJunkPhrases(BytesToText(ReadFileBytes(path).value_or(std::string())));
 }
 
 std::string RemoveJunkPhrases(std::string_view text, const std::vector<std::string>& phrases, EventPump* pump) {

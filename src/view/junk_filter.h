@@ -15,7 +15,7 @@ namespace vm {
 // (ASCII or ideographic) is no phrase.
 std::vector<std::string> ParseJunkPhrases(std::string_view fileText);
 
-// A missing or unreadable file gives no phrase.
+// A missing or unreadable file gives no phrase; the file's text ends at its first zero byte.
 std::vector<std::string> LoadJunkPhrases(std::string_view path);
 
 // Deletes every occurrence of each phrase in turn, ASCII letters compared without regard to

@@ -208,21 +208,24 @@ void PageNavigator::ShowSelectedPage() {
   window_.SetStatusText(kPaneNovelName, kNovelNameLabel + state_.program.novelName);
   window_.SetStatusText(kPaneLength, kLengthLabel + NumberToText(static_cast<int64_t>(state_.novelText.size() / 2)));
   window_.SetStatusText(kPaneProgress, ProgressText(cut.position, state_.novelText.size()));
-  RenderPage(cut.text, 0);
+  // A superseded page belongs to a novel no longer open: its tree item may be gone, and its
+  // number must not become the reading position of the novel that replaced it.
+  if (!RenderPage(cut.text, 0)) return;
   int parent = tree_.Item(item).parent;
   window_.SetCaption(
       CaptionText(cut.title, parent == kNoParent ? std::string() : tree_.Item(parent).text, state_.program.novelName));
   WriteKey(state_.novelSettingsPath, keys::kReadingPosition, NumberToText(item));
 }
 
-void PageNavigator::RenderPage(std::string_view pageText, int subPage) {
+bool PageNavigator::RenderPage(std::string_view pageText, int subPage) {
   int item = window_.SelectedItem();
   std::string itemText = item >= 0 && item < tree_.Count() ? tree_.Item(item).text : std::string();
   BuiltPage page = BuildPage(pageText, subPage, item, itemText, options_, store_, state_.program, pump_);
-  if (page.cancelled) return;
+  if (page.cancelled) return false;
   window_.SetStatusText(kPaneLines, kLinesLabel + NumberToText(page.lineCount));
   window_.SetStatusText(kPaneChars, kCharsLabel + NumberToText(page.displayChars));
   WritePageToView(view_, itemText, page.text);
+  return true;
 }
 
 void PageNavigator::ShowPreviousPage() {

@@ -59,7 +59,9 @@ class PageNavigator {
   void ShowNextPage();
   void ReturnToReadingPosition();
   // Builds the page for the selected item, fills the view and the "Line:"/"Num:" panes.
-  void RenderPage(std::string_view pageText, int subPage);
+  // Returns false, having shown nothing, when the work was superseded meanwhile (another
+  // novel was opened while it let events run).
+  bool RenderPage(std::string_view pageText, int subPage);
 
   void HandleViewNavigation(std::string_view address);
   void OnTimerFired(PageTimer timer);

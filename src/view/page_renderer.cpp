@@ -50,6 +50,22 @@ std::string EscapeMarkupBytes(std::string_view text) {
   return out;
 }
 
+// Remembers whether the work was superseded at any of the stages that let events run, so
+// that a page given up in its junk filter is not shown either.
+class WatchedPump final : public EventPump {
+ public:
+  explicit WatchedPump(EventPump& inner) : inner_(inner) {}
+  bool LetEventsRun() override {
+    if (!superseded_ && !inner_.LetEventsRun()) superseded_ = true;
+    return !superseded_;
+  }
+  bool superseded() const { return superseded_; }
+
+ private:
+  EventPump& inner_;
+  bool superseded_ = false;
+};
+
 }  // namespace
 
 std::string NeutralizeMarkers(std::string_view text) {
@@ -94,10 +110,18 @@ ParagraphLayout LayOutParagraphs(std::string_view text, EventPump* pump) {
 }
 
 BuiltPage BuildPage(std::string_view pageText, int subPage, int32_t itemIndex, std::string_view itemText,
-                    const RenderOptions& options, PageStore& store, ProgramState& program, EventPump& pump) {
+                    const RenderOptions& options, PageStore& store, ProgramState& program, EventPump& events) {
+  WatchedPump pump(events);
+  BuiltPage page;
+  page.cancelled = true;  // until the page is complete
   std::string text = NeutralizeMarkers(pageText);
-  if (text.size() > kLongPageBytes) {
+  if (subPage != 0) {
+    // A SubPage is never cut again, even when one long line made it longer than a long page:
+    // cutting it would drop its bar or show the first piece in its place.
+    text += SubPageBar(subPage, program.subPageCount);
+  } else if (text.size() > kLongPageBytes) {
     int count = SplitSubPages(text, kSubPageBytes, itemIndex, store, pump);
+    if (pump.superseded()) return page;
     if (count > 1) {
       store.GoToFirstRecord();
       if (store.FindNextRecord(IndexIsSelectedItem(itemIndex))) {
@@ -107,20 +131,16 @@ BuiltPage BuildPage(std::string_view pageText, int subPage, int32_t itemIndex, s
         program.subPageCount = count;
       }
     }
-  } else if (subPage != 0) {
-    text += SubPageBar(subPage, program.subPageCount);
   }
   text = TextReplace(text, NeutralizeMarkers(itemText));
 
-  BuiltPage page;
   ParagraphLayout layout = LayOutParagraphs(text, &pump);
-  if (layout.cancelled) {
-    page.cancelled = true;
-    return page;
-  }
+  if (layout.cancelled) return page;
   page.text = std::move(layout.text);
   page.lineCount = layout.lineCount;
   if (options.junkFilterOn) page.text = RemoveJunkPhrases(page.text, LoadJunkPhrases(options.junkPhraseFile), &pump);
+  if (pump.superseded()) return BuiltPage{{}, 0, 0, true};
+  page.cancelled = false;
   page.displayChars = CountDisplayChars(page.text);
   page.text = ConvertForDisplay(page.text, options.conversion);
   return page;

@@ -38,15 +38,16 @@ struct BuiltPage {
   std::string text;      // laid out, filtered and converted; not yet escaped
   int lineCount = 0;     // shown after "Line:"
   int displayChars = 0;  // shown after "Num:"
-  bool cancelled = false;  // the EventPump reported the work superseded; show nothing
+  bool cancelled = false;  // the EventPump reported the work superseded at any stage; show nothing
 };
 
 // Builds the page of tree item `itemIndex` (text `itemText`). `subPage` is 0 when the page is
 // shown from the tree and n when SubPage n is shown through a "?P=" link (`pageText` is then
-// that SubPage's text). A page over 20000 bytes is cut into SubPages in `store`, and
-// `program.subPage`/`subPageCount` are set when its first piece is found again.
+// that SubPage's text, which gets the bar and is never cut again). A page over 20000 bytes
+// shown from the tree is cut into SubPages in `store`, and `program.subPage`/`subPageCount`
+// are set when its first piece is found again.
 BuiltPage BuildPage(std::string_view pageText, int subPage, int32_t itemIndex, std::string_view itemText,
-                    const RenderOptions& options, PageStore& store, ProgramState& program, EventPump& pump);
+                    const RenderOptions& options, PageStore& store, ProgramState& program, EventPump& events);
 
 // The HTML for "BookContent": spaces to "&nbsp;", CR LF to "<br>", '"' to "'", other CR and
 // LF bytes dropped, the novel's "&", "<", ">" escaped, the program's markup made live.

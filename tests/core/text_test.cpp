@@ -70,6 +70,12 @@ TEST(TextFindLast, WindowAndWalk) {
   EXPECT_EQ(TextFindLast("aaa", "aa"), 2);  // overlapping positions are all walked
   EXPECT_EQ(TextFindLast("a\x81" "a", "a"), 1);  // the last 'a' is a second byte
   EXPECT_EQ(TextFindLast("xABx", "ab", kFindLastFromEnd, true), 2);
+  // An empty text sought is found at the last character start inside the window, never
+  // after it.
+  EXPECT_EQ(TextFindLast("abc", ""), 3);
+  EXPECT_EQ(TextFindLast("a一", ""), 2);
+  EXPECT_EQ(TextFindLast("abc", "", 3), 2);
+  EXPECT_EQ(TextFindLast("", ""), -1);
 }
 
 TEST(TextReplace, Rules) {

@@ -104,6 +104,23 @@ TEST_F(SplitTest, InvalidExpressionIsLikeNoHeading) {
   EXPECT_EQ(prompt.shown[0].text, kNoVolume);
 }
 
+// Boost finds the first headings, then gives up on the long run of digits ("too complex"):
+// an expression it cannot handle matches nothing, also when some headings were already listed.
+TEST_F(SplitTest, ExpressionBoostGivesUpOnMatchesNothing) {
+  pageExpression = "第(\\d+)+章";
+  const std::string text = "第1章\r\n第2章\r\n第" + std::string(40, '1') + "x\r\n第3章\r\n";
+  EXPECT_EQ(Build(text, keys::kMethodChapters), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), Items{"-1:正文"});
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  EXPECT_EQ(prompt.shown[0].text, kNoChapter);
+
+  volumeExpression = "第\\d卷";
+  EXPECT_EQ(Build("第1卷\r\n" + text + "第2卷\r\n第4章\r\n", keys::kMethodVolumes), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), Items{"-1:第1卷"}) << "the volume's chapters are taken back and the splitting stops";
+  ASSERT_EQ(prompt.shown.size(), 2u);
+  EXPECT_EQ(prompt.shown[1].text, kNoChapter);
+}
+
 TEST_F(SplitTest, UnknownMethodClearsTheTreeOnly) {
   tree.AddRoot("old");
   EXPECT_EQ(Build("第1章 a\r\n", "乱码"), TreeBuildOutcome::UnknownMethod);

@@ -18,9 +18,16 @@ TEST(ChapterTreeTest, IndexesFollowAddingAndClearingStartsAgain) {
   EXPECT_EQ(tree.Item(2).selectedImage, 6);
   EXPECT_EQ(tree.ClearCount(), fresh);
 
+  tree.RemoveFrom(1);
+  EXPECT_EQ(tree.Count(), 1);
+  EXPECT_EQ(tree.Item(0).text, "正文");
+  const uint64_t afterRemove = tree.ClearCount();
+  EXPECT_NE(afterRemove, fresh) << "a view rebuilds after items were taken back";
+  EXPECT_EQ(tree.AddChild(0, "第2章"), 1);
+
   tree.Clear();
   EXPECT_EQ(tree.Count(), 0);
-  EXPECT_NE(tree.ClearCount(), fresh);
+  EXPECT_NE(tree.ClearCount(), afterRemove);
   EXPECT_EQ(tree.AddRoot("序"), 0);
 }
 

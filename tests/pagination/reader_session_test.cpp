@@ -476,6 +476,12 @@ class RealOpeningTest : public ReaderSessionTest {
         hooks_);
     return *session_;
   }
+  // A novel paginated by size, with its settings file.
+  std::string SizeNovel(const std::string& name, const std::string& bytes, const char* pageSize) {
+    std::string path = Novel(name + ".txt", bytes, "按字数分");
+    WriteSetting(SettingsFilePathFor(path), "设定", "分页字数", pageSize);
+    return path;
+  }
   std::function<void(FirstOpenState&)> onFilled;
   PageStore store_{dir_.path() + "/模板/Temp.edb"};
   SplittingTreeBuilder splitter_{tree_, store_, prompt_, state_.program, loading_};
@@ -512,53 +518,34 @@ TEST_F(RealOpeningTest, OpeningDuringASizePaginationLeavesOnlyTheNewTree) {
   std::string line = "一行文字一行文字\r\n";
   std::string big;
   while (big.size() <= 1048576) big += line;
-  std::string first = Novel("大.txt", big);
-  WriteSetting(dir_.path() + "/大.vmcfg", "设定", "分页方式", "按字数分");
-  WriteSetting(dir_.path() + "/大.vmcfg", "设定", "分页字数", "50000");
+  std::string first = SizeNovel("大", big, "50000");
   std::string second = Novel("小.txt", "第一章 甲\r\n内容\r\n", "直接分页");
   ReaderSession& session = RealSession();
-  int calls = 0;
-  std::function<void()> openSecondOnThirdCall = [&] {
-    if (++calls == 3) {
-      session.OpenNovel(second);
-    } else {
-      pump_.onCall = openSecondOnThirdCall;
-    }
-  };
-  pump_.onCall = openSecondOnThirdCall;
+  pump_.onCallNumber = 3;
+  pump_.onCall = [&] { session.OpenNovel(second); };
   session.OpenNovel(first);
 
-  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(pump_.onCall, nullptr);
   EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 甲"}));
   EXPECT_EQ(state_.novelText, "第一章 甲\r\n内容\r\n");
   EXPECT_FALSE(loading_.shown);
   EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
 }
+
 TEST_F(RealOpeningTest, TwoSizePaginationsNeverMixTheirPages) {
   std::string big;
   while (big.size() <= 200000) big += "旧的一行\r\n";
-  std::string first = Novel("旧.txt", big);
-  WriteSetting(dir_.path() + "/旧.vmcfg", "设定", "分页方式", "按字数分");
-  WriteSetting(dir_.path() + "/旧.vmcfg", "设定", "分页字数", "1000");
+  std::string first = SizeNovel("旧", big, "1000");
   std::string small;
   for (int i = 0; i < 30; ++i) small += "新的一行\r\n";
-  std::string second = Novel("新.txt", small);
-  WriteSetting(dir_.path() + "/新.vmcfg", "设定", "分页方式", "按字数分");
-  WriteSetting(dir_.path() + "/新.vmcfg", "设定", "分页字数", "100");
+  std::string second = SizeNovel("新", small, "100");
 
   ReaderSession& session = RealSession();
-  int calls = 0;
-  std::function<void()> openSecondOnFifthCall = [&] {
-    if (++calls == 5) {
-      session.OpenNovel(second);
-    } else {
-      pump_.onCall = openSecondOnFifthCall;
-    }
-  };
-  pump_.onCall = openSecondOnFifthCall;
+  pump_.onCallNumber = 5;
+  pump_.onCall = [&] { session.OpenNovel(second); };
   session.OpenNovel(first);
 
-  ASSERT_EQ(calls, 5);
+  ASSERT_EQ(pump_.onCall, nullptr);
   // Item n and record n hold the same page of the second novel, and nothing else is left.
   ASSERT_GT(tree_.Count(), 2);
   EXPECT_EQ(store_.RecordCount(), tree_.Count() - 1);

@@ -121,12 +121,13 @@ class FakeCaptions final : public WindowCaptions {
   std::vector<uint64_t> asked;
 };
 
-// Lets a test run a command "in the middle" of a long loop.
+// Lets a test run a command "in the middle" of a long loop: `onCall` runs once, inside call
+// number `onCallNumber` (counted from 1).
 class HookPump final : public EventPump {
  public:
   bool LetEventsRun() override {
     ++calls;
-    if (onCall) {
+    if (onCall && calls >= onCallNumber) {
       auto f = std::move(onCall);
       onCall = nullptr;
       f();
@@ -134,6 +135,7 @@ class HookPump final : public EventPump {
     return true;
   }
   std::function<void()> onCall;
+  int onCallNumber = 1;
   int calls = 0;
 };
 

@@ -36,6 +36,9 @@ TEST(JunkFilterTest, MissingFileMeansNoPhrase) {
   EXPECT_TRUE(LoadJunkPhrases(dir.path() + "/过滤.dll").empty());
   ASSERT_TRUE(WriteFileAtomically(dir.path() + "/过滤.dll", "甲\r\n乙"));
   EXPECT_EQ(LoadJunkPhrases(dir.path() + "/过滤.dll"), (std::vector<std::string>{"甲", "乙"}));
+  // Read as text, the file ends at its first zero byte, as the settings dialog shows it.
+  ASSERT_TRUE(WriteFileAtomically(dir.path() + "/过滤.dll", std::string("甲\r\n丙") + '\0' + "丁\r\n乙"));
+  EXPECT_EQ(LoadJunkPhrases(dir.path() + "/过滤.dll"), (std::vector<std::string>{"甲", "丙"}));
 }
 
 struct StoppingPump : EventPump {

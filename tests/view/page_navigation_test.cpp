@@ -8,6 +8,7 @@
 #include "core/file_system.h"
 #include "core/ini_store.h"
 #include "core/text.h"
+#include "pagination/pagination_fakes.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
@@ -160,6 +161,20 @@ TEST_F(NavigationTest, ShowingAPageFillsViewStatusCaptionAndPosition) {
   EXPECT_EQ(window_.caption, "第2章 乙 - 正文 - 书名 - VelmoraTXT小说阅读器 v4.012");
   EXPECT_EQ((window_.images[2]), std::make_pair(4, 1));
   EXPECT_EQ(ReadingPosition(), "2");
+}
+
+TEST_F(NavigationTest, PageSupersededWhileRenderingLeavesCaptionAndPositionAlone) {
+  // Another novel opened while the page is laid out: the superseded page must not name
+  // itself in the caption nor become the reading position of what is open now.
+  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
+  test::CountingPump pump(1);
+  PageNavigator nav{state_, tree_, store_, view_, window_, prompt_, timers_, pump, options_};
+  window_.selected = 2;
+  nav.ShowSelectedPage();
+  EXPECT_EQ(pump.calls, 1);
+  EXPECT_EQ(window_.caption, "");
+  EXPECT_EQ(view_.elements.count("BookContent"), 0u);
+  EXPECT_EQ(ReadingPosition(), "<none>");
 }
 
 TEST_F(NavigationTest, ItemZeroShowsOnlyTheTemplate) {

@@ -6,6 +6,7 @@
 
 #include "core/file_system.h"
 #include "core/text.h"
+#include "pagination/pagination_fakes.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
@@ -105,6 +106,32 @@ TEST_F(PageRendererTest, FollowingSubPageTwoOfThree) {
             " [<a href='?P=3'>3</a>]</div><br><br>");
 }
 
+TEST_F(PageRendererTest, SubPageLongerThanALongPageKeepsItsBar) {
+  // A line of 25 000 bytes makes piece 2 longer than a long page; following its link must
+  // still show piece 2 with the bar, not cut it again.
+  std::string text = std::string(9000, 'a') + "\r\n" + std::string(2000, 'b') + "\r\n" +
+                     std::string(25000, 'c') + "\r\n" + std::string(3000, 'd');
+  Build(text, "标题", 0, 4);
+  ASSERT_EQ(program_.subPageCount, 3);
+  store_.GoToFirstRecord();
+  ASSERT_TRUE(store_.FindNextRecord(IndexIsSelectedItem(4)));
+  ASSERT_TRUE(store_.FindNextRecord(TitleIs("2")));
+  std::string second = store_.ReadContent();
+  ASSERT_GT(second.size(), kLongPageBytes);
+  int64_t records = store_.RecordCount();
+
+  program_.subPage = 2;
+  std::string html = Html(second, "标题", 2, 4);
+  EXPECT_EQ(html.substr(0, 30), "&nbsp;&nbsp;&nbsp;&nbsp;cccccc");
+  const std::string bar =
+      "&nbsp;&nbsp;&nbsp;&nbsp; <div align='Center' width='90%'> [<a href='?P=1'>1</a>] [2]"
+      " [<a href='?P=3'>3</a>]</div><br><br>";
+  ASSERT_GT(html.size(), bar.size());
+  EXPECT_EQ(html.substr(html.size() - bar.size()), bar);
+  EXPECT_EQ(store_.RecordCount(), records);
+  EXPECT_EQ(program_.subPageCount, 3);
+}
+
 TEST_F(PageRendererTest, SecondShowingOfALongPageShowsTheFirstSetOfPieces) {
   std::string first = Lines(250, 'a');
   Build(first, "标题", 0, 3);
@@ -147,6 +174,25 @@ TEST_F(PageRendererTest, JunkFilterRunsOnTheBuiltTextBeforeCountingAndConverting
   // The simplified phrase is not found in the traditional text before the conversion.
   EXPECT_EQ(on.text, "    看书\r\n\r\n");
   EXPECT_EQ(on.displayChars, CountDisplayChars("    看書\r\n\r\n"));
+}
+
+TEST_F(PageRendererTest, WorkSupersededAtAnyStageShowsNothing) {
+  ASSERT_TRUE(WriteFileAtomically(options_.junkPhraseFile, "甲\r\n"));
+  options_.junkFilterOn = true;
+  struct Case {
+    std::string text;
+    int supersededAt;  // event point: the cut, the layout or the junk filter
+  };
+  const Case cases[] = {
+      {Lines(250), 1},
+      {"甲乙", 1},
+      {"甲乙", 2},
+  };
+  for (const auto& c : cases) {
+    test::CountingPump pump(c.supersededAt);
+    BuiltPage page = BuildPage(c.text, 0, 5, "标题", options_, store_, program_, pump);
+    EXPECT_TRUE(page.cancelled) << c.text.size() << " at " << c.supersededAt;
+  }
 }
 
 TEST_F(PageRendererTest, JunkPhraseDivBreaksTheBar) {
