@@ -6,14 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "core/encoding.h"
 #include "core/program_paths.h"
 #include "core/program_state.h"
 #include "ui/main_window.h"
 #include "ui/toolkit_environment.h"
 #include "ui/wx_prompt.h"
-#include "ui/wx_text.h"
 
 namespace {
+
+// The arguments as the system gave them: file names are bytes, taken as UTF-8 whatever the
+// locale (wx would decode them with the locale's encoding, which may be ASCII only).
+std::vector<std::string> commandLine;
 
 class ReaderApp : public wxApp {
  public:
@@ -22,7 +26,7 @@ class ReaderApp : public wxApp {
     state_ = std::make_unique<vm::ReaderState>();
     state_->paths = vm::PathsFor(vm::ProgramDirectory());
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(vm::ui::Gb(argv[i]));
+    for (const std::string& arg : commandLine) args.push_back(vm::Utf8ToGb(arg));
     auto* window = new vm::ui::MainWindow(*state_, prompt_);
     // A refused or ended start destroys the window; the loop then ends at once, with 0.
     if (window->Start(args)) window->Show();
@@ -44,6 +48,7 @@ class ReaderApp : public wxApp {
 
 int main(int argc, char** argv) {
   vm::ui::PrepareToolkitEnvironment();
+  for (int i = 1; i < argc; ++i) commandLine.emplace_back(argv[i]);
   wxApp::SetInstance(new ReaderApp);
   return wxEntry(argc, argv);
 }

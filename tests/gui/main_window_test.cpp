@@ -253,6 +253,30 @@ TEST_F(MainWindowTest, TheXLinkEditsTheDefinitionThatOkStores) {
   EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "页表达式"), "第([０１２３４５６７８９]{1,3})章[ |　](.*?)\\n");
 }
 
+// The real program with a Chinese file name on its command line, in a locale that knows no
+// Chinese: the first-open dialog comes up for that novel and Enter confirms it.
+TEST(ProgramTest, OpensTheNovelNamedOnTheCommandLine) {
+  test::TempHome home;
+  std::string novel = home.path() + "/《命令行》-作者.txt";
+  ASSERT_TRUE(WriteFileAtomically(novel, kNovel));
+  wxExecuteEnv env;
+  wxGetEnvMap(&env.env);
+  env.env["LANG"] = "C";
+  env.env["LC_ALL"] = "C";
+  auto* process = new wxProcess;
+  bool ended = false;
+  process->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent&) { ended = true; });
+  wxCharBuffer novelArg = Wx(novel).utf8_str();
+  const char* argv[] = {VELMORA_APP_PATH, novelArg.data(), nullptr};
+  long pid = wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC, process, &env);
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(test::PressKeyInWindow("首次打开小说", "Return"));
+  EXPECT_TRUE(test::PumpUntil([&] { return !test::WindowsWithCaption("命令行 - VelmoraTXT小说阅读器 v4.012").empty(); }));
+  EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "小说名称"), "命令行");
+  wxProcess::Kill(static_cast<int>(pid), wxSIGTERM);
+  EXPECT_TRUE(test::PumpUntil([&] { return ended; }));
+}
+
 // A second novel opened while the first is still being split: the first stops at its next
 // event point and the tree holds only the second novel's items.
 TEST_F(MainWindowTest, ASecondOpeningDuringASplitLeavesOnlyItsOwnTree) {
