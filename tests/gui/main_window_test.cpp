@@ -355,6 +355,15 @@ TEST_F(MainWindowTest, ChoosingAChapterShowsItInTheView) {
   EXPECT_TRUE(test::PumpUntil([&] { return window.View().ElementHtml("BookContent").find("山雨欲来") != std::string::npos; }));
   EXPECT_EQ(window.Reading().SelectedItem(), 2);
   EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "阅读位置"), "2");
+
+  // Another novel replaces the tree under the selection without showing any page or
+  // message (unexpected message boxes fail the test in TearDown).
+  std::string other = WriteNovel("另一本.txt", "第一章 甲\r\n一\r\n第二章 乙\r\n二\r\n第三章 丙\r\n三\r\n");
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(other), "设定", "小说名称", "另一本"));
+  window.Session().OpenNovel(other);
+  ASSERT_TRUE(test::PumpUntil([&] { return window.Tree().MirroredCount() == window.TreeModel().Count(); }));
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 甲", "第二章 乙", "第三章 丙"}));
+  EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "阅读位置"), "2");
 }
 
 TEST_F(MainWindowTest, DebugArgumentShowsTheDebugMenuAndAddressBox) {
