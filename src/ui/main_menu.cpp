@@ -81,6 +81,7 @@ MainMenu::MainMenu() : bar_(new wxMenuBar), settingsMenu_(new wxMenu), debugMenu
   // A caption that names the hot key; it does nothing.
   auto* hotKey = new wxMenu;
   Add(hotKey, kHotKeyCaption, "kestrune");
+  hotKeyMenuIndex_ = static_cast<int>(bar_->GetMenuCount());
   bar_->Append(hotKey, Wx("[F11隐藏本窗口至右下角]"));
 
   Add(settingsMenu_.get(), kSettingsDisplay, "显示设置");
@@ -95,9 +96,13 @@ MainMenu::MainMenu() : bar_(new wxMenuBar), settingsMenu_(new wxMenu), debugMenu
   Add(debugMenu_, kDebugSettings, "配置窗口");
   Add(debugMenu_, kDebugPinyin, "发音朗读窗口");
 
-  // Top-level menus can be disabled only once the bar is attached (wxGTK); the frame calls
-  // ShowLoadMenus right after SetMenuBar, and the hot-key caption is disabled there too.
   ShowCheckMarks(CheckMarks{});
+}
+
+void MainMenu::Attached() {
+  // Top-level menus can be disabled only once the bar belongs to a frame (wxGTK).
+  bar_->EnableTop(static_cast<size_t>(hotKeyMenuIndex_), false);
+  ShowLoadMenus(LoadMenus{});
 }
 
 MainMenu::~MainMenu() { delete debugMenu_; }
@@ -108,7 +113,6 @@ void MainMenu::ShowRecentSlots(const std::array<MenuSlot, kRecentSlotCount>& slo
 
 void MainMenu::ShowLoadMenus(const LoadMenus& menus) {
   bar_->EnableTop(static_cast<size_t>(bookmarkMenuIndex_), menus.bookmarkMenuEnabled);
-  bar_->EnableTop(static_cast<size_t>(bookmarkMenuIndex_ + 2), false);
   settingsMenu_->Enable(menu_id::kSettingsBookmarks, menus.bookmarkManageEnabled);
   bar_->Enable(menu_id::kFind, menus.findEnabled);
 }

@@ -63,8 +63,10 @@ class MainMenu {
   MainMenu();
   ~MainMenu();
 
-  // The bar, to be handed to the frame (which then owns it).
+  // The bar, to be handed to the frame (which then owns it); call Attached() after that.
   wxMenuBar* Bar() const { return bar_; }
+  // Sets the states of the top-level menus at creation.
+  void Attached();
   // The pop-up menu "程序设置" (owned here).
   wxMenu* SettingsMenu() const { return settingsMenu_.get(); }
 
@@ -83,6 +85,7 @@ class MainMenu {
   std::unique_ptr<MenuSlotList> recent_;
   std::unique_ptr<MenuSlotList> marks_;
   int bookmarkMenuIndex_ = 0;
+  int hotKeyMenuIndex_ = 0;
 };
 
 }  // namespace vm::ui

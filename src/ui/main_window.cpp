@@ -32,8 +32,8 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
       dialogs_(this, state, prompt) {
   SetName("MainWindow");
   SetMenuBar(menu_.Bar());
+  menu_.Attached();
   BuildLayout();
-  ShowLoadMenus(LoadMenus{});
   builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_);
   reading_ = std::make_unique<PageReading>(state_, treeModel_, store_,
                                            ReadingWidgets{*this, *tree_, *view_, *strip_, *status_, *address_},
