@@ -366,6 +366,35 @@ TEST_F(MainWindowTest, ChoosingAChapterShowsItInTheView) {
   EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "阅读位置"), "2");
 }
 
+// The debug menu's "X设定窗口": a maximum below 1 keeps the dialog open with the focus on
+// the box; cancelling leaves the definition as it came in.
+TEST_F(MainWindowTest, DigitDialogKeepsItsInputOnAFailedOkAndCancelChangesNothing) {
+  MainWindow& window = Open({"Debug"});
+  state_.program.digitDefinition = "([0-9|ABC]{2,4})";
+  prompt_.AnswerNext(PromptAnswer::Ok);
+  bool stayed = false;
+  test::WhenDialogShown edit("DigitDefinitionDialog", [&](wxDialog& dialog) {
+    auto* custom = dynamic_cast<wxTextCtrl*>(test::FindChild(&dialog, Wx("编辑框1")));
+    auto* max = dynamic_cast<wxTextCtrl*>(test::FindChild(&dialog, Wx("编辑框3")));
+    ASSERT_TRUE(custom && max);
+    EXPECT_EQ(Gb(custom->GetValue()), "ABC");
+    EXPECT_EQ(Gb(max->GetValue()), "4");
+    max->ChangeValue("0");
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    dialog.FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+    stayed = dialog.IsShown() && dialog.IsModal();
+    EXPECT_EQ(wxWindow::FindFocus(), max);
+    dialog.Close();  // the close box: cancel
+  });
+  wxCommandEvent item(wxEVT_MENU, menu_id::kDebugDigitDefinition);
+  window.ProcessWindowEvent(item);
+  EXPECT_TRUE(edit.Fired());
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(prompt_.Asked().size(), 1u);
+  EXPECT_EQ(prompt_.Asked()[0].text, "最大次数过低，请重置！");
+  EXPECT_EQ(state_.program.digitDefinition, "([0-9|ABC]{2,4})");
+}
+
 TEST_F(MainWindowTest, DebugArgumentShowsTheDebugMenuAndAddressBox) {
   MainWindow& window = Open({"Debug", "more"});
   ASSERT_TRUE(started_);
