@@ -8,6 +8,7 @@
 #include "core/file_system.h"
 #include "pagination/novel_opening.h"
 #include "ui/chapter_tree_view.h"
+#include "ui/display_view.h"
 #include "ui/main_status_bar.h"
 #include "ui/page_reading.h"
 #include "ui/page_strip.h"
@@ -38,9 +39,13 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   reading_ = std::make_unique<PageReading>(state_, treeModel_, store_,
                                            ReadingWidgets{*this, *tree_, *view_, *strip_, *status_, *address_},
                                            prompt_, pump_.Plain(), [this](const std::string& path) { OpenNovel(path); });
+  displayView_ = std::make_unique<WxDisplay>(this, *tree_, reading_->Navigator());
+  display_ = std::make_unique<DisplayController>(state_.paths.configFile, state_.paths.templateDirectory,
+                                                 *displayView_, *displayView_);
   SessionPorts ports{*this, prompt_, dialogs_, loading_, *this, pump_.Plain(), *view_, *this};
   SessionHooks hooks;
   hooks.closePageStore = [this] { store_.ClosePageStore(); };
+  hooks.applyDisplaySettings = [this] { display_->LoadAndApply(); };
   hooks.returnToLastPosition = [this] {
     tree_->Sync();
     reading_->Navigator().ReturnToReadingPosition();
@@ -89,6 +94,9 @@ void MainWindow::BindCommands() {
   for (int slot = 1; slot <= kRecentSlotCount; ++slot)
     on(kRecent1 + slot - 1, [this, slot] { session_->OpenRecent(slot); });
   on(kExit, [this] { Close(); });
+  on(kFont, [this] { display_->ChooseFont(); });
+  on(kFontColour, [this] { display_->ChooseFontColor(); });
+  on(kBackgroundColour, [this] { display_->ChooseBackgroundColor(); });
   on(kConversionUnchanged, [this] { ChooseConversion(ConversionMode::Unchanged); });
   on(kConversionSimplified, [this] { ChooseConversion(ConversionMode::Simplified); });
   on(kConversionTraditional, [this] { ChooseConversion(ConversionMode::Traditional); });

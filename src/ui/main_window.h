@@ -23,12 +23,14 @@
 #include "ui/reader_dialogs.h"
 #include "ui/wx_event_pump.h"
 #include "view/chinese_conversion.h"
+#include "view/display_controller.h"
 
 namespace vm::ui {
 
 class ChapterTreeView;
 class MainStatusBar;
 class PageReading;
+class WxDisplay;
 class PageStrip;
 class WebPageView;
 
@@ -85,6 +87,8 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   WxModalDialogs dialogs_;
   std::unique_ptr<SplittingTreeBuilder> builder_;
   std::unique_ptr<PageReading> reading_;
+  std::unique_ptr<WxDisplay> displayView_;
+  std::unique_ptr<DisplayController> display_;
   std::unique_ptr<ReaderSession> session_;
 
   ChapterTreeView* tree_ = nullptr;

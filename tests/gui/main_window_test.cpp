@@ -84,6 +84,9 @@ TEST_F(MainWindowTest, FirstStartCreatesConfigAndTemplateAndClosingRemovesTempFi
   auto written = ReadFileBytes(state_.paths.defaultTemplate);
   ASSERT_TRUE(written);
   EXPECT_EQ(*written, DefaultTemplateText());
+  // The display settings were applied: the stylesheet and the scroll script exist.
+  EXPECT_TRUE(FileExists(state_.paths.templateDirectory + "/css.css"));
+  EXPECT_TRUE(FileExists(state_.paths.templateDirectory + "/AutoScroll.js"));
   EXPECT_EQ(Gb(window.GetTitle()), "VelmoraTXT小说阅读器");
   EXPECT_EQ(Gb(window.Status().GetStatusText(0)), "小说名:");
   EXPECT_EQ(Gb(window.Status().GetStatusText(1)), "字数:0");

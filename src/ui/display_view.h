@@ -1,0 +1,40 @@
+// What applying the display settings changes in the main window, and the font and colour
+// dialogs of the menu "查看(&V)".
+#pragma once
+
+#include <wx/window.h>
+
+#include "view/display_controller.h"
+#include "view/display_settings.h"
+#include "view/page_navigation.h"
+
+namespace vm::ui {
+
+class ChapterTreeView;
+
+class WxDisplay final : public DisplayTarget, public DisplayDialogs {
+ public:
+  // All must outlive this object.
+  WxDisplay(wxWindow* parent, ChapterTreeView& tree, PageNavigator& navigator)
+      : parent_(parent), tree_(tree), navigator_(navigator) {}
+
+  // DisplayTarget
+  int ChapterTreeItemCount() override;
+  void ShowSelectedPage() override { navigator_.ShowSelectedPage(); }
+  void SetChapterTreeColors(int32_t textColor, int32_t backgroundColor) override;
+  // The toolbar's "加粗" button shows this state once the toolbar has its buttons.
+  void SetBoldButtonPressed(bool pressed) override { boldPressed_ = pressed; }
+  bool BoldButtonPressed() const { return boldPressed_; }
+
+  // DisplayDialogs ("通用对话框_字体" and the colour dialog)
+  FontChoice ChooseFont(const FontChoice& preset) override;
+  int32_t PickColor(int32_t color) override;
+
+ private:
+  wxWindow* parent_;
+  ChapterTreeView& tree_;
+  PageNavigator& navigator_;
+  bool boldPressed_ = false;
+};
+
+}  // namespace vm::ui
