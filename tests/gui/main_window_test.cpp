@@ -291,13 +291,16 @@ TEST_F(MainWindowTest, ASecondOpeningDuringASplitLeavesOnlyItsOwnTree) {
     ASSERT_TRUE(WriteSetting(SettingsFilePathFor(path), "设定", "小说名称", "x"));
   MainWindow& window = Open();
   bool secondOpened = false;
+  bool loadingShown = false;
   // Runs at the first event point of the first opening.
   wxTheApp->CallAfter([&] {
+    loadingShown = test::FindShownTopLevel("LoadingWindow") != nullptr;  // over 1048576 bytes
     window.Session().OpenNovel(second);
     secondOpened = true;
   });
   window.Session().OpenNovel(first);
   ASSERT_TRUE(secondOpened);
+  EXPECT_TRUE(loadingShown);
   EXPECT_FALSE(window.Session().LoadInProgress());
   ASSERT_TRUE(test::PumpUntil([&] { return window.Tree().MirroredCount() == window.TreeModel().Count(); }));
   EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 风起", "第二章 云涌"}));
