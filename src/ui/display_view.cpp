@@ -45,6 +45,7 @@ int32_t WxDisplay::PickColor(int32_t color) {
   wxColourData data;
   data.SetColour(WxColour(static_cast<uint32_t>(color)));
   wxColourDialog dialog(parent_, &data);
+  dialog.SetName(Wx("通用对话框_颜色"));
   if (dialog.ShowModal() != wxID_OK) return color;
   return WindowsColour(dialog.GetColourData().GetColour());
 }

@@ -74,6 +74,10 @@ std::string WebPageView::ElementHtml(const std::string& elementName) {
   return ReadText([&](unsigned token) { return ElementHtmlScript(elementName, token); });
 }
 
+std::string WebPageView::ComputedStyle(const std::string& elementName, const std::string& property) {
+  return ReadText([&](unsigned token) { return ComputedStyleScript(elementName, property, token); });
+}
+
 std::string WebPageView::RunScript(const std::string& scriptUtf8, bool needResult) {
   // The waiting call runs the event loop until a result comes. Started again from an event
   // handled meanwhile, it would end the outer wait with its own result and leave the outer

@@ -39,6 +39,9 @@ class WebPageView final : public wxPanel, public PageView {
 
   // The innerHTML of an element of the shown document (GB18030), "" when there is none.
   std::string ElementHtml(const std::string& elementName);
+  // The computed value of a CSS property of that element as the engine shows it
+  // ("rgb(255, 0, 0)"), "" when there is none.
+  std::string ComputedStyle(const std::string& elementName, const std::string& property);
 
   // True once the document of the last Navigate (or the local page standing in for it)
   // has loaded. Tests wait on it.
