@@ -4,6 +4,7 @@
 #include <wx/fontdlg.h>
 
 #include "ui/chapter_tree_view.h"
+#include "ui/web_page_view.h"
 #include "ui/wx_text.h"
 
 namespace vm::ui {
@@ -15,6 +16,8 @@ int32_t WindowsColour(const wxColour& c) {
 }
 
 }  // namespace
+
+void WxDisplay::GeneratedFilesChanged() { view_.ForgetCachedFiles(); }
 
 int WxDisplay::ChapterTreeItemCount() { return tree_.MirroredCount(); }
 

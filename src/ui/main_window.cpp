@@ -39,7 +39,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   reading_ = std::make_unique<PageReading>(state_, treeModel_, store_,
                                            ReadingWidgets{*this, *tree_, *view_, *strip_, *status_, *address_},
                                            prompt_, pump_, [this](const std::string& path) { OpenNovel(path); });
-  displayView_ = std::make_unique<WxDisplay>(this, *tree_, reading_->Navigator());
+  displayView_ = std::make_unique<WxDisplay>(this, *tree_, *view_, reading_->Navigator());
   display_ = std::make_unique<DisplayController>(state_.paths.configFile, state_.paths.templateDirectory,
                                                  *displayView_, *displayView_);
   SessionPorts ports{*this, prompt_, dialogs_, loading_, *this, pump_, *view_, *this};

@@ -34,6 +34,11 @@ class WebPageView final : public wxPanel, public PageView {
   // The start page of the web site (the local welcome page when the site is unreachable).
   void ShowStartPage();
 
+  // The files the pages link to (stylesheet, scripts) were rewritten. The engine keeps what
+  // it loaded once and would show the old ones, so the next page is loaded once more
+  // without its cache.
+  void ForgetCachedFiles() { reloadWithoutCache_ = true; }
+
   // Scrolls the page by one screen, as PageDown (down) or PageUp would.
   void ScrollOneScreen(bool down);
 
@@ -80,10 +85,12 @@ class WebPageView final : public wxPanel, public PageView {
   int scriptDepth_ = 0;
   std::vector<std::pair<unsigned, std::string>> deferredScripts_;  // navigation, script
   bool loadCompleted_ = false;
+  bool reloadWithoutCache_ = false;
   bool showingLocalPage_ = false;
   bool localPagePending_ = false;
   int localPagesShown_ = 0;
   wxString failedUrl_;
+  wxString requestedUrl_;  // what the last Navigate loads
   std::vector<std::pair<std::string, std::string>> fillings_;  // element name, html (GB18030)
   std::function<void(const std::string&)> onNavigating_;
 };

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <wx/timer.h>
+
+#include <optional>
 
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
@@ -19,29 +22,60 @@ constexpr const char* kThreeChapters =
     "第二章 云涌\r\n山雨欲来。\r\n"
     "第三章 夜行\r\n星河欲转。\r\n";
 
-// The toolkit's colour dialog is native; the two calls a user's choice amounts to are taken
-// from the toolkit library the program has loaded (its headers are not needed for two calls).
-struct NativeColourDialog {
+// The toolkit's colour dialog is native and not among wx's windows: it is found among the
+// toolkit's own windows and answered through them as a user's choice would be. The few
+// toolkit calls are taken from the library the program has loaded (its headers are not
+// installed for the tests).
+class WhenColourDialogShown {
+ public:
   struct Rgba {
     double red, green, blue, alpha;
   };
   static constexpr int kResponseOk = -5;      // GTK_RESPONSE_OK
   static constexpr int kResponseCancel = -6;  // GTK_RESPONSE_CANCEL
 
-  static bool Choose(wxDialog& dialog, Rgba colour) {
-    using SetRgba = void (*)(void*, const Rgba*);
-    auto set = reinterpret_cast<SetRgba>(dlsym(RTLD_DEFAULT, "gtk_color_chooser_set_rgba"));
-    if (!set) return false;
-    set(dialog.GetHandle(), &colour);
-    return Respond(dialog, kResponseOk);
+  // `colour` is chosen and confirmed; without one the dialog is cancelled.
+  explicit WhenColourDialogShown(std::optional<Rgba> colour) : colour_(colour) {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
+    timer_.Start(10);
   }
-  static bool Respond(wxDialog& dialog, int response) {
-    using Response = void (*)(void*, int);
-    auto respond = reinterpret_cast<Response>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-    if (!respond) return false;
-    respond(dialog.GetHandle(), response);
-    return true;
+  bool Fired() const { return fired_; }
+
+ private:
+  struct List {
+    void* data;
+    List* next;
+    List* prev;
+  };
+  template <typename F>
+  static F Toolkit(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
   }
+  void Poll() {
+    auto toplevels = Toolkit<List* (*)()>("gtk_window_list_toplevels");
+    auto dialogType = Toolkit<unsigned long (*)()>("gtk_color_selection_dialog_get_type");
+    auto isA = Toolkit<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    auto visible = Toolkit<int (*)(void*)>("gtk_widget_get_visible");
+    auto freeList = Toolkit<void (*)(List*)>("g_list_free");
+    auto selection = Toolkit<void* (*)(void*)>("gtk_color_selection_dialog_get_color_selection");
+    auto setRgba = Toolkit<void (*)(void*, const Rgba*)>("gtk_color_selection_set_current_rgba");
+    auto respond = Toolkit<void (*)(void*, int)>("gtk_dialog_response");
+    if (fired_ || !toplevels || !dialogType || !isA || !visible || !freeList || !selection || !setRgba || !respond) return;
+    void* dialog = nullptr;
+    List* all = toplevels();
+    for (List* item = all; item; item = item->next)
+      if (isA(item->data, dialogType()) && visible(item->data)) dialog = item->data;
+    freeList(all);
+    if (!dialog) return;
+    fired_ = true;
+    timer_.Stop();
+    if (colour_) setRgba(selection(dialog), &*colour_);
+    respond(dialog, colour_ ? kResponseOk : kResponseCancel);
+  }
+
+  std::optional<Rgba> colour_;
+  wxTimer timer_;
+  bool fired_ = false;
 };
 
 class ReadingTest : public MainWindowTest {
@@ -140,9 +174,7 @@ TEST_F(ReadingTest, AChosenFontColourRegeneratesTheStylesheetAndColoursTheShownP
   EXPECT_TRUE(test::PumpUntil([&] { return window.View().ComputedStyle("BookContent", "color") == "rgb(0, 0, 0)"; }));
   const std::string stylesheet = state_.paths.templateDirectory + "/css.css";
 
-  test::WhenDialogShown pick("通用对话框_颜色", [](wxDialog& dialog) {
-    EXPECT_TRUE(NativeColourDialog::Choose(dialog, {1.0, 0.0, 0.0, 1.0}));
-  });
+  WhenColourDialogShown pick(WhenColourDialogShown::Rgba{1.0, 0.0, 0.0, 1.0});
   Choose(window, menu_id::kFontColour);
   ASSERT_TRUE(pick.Fired());
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "显示区", "字体颜色"), "255");
@@ -155,9 +187,7 @@ TEST_F(ReadingTest, AChosenFontColourRegeneratesTheStylesheetAndColoursTheShownP
       << window.View().ComputedStyle("BookContent", "color");
 
   // A cancelled dialog keeps the colour and still applies.
-  test::WhenDialogShown cancel("通用对话框_颜色", [](wxDialog& dialog) {
-    EXPECT_TRUE(NativeColourDialog::Respond(dialog, NativeColourDialog::kResponseCancel));
-  });
+  WhenColourDialogShown cancel(std::nullopt);
   Choose(window, menu_id::kBackgroundColour);
   ASSERT_TRUE(cancel.Fired());
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "显示区", "背景颜色"), "16641761");
