@@ -236,7 +236,9 @@ TEST_F(DisplaySettingsTest, PageIsShownAgainOnlyWithMoreThanOneTreeItem) {
     EXPECT_EQ(target_.shown, items > 1 ? 1 : 0) << items;
     // A view that keeps the old files is told before it shows the page again.
     EXPECT_EQ(target_.filesChanged, 1) << items;
-    if (items > 1) EXPECT_EQ(target_.filesChangedWhenShown, 1);
+    if (items > 1) {
+      EXPECT_EQ(target_.filesChangedWhenShown, 1);
+    }
   }
 }
 
