@@ -4,6 +4,7 @@
 #include <wx/fontdlg.h>
 
 #include "ui/chapter_tree_view.h"
+#include "ui/web_page_view.h"
 #include "ui/wx_text.h"
 
 namespace vm::ui {
@@ -15,6 +16,8 @@ int32_t WindowsColour(const wxColour& c) {
 }
 
 }  // namespace
+
+void WxDisplay::GeneratedFilesChanged() { view_.ForgetCachedFiles(); }
 
 int WxDisplay::ChapterTreeItemCount() { return tree_.MirroredCount(); }
 
@@ -45,6 +48,7 @@ int32_t WxDisplay::PickColor(int32_t color) {
   wxColourData data;
   data.SetColour(WxColour(static_cast<uint32_t>(color)));
   wxColourDialog dialog(parent_, &data);
+  dialog.SetName(Wx("通用对话框_颜色"));
   if (dialog.ShowModal() != wxID_OK) return color;
   return WindowsColour(dialog.GetColourData().GetColour());
 }

@@ -11,16 +11,18 @@
 namespace vm::ui {
 
 class ChapterTreeView;
+class WebPageView;
 
 class WxDisplay final : public DisplayTarget, public DisplayDialogs {
  public:
   // All must outlive this object.
-  WxDisplay(wxWindow* parent, ChapterTreeView& tree, PageNavigator& navigator)
-      : parent_(parent), tree_(tree), navigator_(navigator) {}
+  WxDisplay(wxWindow* parent, ChapterTreeView& tree, WebPageView& view, PageNavigator& navigator)
+      : parent_(parent), tree_(tree), view_(view), navigator_(navigator) {}
 
   // DisplayTarget
   int ChapterTreeItemCount() override;
   void ShowSelectedPage() override { navigator_.ShowSelectedPage(); }
+  void GeneratedFilesChanged() override;
   void SetChapterTreeColors(int32_t textColor, int32_t backgroundColor) override;
   // The toolbar's "加粗" button shows this state once the toolbar has its buttons.
   void SetBoldButtonPressed(bool pressed) override { boldPressed_ = pressed; }
@@ -33,6 +35,7 @@ class WxDisplay final : public DisplayTarget, public DisplayDialogs {
  private:
   wxWindow* parent_;
   ChapterTreeView& tree_;
+  WebPageView& view_;
   PageNavigator& navigator_;
   bool boldPressed_ = false;
 };

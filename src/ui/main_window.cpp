@@ -38,11 +38,11 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_);
   reading_ = std::make_unique<PageReading>(state_, treeModel_, store_,
                                            ReadingWidgets{*this, *tree_, *view_, *strip_, *status_, *address_},
-                                           prompt_, pump_.Plain(), [this](const std::string& path) { OpenNovel(path); });
-  displayView_ = std::make_unique<WxDisplay>(this, *tree_, reading_->Navigator());
+                                           prompt_, pump_, [this](const std::string& path) { OpenNovel(path); });
+  displayView_ = std::make_unique<WxDisplay>(this, *tree_, *view_, reading_->Navigator());
   display_ = std::make_unique<DisplayController>(state_.paths.configFile, state_.paths.templateDirectory,
                                                  *displayView_, *displayView_);
-  SessionPorts ports{*this, prompt_, dialogs_, loading_, *this, pump_.Plain(), *view_, *this};
+  SessionPorts ports{*this, prompt_, dialogs_, loading_, *this, pump_, *view_, *this};
   SessionHooks hooks;
   hooks.closePageStore = [this] { store_.ClosePageStore(); };
   hooks.applyDisplaySettings = [this] { display_->LoadAndApply(); };

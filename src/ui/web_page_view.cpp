@@ -47,7 +47,8 @@ void WebPageView::Navigate(const std::string& address) {
   localPagePending_ = false;
   fillings_.clear();
   wxString utf = Wx(address);
-  web_->LoadURL(IsLocalPath(address) ? wxFileSystem::FileNameToURL(wxFileName(utf)) : utf);
+  requestedUrl_ = IsLocalPath(address) ? wxFileSystem::FileNameToURL(wxFileName(utf)) : utf;
+  web_->LoadURL(requestedUrl_);
 }
 
 void WebPageView::ShowStartPage() { Navigate(StartPageAddress()); }
@@ -72,6 +73,10 @@ std::string WebPageView::GetSelectedText() {
 
 std::string WebPageView::ElementHtml(const std::string& elementName) {
   return ReadText([&](unsigned token) { return ElementHtmlScript(elementName, token); });
+}
+
+std::string WebPageView::ComputedStyle(const std::string& elementName, const std::string& property) {
+  return ReadText([&](unsigned token) { return ComputedStyleScript(elementName, property, token); });
 }
 
 std::string WebPageView::RunScript(const std::string& scriptUtf8, bool needResult) {
@@ -132,6 +137,17 @@ void WebPageView::OnLoaded(wxWebViewEvent& event) {
   // The engine also reports the end of the load that failed; only the local page's own
   // load completes it then.
   if (showingLocalPage_ && event.GetURL() == failedUrl_) return;
+  // Only the document asked for is reloaded: a reload of an earlier one still finishing
+  // would cut the asked one short.
+  if (reloadWithoutCache_ && !showingLocalPage_ && event.GetURL() == requestedUrl_) {
+    // The fillings wait for the reloaded document. The engine ignores a reload asked for
+    // while it reports the end of a load.
+    reloadWithoutCache_ = false;
+    CallAfter([this, navigation = navigations_] {
+      if (navigation == navigations_) web_->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+    });
+    return;
+  }
   loadCompleted_ = true;
   if (!showingLocalPage_) RunFillings();
   event.Skip();

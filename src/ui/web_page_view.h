@@ -34,11 +34,19 @@ class WebPageView final : public wxPanel, public PageView {
   // The start page of the web site (the local welcome page when the site is unreachable).
   void ShowStartPage();
 
+  // The files the pages link to (stylesheet, scripts) were rewritten. The engine keeps what
+  // it loaded once and would show the old ones, so the next page is loaded once more
+  // without its cache.
+  void ForgetCachedFiles() { reloadWithoutCache_ = true; }
+
   // Scrolls the page by one screen, as PageDown (down) or PageUp would.
   void ScrollOneScreen(bool down);
 
   // The innerHTML of an element of the shown document (GB18030), "" when there is none.
   std::string ElementHtml(const std::string& elementName);
+  // The computed value of a CSS property of that element as the engine shows it
+  // ("rgb(255, 0, 0)"), "" when there is none.
+  std::string ComputedStyle(const std::string& elementName, const std::string& property);
 
   // True once the document of the last Navigate (or the local page standing in for it)
   // has loaded. Tests wait on it.
@@ -77,10 +85,12 @@ class WebPageView final : public wxPanel, public PageView {
   int scriptDepth_ = 0;
   std::vector<std::pair<unsigned, std::string>> deferredScripts_;  // navigation, script
   bool loadCompleted_ = false;
+  bool reloadWithoutCache_ = false;
   bool showingLocalPage_ = false;
   bool localPagePending_ = false;
   int localPagesShown_ = 0;
   wxString failedUrl_;
+  wxString requestedUrl_;  // what the last Navigate loads
   std::vector<std::pair<std::string, std::string>> fillings_;  // element name, html (GB18030)
   std::function<void(const std::string&)> onNavigating_;
 };

@@ -6,26 +6,14 @@ namespace vm::ui {
 
 WxEventPump::WxEventPump(std::chrono::milliseconds interval) : interval_(interval) {}
 
-std::unique_ptr<WxEventPump::Work> WxEventPump::Begin() {
-  return std::make_unique<Work>(*this, ++generation_);
-}
-
-void WxEventPump::RunEventsThrottled() {
+bool WxEventPump::LetEventsRun() {
   auto now = std::chrono::steady_clock::now();
-  if (now - lastRun_ < interval_) return;
+  if (now - lastRun_ < interval_) return true;
   lastRun_ = now;
   // Yield(true) returns at once when events are already being run further up the stack;
   // the outer run delivers them.
   if (wxTheApp) wxTheApp->Yield(true);
-}
-
-bool WxEventPump::Work::Superseded() const { return owner_.generation_ != generation_; }
-
-bool WxEventPump::Work::LetEventsRun() {
-  if (Superseded()) return false;
-  owner_.RunEventsThrottled();
-  // A command run by those events may have begun newer work.
-  return !Superseded();
+  return true;
 }
 
 }  // namespace vm::ui

@@ -144,6 +144,7 @@ void ApplyDisplaySettings(const DisplaySettings& s, std::string_view configFile,
   CreateDirectory(dir);  // a removed template folder must not cost the user the look
   WriteFileAtomically(dir + "/" + kStylesheetFileName, BuildStylesheet(s));
   WriteFileAtomically(dir + "/" + kScrollScriptFileName, BuildScrollScript(s));
+  target.GeneratedFilesChanged();
   if (target.ChapterTreeItemCount() > 1) target.ShowSelectedPage();
   target.SetChapterTreeColors(s.fontColor, s.backgroundColor);
   SaveDisplaySettings(configFile, s);

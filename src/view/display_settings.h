@@ -63,6 +63,8 @@ class DisplayTarget {
   virtual ~DisplayTarget() = default;
   virtual int ChapterTreeItemCount() = 0;
   virtual void ShowSelectedPage() = 0;  // reloads the template, which reads the new files
+  // "css.css" and "AutoScroll.js" were rewritten; a view that keeps copies must drop them.
+  virtual void GeneratedFilesChanged() = 0;
   virtual void SetChapterTreeColors(int32_t textColor, int32_t backgroundColor) = 0;
   virtual void SetBoldButtonPressed(bool pressed) = 0;
 };

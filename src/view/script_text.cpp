@@ -60,6 +60,13 @@ std::string ElementHtmlScript(std::string_view elementName, unsigned token) {
          JsonQuote(GbToUtf8(elementName)) + "," + JsonQuote(Mark(token)) + ")";
 }
 
+std::string ComputedStyleScript(std::string_view elementName, std::string_view property, unsigned token) {
+  return std::string(
+             "(function(f,n,p,t){var e=f(n);return t+(e?window.getComputedStyle(e).getPropertyValue(p):\"\");})(") +
+         kFindElement + "," + JsonQuote(GbToUtf8(elementName)) + "," + JsonQuote(GbToUtf8(property)) + "," +
+         JsonQuote(Mark(token)) + ")";
+}
+
 std::string SelectedTextScript(unsigned token) {
   return "(function(t){var s=window.getSelection();return t+(s?s.toString():\"\");})(" + JsonQuote(Mark(token)) +
          ")";

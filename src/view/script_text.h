@@ -24,6 +24,10 @@ std::string SetElementHtmlScript(std::string_view elementName, std::string_view 
 // The innerHTML of that element, or "" when there is none.
 std::string ElementHtmlScript(std::string_view elementName, unsigned token);
 
+// The computed value of a CSS property (such as "color") of that element, as the engine
+// gives it ("rgb(255, 0, 0)"), or "" when there is no such element.
+std::string ComputedStyleScript(std::string_view elementName, std::string_view property, unsigned token);
+
 // The text of the user's selection ("" when nothing is selected).
 std::string SelectedTextScript(unsigned token);
 

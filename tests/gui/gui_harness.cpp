@@ -87,6 +87,10 @@ bool PressKeyInWindow(const std::string& caption, const std::string& key) {
   return true;
 }
 
+void ClickAtScreenPoint(int x, int y) {
+  Run("timeout 10 xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1 2>/dev/null");
+}
+
 TempHome::TempHome() {
   if (const char* old = std::getenv("VELMORA_HOME")) {
     hadPrevious_ = true;

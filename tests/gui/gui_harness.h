@@ -49,6 +49,10 @@ bool ClickButton(wxWindow* parent, const wxString& name);
 // through the X server. Returns whether the window was found.
 bool PressKeyInWindow(const std::string& caption, const std::string& key);
 
+// Moves the pointer to that screen point and clicks the left button there through the X
+// server, as the user's click would (the web engine takes the keyboard focus only this way).
+void ClickAtScreenPoint(int x, int y);
+
 // The X ids of the shown windows of any process with exactly that caption.
 std::vector<unsigned long> WindowsWithCaption(const std::string& caption);
 

@@ -19,6 +19,7 @@
 #include "core/settings_keys.h"
 #include "core/text.h"
 #include "gui/gui_harness.h"
+#include "gui/main_window_fixture.h"
 #include "ui/chapter_tree_view.h"
 #include "ui/main_status_bar.h"
 #include "ui/page_reading.h"
@@ -29,53 +30,6 @@
 
 namespace vm::ui {
 namespace {
-
-constexpr const char* kNovel =
-    "序言在此。\r\n"
-    "第一章 风起\r\n青萍之末。\r\n"
-    "第二章 云涌\r\n山雨欲来。\r\n";
-
-class MainWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    state_.paths = PathsFor(home_.path());
-    prompt_.SetScriptedOnly(true);
-  }
-  void TearDown() override {
-    if (window_) {
-      window_->Close();
-      EXPECT_TRUE(test::PumpUntil([&] { return !window_; }));
-    }
-    EXPECT_TRUE(prompt_.Unexpected().empty()) << prompt_.Unexpected().front().text;
-  }
-
-  MainWindow& Open(const std::vector<std::string>& args = {}) {
-    auto* window = new MainWindow(state_, prompt_);
-    window_ = window;
-    started_ = window->Start(args);
-    if (started_) window->Show();
-    return *window;
-  }
-
-  std::string WriteNovel(const std::string& name, const std::string& text) {
-    std::string path = home_.path() + "/" + name;
-    EXPECT_TRUE(WriteFileAtomically(path, text));
-    return path;
-  }
-
-  std::vector<std::string> TreeTexts() {
-    std::vector<std::string> texts;
-    for (int i = 0; i < window_->Tree().MirroredCount(); ++i)
-      texts.push_back(Gb(window_->Tree().GetItemText(window_->Tree().IdOf(i))));
-    return texts;
-  }
-
-  test::TempHome home_;
-  ReaderState state_;
-  WxUserPrompt prompt_;
-  wxWeakRef<MainWindow> window_;
-  bool started_ = false;
-};
 
 TEST_F(MainWindowTest, FirstStartCreatesConfigAndTemplateAndClosingRemovesTempFiles) {
   MainWindow& window = Open();

@@ -47,31 +47,12 @@ TEST(WxUserPromptTest, ShowsARealMessageBoxWhoseAnswerCounts) {
   EXPECT_EQ(prompt.Ask("找不到", "错误", PromptIcon::Error, PromptButtons::Ok), PromptAnswer::Ok);
 }
 
-TEST(WxEventPumpTest, NewWorkSupersedesTheOldAtItsNextEventPoint) {
-  WxEventPump pump(std::chrono::milliseconds(0));
-  auto first = pump.Begin();
-  EXPECT_TRUE(first->LetEventsRun());
-  // A command run among the events begins new work, as a second open would.
-  std::unique_ptr<WxEventPump::Work> second;
-  wxTheApp->CallAfter([&] { second = pump.Begin(); });
-  bool stopped = false;
-  for (int i = 0; i < 100000 && !stopped; ++i) stopped = !first->LetEventsRun();
-  ASSERT_TRUE(stopped);
-  ASSERT_TRUE(second);
-  EXPECT_TRUE(first->Superseded());
-  EXPECT_TRUE(second->LetEventsRun());
-  pump.CancelAll();
-  EXPECT_FALSE(second->LetEventsRun());
-  EXPECT_TRUE(pump.Plain().LetEventsRun());
-}
-
 TEST(WxEventPumpTest, ThrottledPumpStillDeliversEvents) {
   WxEventPump pump(std::chrono::milliseconds(30));
-  auto work = pump.Begin();
   bool delivered = false;
   wxTheApp->CallAfter([&] { delivered = true; });
   // Waiting for the event, not for the time: the loop ends as soon as it was delivered.
-  while (!delivered) ASSERT_TRUE(work->LetEventsRun());
+  while (!delivered) ASSERT_TRUE(pump.LetEventsRun());
   EXPECT_TRUE(delivered);
 }
 

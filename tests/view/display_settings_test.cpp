@@ -44,10 +44,16 @@ const char* const kDefaultScript =
 struct FakeTarget : DisplayTarget {
   int items = 0;
   int shown = 0;
+  int filesChanged = 0;
+  int filesChangedWhenShown = -1;
   int32_t treeText = -1, treeBack = -1;
   std::vector<bool> boldStates;
   int ChapterTreeItemCount() override { return items; }
-  void ShowSelectedPage() override { ++shown; }
+  void ShowSelectedPage() override {
+    ++shown;
+    filesChangedWhenShown = filesChanged;
+  }
+  void GeneratedFilesChanged() override { ++filesChanged; }
   void SetChapterTreeColors(int32_t t, int32_t b) override {
     treeText = t;
     treeBack = b;
@@ -225,8 +231,14 @@ TEST_F(DisplaySettingsTest, PageIsShownAgainOnlyWithMoreThanOneTreeItem) {
   for (int items : {0, 1, 2}) {
     target_.items = items;
     target_.shown = 0;
+    target_.filesChanged = 0;
     controller_.Apply();
     EXPECT_EQ(target_.shown, items > 1 ? 1 : 0) << items;
+    // A view that keeps the old files is told before it shows the page again.
+    EXPECT_EQ(target_.filesChanged, 1) << items;
+    if (items > 1) {
+      EXPECT_EQ(target_.filesChangedWhenShown, 1);
+    }
   }
 }
 

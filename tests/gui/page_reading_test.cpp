@@ -1,0 +1,198 @@
+// Reading in the real main window: the arrow keys of the page, the reading position and the
+// way back to it, and the display colours reaching the shown page.
+#include "ui/page_reading.h"
+
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <wx/timer.h>
+
+#include <optional>
+
+#include "core/ini_store.h"
+#include "core/settings_keys.h"
+#include "gui/main_window_fixture.h"
+#include "ui/main_menu.h"
+#include "ui/web_page_view.h"
+
+namespace vm::ui {
+namespace {
+
+constexpr const char* kThreeChapters =
+    "第一章 风起\r\n青萍之末。\r\n"
+    "第二章 云涌\r\n山雨欲来。\r\n"
+    "第三章 夜行\r\n星河欲转。\r\n";
+
+// The toolkit's colour dialog is native and not among wx's windows: it is found among the
+// toolkit's own windows and answered through them as a user's choice would be. The few
+// toolkit calls are taken from the library the program has loaded (its headers are not
+// installed for the tests).
+class WhenColourDialogShown {
+ public:
+  struct Rgba {
+    double red, green, blue, alpha;
+  };
+  static constexpr int kResponseOk = -5;      // GTK_RESPONSE_OK
+  static constexpr int kResponseCancel = -6;  // GTK_RESPONSE_CANCEL
+
+  // `colour` is chosen and confirmed; without one the dialog is cancelled.
+  explicit WhenColourDialogShown(std::optional<Rgba> colour) : colour_(colour) {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
+    timer_.Start(10);
+  }
+  bool Fired() const { return fired_; }
+
+ private:
+  struct List {
+    void* data;
+    List* next;
+    List* prev;
+  };
+  template <typename F>
+  static F Toolkit(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+  }
+  void Poll() {
+    auto toplevels = Toolkit<List* (*)()>("gtk_window_list_toplevels");
+    auto dialogType = Toolkit<unsigned long (*)()>("gtk_color_selection_dialog_get_type");
+    auto isA = Toolkit<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    auto visible = Toolkit<int (*)(void*)>("gtk_widget_get_visible");
+    auto freeList = Toolkit<void (*)(List*)>("g_list_free");
+    auto selection = Toolkit<void* (*)(void*)>("gtk_color_selection_dialog_get_color_selection");
+    auto setRgba = Toolkit<void (*)(void*, const Rgba*)>("gtk_color_selection_set_current_rgba");
+    auto respond = Toolkit<void (*)(void*, int)>("gtk_dialog_response");
+    if (fired_ || !toplevels || !dialogType || !isA || !visible || !freeList || !selection || !setRgba || !respond) return;
+    void* dialog = nullptr;
+    List* all = toplevels();
+    for (List* item = all; item; item = item->next)
+      if (isA(item->data, dialogType()) && visible(item->data)) dialog = item->data;
+    freeList(all);
+    if (!dialog) return;
+    fired_ = true;
+    timer_.Stop();
+    if (colour_) setRgba(selection(dialog), &*colour_);
+    respond(dialog, colour_ ? kResponseOk : kResponseCancel);
+  }
+
+  std::optional<Rgba> colour_;
+  wxTimer timer_;
+  bool fired_ = false;
+};
+
+class ReadingTest : public MainWindowTest {
+ protected:
+  // A novel that was opened before, so no first-open dialog comes up.
+  std::string KnownNovel() {
+    std::string path = WriteNovel("阅读.txt", kThreeChapters);
+    EXPECT_TRUE(WriteSetting(SettingsFilePathFor(path), "设定", "小说名称", "阅读"));
+    return path;
+  }
+  // A click on an empty spot of the page gives it the keyboard focus. wxWebView's own
+  // SetFocus is not enough: the engine's document does not get the focus from it.
+  void ClickIntoThePage(MainWindow& window) {
+    wxRect view = window.View().GetScreenRect();
+    test::ClickAtScreenPoint(view.GetRight() - 30, view.GetBottom() - 20);
+  }
+  bool WaitForPage(MainWindow& window, const std::string& title, const std::string& content) {
+    return test::PumpUntil([&] {
+      return window.View().ElementHtml("BookName") == title &&
+             window.View().ElementHtml("BookContent").find(content) != std::string::npos;
+    });
+  }
+  void Choose(MainWindow& window, int menuId) {
+    wxCommandEvent item(wxEVT_MENU, menuId);
+    window.ProcessWindowEvent(item);
+  }
+  std::string StoredPosition(const std::string& novel) {
+    return ReadSetting(SettingsFilePathFor(novel), "设定", "阅读位置");
+  }
+};
+
+// The key goes through the X server into the web engine, whose page script follows
+// "?GotoNext"; the program turns the page when its timer fires.
+TEST_F(ReadingTest, RightArrowKeyInThePageTurnsToTheNextChapter) {
+  std::string novel = KnownNovel();
+  MainWindow& window = Open({novel});
+  ASSERT_EQ(window.Tree().MirroredCount(), 4);
+  window.Tree().SelectItem(window.Tree().IdOf(1));
+  ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
+
+  ClickIntoThePage(window);
+  ASSERT_TRUE(test::PressKeyInWindow(Gb(window.GetTitle()), "Right"));
+  EXPECT_TRUE(WaitForPage(window, "第二章 云涌", "山雨欲来"));
+  EXPECT_EQ(window.Reading().SelectedItem(), 2);
+  EXPECT_EQ(StoredPosition(novel), "2");
+
+  // Turning the page loaded a new document; the focus stays in the page.
+  ASSERT_TRUE(test::PressKeyInWindow(Gb(window.GetTitle()), "Left"));
+  EXPECT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
+  EXPECT_EQ(window.Reading().SelectedItem(), 1);
+}
+
+TEST_F(ReadingTest, TheStoredPositionIsWhereTheMenuAndTheNextStartReturn) {
+  std::string novel = KnownNovel();
+  {
+    MainWindow& window = Open({novel});
+    window.Tree().SelectItem(window.Tree().IdOf(3));
+    ASSERT_TRUE(WaitForPage(window, "第三章 夜行", "星河欲转"));
+    EXPECT_EQ(StoredPosition(novel), "3");
+    window.Close();
+    ASSERT_TRUE(test::PumpUntil([&] { return !window_; }));
+  }
+  {
+    // Opened again from the command line, the reopen question answered No: the tree is
+    // there, no page is shown yet.
+    prompt_.AnswerNext(PromptAnswer::No);
+    MainWindow& window = Open({novel});
+    ASSERT_EQ(window.Tree().MirroredCount(), 4);
+    EXPECT_EQ(window.Reading().SelectedItem(), -1);
+    Choose(window, menu_id::kReturnToPosition);
+    EXPECT_TRUE(WaitForPage(window, "第三章 夜行", "星河欲转"));
+    EXPECT_EQ(window.Reading().SelectedItem(), 3);
+    EXPECT_EQ(Gb(window.GetTitle()), "第三章 夜行 - 正文 - 阅读 - VelmoraTXT小说阅读器 v4.012");
+    window.Close();
+    ASSERT_TRUE(test::PumpUntil([&] { return !window_; }));
+  }
+  {
+    // The start-up question, answered Yes, reopens the last novel at that chapter.
+    ASSERT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史1"), novel);
+    prompt_.AnswerNext(PromptAnswer::Yes);
+    MainWindow& window = Open();
+    ASSERT_EQ(prompt_.Asked().size(), 2u);
+    EXPECT_EQ(prompt_.Asked()[1].text, "是否恢复上次阅读小说内容？");
+    EXPECT_TRUE(WaitForPage(window, "第三章 夜行", "星河欲转"));
+    EXPECT_EQ(window.Reading().SelectedItem(), 3);
+  }
+}
+
+// The colour dialog is the toolkit's own; it is answered through its widget as a user's
+// choice would be.
+TEST_F(ReadingTest, AChosenFontColourRegeneratesTheStylesheetAndColoursTheShownPage) {
+  std::string novel = KnownNovel();
+  MainWindow& window = Open({novel});
+  window.Tree().SelectItem(window.Tree().IdOf(2));
+  ASSERT_TRUE(WaitForPage(window, "第二章 云涌", "山雨欲来"));
+  EXPECT_TRUE(test::PumpUntil([&] { return window.View().ComputedStyle("BookContent", "color") == "rgb(0, 0, 0)"; }));
+  const std::string stylesheet = state_.paths.templateDirectory + "/css.css";
+
+  WhenColourDialogShown pick(WhenColourDialogShown::Rgba{1.0, 0.0, 0.0, 1.0});
+  Choose(window, menu_id::kFontColour);
+  ASSERT_TRUE(pick.Fired());
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "显示区", "字体颜色"), "255");
+  auto css = ReadFileBytes(stylesheet);
+  ASSERT_TRUE(css);
+  EXPECT_NE(css->find("\tcolor: #FF0000;\r\n"), std::string::npos);
+  // The page on display was shown again with the new stylesheet.
+  EXPECT_TRUE(WaitForPage(window, "第二章 云涌", "山雨欲来"));
+  EXPECT_TRUE(test::PumpUntil([&] { return window.View().ComputedStyle("BookContent", "color") == "rgb(255, 0, 0)"; }))
+      << window.View().ComputedStyle("BookContent", "color");
+
+  // A cancelled dialog keeps the colour and still applies.
+  WhenColourDialogShown cancel(std::nullopt);
+  Choose(window, menu_id::kBackgroundColour);
+  ASSERT_TRUE(cancel.Fired());
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "显示区", "背景颜色"), "16641761");
+  EXPECT_TRUE(test::PumpUntil([&] { return window.View().ComputedStyle("BookContent", "color") == "rgb(255, 0, 0)"; }));
+}
+
+}  // namespace
+}  // namespace vm::ui
