@@ -74,21 +74,38 @@ std::vector<unsigned long> WindowsWithCaption(const std::string& caption) {
   return ids;
 }
 
-bool PressKeyInWindow(const std::string& caption, const std::string& key) {
+namespace {
+
+// The xdotool command that focuses the window with that caption, or "" when none comes up.
+std::string FocusCommand(const std::string& caption) {
   std::vector<unsigned long> ids;
   if (!PumpUntil([&] {
         ids = WindowsWithCaption(caption);
         return !ids.empty();
       }))
-    return false;
-  std::string id = std::to_string(ids.front());
+    return {};
   // Bounded: a focus change that never comes must not hang the test run.
-  Run("timeout 10 xdotool windowfocus --sync " + id + " key --clearmodifiers " + ShellQuoted(key) + " 2>/dev/null");
+  return "timeout 10 xdotool windowfocus --sync " + std::to_string(ids.front());
+}
+
+}  // namespace
+
+bool PressKeyInWindow(const std::string& caption, const std::string& key) {
+  std::string focus = FocusCommand(caption);
+  if (focus.empty()) return false;
+  Run(focus + " key --clearmodifiers " + ShellQuoted(key) + " 2>/dev/null");
+  return true;
+}
+
+bool FocusWindow(const std::string& caption) {
+  std::string focus = FocusCommand(caption);
+  if (focus.empty()) return false;
+  Run(focus + " 2>/dev/null");
   return true;
 }
 
 void ClickAtScreenPoint(int x, int y) {
-  Run("timeout 10 xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1 2>/dev/null");
+  Run("timeout 10 xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1 2>/dev/null");
 }
 
 TempHome::TempHome() {

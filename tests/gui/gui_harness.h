@@ -49,6 +49,10 @@ bool ClickButton(wxWindow* parent, const wxString& name);
 // through the X server. Returns whether the window was found.
 bool PressKeyInWindow(const std::string& caption, const std::string& key);
 
+// Waits (running events) for a shown window with exactly that caption and gives it the
+// keyboard focus through the X server (there is no window manager to do it on a click).
+bool FocusWindow(const std::string& caption);
+
 // Moves the pointer to that screen point and clicks the left button there through the X
 // server, as the user's click would (the web engine takes the keyboard focus only this way).
 void ClickAtScreenPoint(int x, int y);

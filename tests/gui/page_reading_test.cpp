@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <wx/webview.h>
 #include <wx/timer.h>
 
 #include <optional>
@@ -88,9 +89,16 @@ class ReadingTest : public MainWindowTest {
   }
   // A click on an empty spot of the page gives it the keyboard focus. wxWebView's own
   // SetFocus is not enough: the engine's document does not get the focus from it.
-  void ClickIntoThePage(MainWindow& window) {
+  bool ClickIntoThePage(MainWindow& window) {
+    if (!test::FocusWindow(Gb(window.GetTitle()))) return false;
     wxRect view = window.View().GetScreenRect();
     test::ClickAtScreenPoint(view.GetRight() - 30, view.GetBottom() - 20);
+    // The engine hands the click to its page asynchronously; a key pressed before the
+    // document has the focus would go nowhere.
+    return test::PumpUntil([&] {
+      wxString focused;
+      return window.View().Engine()->RunScript("String(document.hasFocus())", &focused) && focused == "true";
+    });
   }
   bool WaitForPage(MainWindow& window, const std::string& title, const std::string& content) {
     return test::PumpUntil([&] {
@@ -116,7 +124,7 @@ TEST_F(ReadingTest, RightArrowKeyInThePageTurnsToTheNextChapter) {
   window.Tree().SelectItem(window.Tree().IdOf(1));
   ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
 
-  ClickIntoThePage(window);
+  ASSERT_TRUE(ClickIntoThePage(window));
   ASSERT_TRUE(test::PressKeyInWindow(Gb(window.GetTitle()), "Right"));
   EXPECT_TRUE(WaitForPage(window, "第二章 云涌", "山雨欲来"));
   EXPECT_EQ(window.Reading().SelectedItem(), 2);
