@@ -46,7 +46,6 @@ void DeleteTempFiles(std::string_view templateDirectory, EventPump& pump);
 
 // Texts of the start-up.
 inline constexpr const char* kReopenQuestion = "是否恢复上次阅读小说内容？";
-inline constexpr const char* kQuestionTitle = "询问";
 inline constexpr const char* kDebugArgument = "Debug";
 
 }  // namespace vm

@@ -10,6 +10,12 @@ enum class PromptIcon { Error, Information, Question, Warning };
 enum class PromptButtons { Ok, YesNo };
 enum class PromptAnswer { Ok, Yes, No };
 
+// The titles every message box uses: failures, questions (Yes/No), and hints without a
+// title of their own.
+inline constexpr const char* kErrorTitle = "错误";
+inline constexpr const char* kQuestionTitle = "询问";
+inline constexpr const char* kInformationTitle = "信息：";
+
 // A message box without an owner window, modal to the program.
 class UserPrompt {
  public:

@@ -31,7 +31,7 @@ bool RefuseSecondInstance(std::string_view configFile, uint64_t ownWindowId, Win
   std::string caption;
   if (stored != 0 && stored != ownWindowId) caption = captions.CaptionOf(stored);
   if (TextFind(caption, kProductCaption) >= 1) {
-    prompt.Ask(SecondInstanceMessage(), "错误", PromptIcon::Error, PromptButtons::Ok);
+    prompt.Ask(SecondInstanceMessage(), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
     return true;
   }
   WriteKey(configFile, keys::kWindowHandle, std::to_string(ownWindowId));

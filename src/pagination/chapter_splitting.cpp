@@ -10,7 +10,6 @@ namespace vm {
 
 namespace {
 
-constexpr const char* kErrorTitle = "错误";
 constexpr const char* kNoChapterMessage = "分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？";
 constexpr const char* kNoVolumeMessage = "分卷失败，可能是分卷表达式错误或者本小说不含分卷标识！\r\n是否重新设定分卷类型？";
 constexpr std::string_view kLineBreak = "\r\n";

@@ -9,7 +9,6 @@ namespace {
 
 constexpr const char* kNothingChosenMessage = "最少要有一个项目被选中！";
 constexpr const char* kMaxTooLowMessage = "最大次数过低，请重置！";
-constexpr const char* kErrorTitle = "错误";
 constexpr const char* kAllDigits = "0123456789";
 constexpr const char* kDigitRange = "0-9";
 

@@ -43,7 +43,7 @@ bool ConfirmFirstOpen(FirstOpenState& state, std::string_view novelSettingsFile,
 }
 
 bool CancelFirstOpen(ProgramState& program, UserPrompt& prompt) {
-  if (prompt.Ask(kCancelOpenQuestion, "询问", PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
+  if (prompt.Ask(kCancelOpenQuestion, kQuestionTitle, PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
     return false;
   program.firstOpenConfirmed = 0;
   return true;

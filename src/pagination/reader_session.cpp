@@ -11,7 +11,6 @@
 namespace vm {
 
 namespace {
-constexpr const char* kErrorTitle = "错误";
 }
 
 // The pump handed to one opening's loops: it stops saying "go on" as soon as a newer
