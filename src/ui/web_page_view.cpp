@@ -154,8 +154,10 @@ void WebPageView::OnLoaded(wxWebViewEvent& event) {
 }
 
 void WebPageView::OnError(wxWebViewEvent& event) {
-  // A load cut short by the next Navigate is no failure.
-  if (event.GetInt() == wxWEBVIEW_NAV_ERR_USER_CANCELLED) return;
+  // A load cut short by the next Navigate is no failure, and neither is a late report about
+  // an earlier address (an unreachable start page may fail after the first chapter was asked
+  // for): only the document asked for last may be replaced by the local page.
+  if (event.GetInt() == wxWEBVIEW_NAV_ERR_USER_CANCELLED || event.GetURL() != requestedUrl_) return;
   // The engine's own error page may fail in turn; one local page is enough.
   if (localPagePending_ || showingLocalPage_) return;
   localPagePending_ = true;
