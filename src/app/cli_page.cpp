@@ -10,8 +10,9 @@
 namespace vm::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "page FILE INDEX [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N]";
+// The usage is printed to the terminal, so it stays UTF-8.
+const char* const kUsage = reinterpret_cast<const char*>(
+    u8"page FILE INDEX [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N]");
 
 int RunPage(const std::vector<std::string>& args) {
   return RunOnNovelItem("page", kUsage, args, {}, [](NovelItem& item) {

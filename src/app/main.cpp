@@ -28,6 +28,11 @@ class ReaderApp : public wxApp {
     std::vector<std::string> args;
     for (const std::string& arg : commandLine) args.push_back(vm::Utf8ToGb(arg));
     auto* window = new vm::ui::MainWindow(*state_, prompt_);
+    // The program ends with its main window, whatever other window may still exist.
+    window->Bind(wxEVT_DESTROY, [this, window](wxWindowDestroyEvent& event) {
+      if (event.GetEventObject() == window) ExitMainLoop();
+      event.Skip();
+    });
     // A refused or ended start destroys the window; the loop then ends at once, with 0.
     if (window->Start(args)) window->Show();
     return true;

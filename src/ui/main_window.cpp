@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -153,6 +154,11 @@ void MainWindow::DestroyWhenDone() {
   if (!readyToDestroy_ || (session_ && session_->LoadInProgress()) || view_->ScriptRunning()) return;
   syncTimer_.Stop();
   Destroy();
+  // The toolkit finishes a destroyed window in its next idle time, and idle time comes only
+  // after some event. The window is hidden already and its timer stopped: when the events of
+  // the close have all been handled (the clean-up let them run), nothing else would come,
+  // and the program would live on without a window. So the idle time is asked for here.
+  wxWakeUpIdle();
 }
 
 void MainWindow::OnClose(wxCloseEvent&) {

@@ -4,6 +4,7 @@
 #include "ui/main_window.h"
 
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/hyperlink.h>
@@ -361,6 +362,45 @@ TEST_F(MainWindowTest, DebugArgumentShowsTheDebugMenuAndAddressBox) {
   EXPECT_EQ(window.GetMenuBar()->GetMenuCount(), 6u);
   EXPECT_EQ(Gb(window.GetMenuBar()->GetMenuLabel(5)), "调试菜单");
   EXPECT_TRUE(test::FindChild(&window, Wx("编辑框1"))->IsShown());
+}
+
+}  // namespace
+}  // namespace vm::ui
+
+namespace vm::ui {
+namespace {
+
+// Closing must end the window by itself: the toolkit alone (a plain event loop, no forced
+// idle time as the tests' pump gives) has to finish it, as it must in the real program, where
+// nothing else may happen after the close box was clicked.
+TEST_F(MainWindowTest, ClosingFinishesTheWindowWithoutFurtherEvents) {
+  MainWindow& window = Open();
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(test::PumpUntil([&] { return window.View().LastLoadCompleted() || window.View().LocalPagesShown() > 0; }));
+  // Hidden beforehand (as in the tray, or when the hide's own events have long been handled),
+  // the window gets no event of the toolkit's after the close.
+  window.Hide();
+  for (int i = 0; i < 20; ++i) {
+    test::PumpPending();
+    wxMilliSleep(5);
+  }
+  wxMilliSleep(50);  // past the pump's throttle: the close lets events run once more itself
+
+  bool destroyed = false;
+  window.Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+    if (event.GetEventObject() == &window) destroyed = true;
+    event.Skip();
+  });
+  window.Close();
+  // Only the toolkit's own sources run from here on, as in the main loop: nothing forces the
+  // idle time in which a window is finished.
+  auto iterate = reinterpret_cast<int (*)(void*, int)>(dlsym(RTLD_DEFAULT, "g_main_context_iteration"));
+  ASSERT_TRUE(iterate);
+  for (int i = 0; i < 500 && !destroyed; ++i) {
+    iterate(nullptr, 0);
+    wxMilliSleep(10);
+  }
+  EXPECT_TRUE(destroyed);
 }
 
 }  // namespace
