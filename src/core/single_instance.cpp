@@ -31,8 +31,13 @@ bool RefuseSecondInstance(std::string_view configFile, uint64_t ownWindowId, Win
   std::string caption;
   if (stored != 0 && stored != ownWindowId) caption = captions.CaptionOf(stored);
   if (TextFind(caption, kProductCaption) >= 1) {
-    prompt.Ask(SecondInstanceMessage(), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
-    return true;
+    if (captions.WindowAnswers(stored)) {
+      prompt.Ask(SecondInstanceMessage(), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
+      return true;
+    }
+    if (prompt.Ask(kUnansweringInstanceQuestion, kQuestionTitle, PromptIcon::Question, PromptButtons::YesNo) !=
+        PromptAnswer::Yes)
+      return true;
   }
   WriteKey(configFile, keys::kWindowHandle, std::to_string(ownWindowId));
   return false;

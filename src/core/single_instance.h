@@ -13,10 +13,15 @@ namespace vm {
 
 // The message of a refused start.
 std::string SecondInstanceMessage();
+// The question when the window of the other instance exists but its program does not answer.
+inline constexpr const char* kUnansweringInstanceQuestion =
+    "另一个VelmoraTXT小说阅读器的窗口还在，但它的程序已经没有响应。\r\n"
+    "是否仍然启动本程序？（请先结束那个没有响应的程序）";
 
 // True when the window named in the ConfigFile is another running instance: its caption
 // contains the product caption. A missing or stale id, a window of another program and our
-// own window never refuse. When the start may go on, `ownWindowId` is written to the
+// own window never refuse. An instance whose window no longer answers does not lock the user
+// out: the user is told and may start anyway. When the start may go on, `ownWindowId` is written to the
 // ConfigFile; when it is refused, the refusal message is shown (OK only) and nothing is
 // written, so the running instance keeps its entry.
 bool RefuseSecondInstance(std::string_view configFile, uint64_t ownWindowId, WindowCaptions& captions,

@@ -34,6 +34,9 @@ class WindowCaptions {
   // The caption converted to GB18030 (the X11 side reads _NET_WM_NAME in UTF-8, or WM_NAME),
   // or the empty text when `windowId` names no window (a stale id); never an X error.
   virtual std::string CaptionOf(uint64_t windowId) = 0;
+  // Whether the program owning that window still handles its events: asked, it answers
+  // within about a second. A window that cannot be asked counts as answering.
+  virtual bool WindowAnswers(uint64_t windowId) = 0;
 };
 
 // Ends the program. The real one does not return; a fake records the call and returns, and

@@ -199,4 +199,6 @@ void MainWindow::ShowDebugMode() {
 
 std::string MainWindow::CaptionOf(uint64_t windowId) { return CaptionOfWindow(windowId); }
 
+bool MainWindow::WindowAnswers(uint64_t windowId) { return WindowOfAnsweringProgram(windowId); }
+
 }  // namespace vm::ui

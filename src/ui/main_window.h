@@ -56,6 +56,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   void EndProgram(int exitCode) override;
   // WindowCaptions
   std::string CaptionOf(uint64_t windowId) override;
+  bool WindowAnswers(uint64_t windowId) override;
 
   // For the tests and the parts still to come.
   ReaderSession& Session() { return *session_; }

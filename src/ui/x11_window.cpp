@@ -6,6 +6,8 @@
 #include <dlfcn.h>
 #include <wx/toplevel.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "core/encoding.h"
@@ -97,6 +99,57 @@ std::string CaptionOfWindow(uint64_t windowId) {
   XSetErrorHandler(previous);
   XCloseDisplay(display);
   return Utf8ToGb(caption);
+}
+
+bool WindowOfAnsweringProgram(uint64_t windowId) {
+  if (windowId == 0 || windowId > 0xFFFFFFFFu) return true;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return true;
+  lookupFailed = false;
+  XSync(display, False);
+  auto previous = XSetErrorHandler(RecordError);
+  Window window = static_cast<Window>(windowId);
+  Window root = DefaultRootWindow(display);
+  Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+  bool takesPing = false;
+  Atom* list = nullptr;
+  int count = 0;
+  if (XGetWMProtocols(display, window, &list, &count) && list != nullptr) {
+    for (int i = 0; i < count; ++i) takesPing = takesPing || list[i] == ping;
+    XFree(list);
+  }
+  bool answered = true;
+  if (takesPing && !lookupFailed) {
+    // The answer is the same message sent back to the root window.
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = protocols;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(ping);
+    message.xclient.data.l[1] = CurrentTime;
+    message.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(display, window, False, NoEventMask, &message);
+    XFlush(display);
+    answered = false;
+    for (int waited = 0; waited < 1000 && !answered && !lookupFailed; waited += 10) {
+      while (XPending(display) > 0 && !answered) {
+        XEvent event;
+        XNextEvent(display, &event);
+        answered = event.type == ClientMessage && event.xclient.message_type == protocols &&
+                   static_cast<Atom>(event.xclient.data.l[0]) == ping &&
+                   static_cast<Window>(event.xclient.data.l[2]) == window;
+      }
+      if (!answered) usleep(10000);
+    }
+    XSync(display, False);
+    if (lookupFailed) answered = true;
+  }
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  return answered;
 }
 
 }  // namespace vm::ui

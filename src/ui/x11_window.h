@@ -17,4 +17,9 @@ uint64_t NativeWindowId(wxTopLevelWindow& window);
 // that names no window, or a window without a caption, gives the empty text.
 std::string CaptionOfWindow(uint64_t windowId);
 
+// Whether the program owning that top-level window answers the window manager's ping
+// (_NET_WM_PING) within about a second. A window that does not take the ping, or an id that
+// names no window, counts as answering: only a program seen not to answer is reported.
+bool WindowOfAnsweringProgram(uint64_t windowId);
+
 }  // namespace vm::ui

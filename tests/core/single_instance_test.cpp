@@ -49,6 +49,22 @@ TEST_F(SingleInstanceTest, StaleForeignOrOwnIdsNeverRefuse) {
   EXPECT_TRUE(prompt_.shown.empty());
 }
 
+TEST_F(SingleInstanceTest, AnInstanceThatNoLongerAnswersLetsTheUserStartAnyway) {
+  WriteSetting(config_, "程序", "句柄", "4194311");
+  captions_.windows[4194311] = "书名 - VelmoraTXT小说阅读器 v4.012";
+  captions_.frozen.insert(4194311);
+  const std::pair<PromptAnswer, bool> cases[] = {{PromptAnswer::No, true}, {PromptAnswer::Yes, false}};
+  for (const auto& [answer, refused] : cases) {
+    prompt_.shown.clear();
+    prompt_.answers = {answer};
+    EXPECT_EQ(RefuseSecondInstance(config_, 8388615, captions_, prompt_), refused);
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].text, kUnansweringInstanceQuestion);
+    EXPECT_EQ(prompt_.shown[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(Stored(), refused ? "4194311" : "8388615");
+  }
+}
+
 TEST_F(SingleInstanceTest, AMissingConfigFileIsCreatedWithTheHandle) {
   EXPECT_FALSE(RefuseSecondInstance(config_, 4294967295u, captions_, prompt_));
   EXPECT_EQ(Stored(), "4294967295");

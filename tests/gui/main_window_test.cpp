@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <signal.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/hyperlink.h>
@@ -18,6 +19,7 @@
 #include "core/ini_store.h"
 #include "core/program_paths.h"
 #include "core/settings_keys.h"
+#include "core/single_instance.h"
 #include "core/text.h"
 #include "gui/gui_harness.h"
 #include "gui/main_window_fixture.h"
@@ -105,6 +107,32 @@ TEST_F(MainWindowTest, ASecondProgramIsRefusedAndTheFirstKeepsRunning) {
   EXPECT_TRUE(window.IsShown());
   EXPECT_EQ(window.Tree().MirroredCount(), 0);
   EXPECT_TRUE(test::WindowsWithCaption("VelmoraTXT小说阅读器").size() == 1);
+}
+
+// A reader whose program hangs (here: stopped) keeps its window on the display; a new start
+// says so and may go on instead of pointing at a tray icon for ever.
+TEST_F(MainWindowTest, AnInstanceThatNoLongerAnswersDoesNotLockTheUserOut) {
+  const char* argv[] = {VELMORA_APP_PATH, nullptr};
+  long pid = wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
+  ASSERT_GT(pid, 0);
+  struct Reaper {
+    long pid;
+    ~Reaper() {
+      kill(static_cast<pid_t>(pid), SIGCONT);
+      kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+  } reaper{pid};
+  ASSERT_TRUE(test::PumpUntil([] { return test::WindowsWithCaption("VelmoraTXT小说阅读器").size() == 1; }));
+  const std::string other = ReadKey(state_.paths.configFile, keys::kWindowHandle);
+  ASSERT_EQ(other, NumberToText(int64_t(test::WindowsWithCaption("VelmoraTXT小说阅读器")[0])));
+  ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+
+  prompt_.AnswerNext(PromptAnswer::Yes);
+  MainWindow& window = Open();
+  EXPECT_TRUE(started_);
+  ASSERT_EQ(prompt_.Asked().size(), 1u);
+  EXPECT_EQ(prompt_.Asked()[0].text, kUnansweringInstanceQuestion);
+  EXPECT_EQ(ReadKey(state_.paths.configFile, keys::kWindowHandle), NumberToText(int64_t(NativeWindowId(window))));
 }
 
 TEST_F(MainWindowTest, OpeningANovelAsksTheFirstOpenDialogAndFillsTheTree) {

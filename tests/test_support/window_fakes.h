@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,9 @@ class FakeCaptions final : public WindowCaptions {
     auto it = windows.find(windowId);
     return it == windows.end() ? std::string() : it->second;
   }
+  bool WindowAnswers(uint64_t windowId) override { return !frozen.count(windowId); }
   std::map<uint64_t, std::string> windows;
+  std::set<uint64_t> frozen;  // windows whose program no longer answers
   std::vector<uint64_t> asked;
 };
 
