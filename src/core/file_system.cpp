@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -95,6 +96,14 @@ bool RemoveFile(std::string_view path) {
 bool CreateDirectory(std::string_view path) {
   if (path.empty()) return false;
   return ::mkdir(Os(path).c_str(), 0755) == 0 || DirectoryExists(path);
+}
+
+bool CanWriteInDirectory(std::string_view dir) {
+  if (!DirectoryExists(dir)) return false;
+  std::string osDir = Os(dir);
+  if (::access(osDir.c_str(), W_OK) != 0) return false;
+  struct statvfs fs {};
+  return ::statvfs(osDir.c_str(), &fs) != 0 || (fs.f_flag & ST_RDONLY) == 0;
 }
 
 std::vector<std::string> ListFiles(std::string_view dir) {

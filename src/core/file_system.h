@@ -19,7 +19,10 @@ bool WriteFileAtomically(std::string_view path, std::string_view bytes);
 bool FileExists(std::string_view path);        // a regular file (or a link to one)
 bool DirectoryExists(std::string_view path);
 bool RemoveFile(std::string_view path);         // true when the file is gone afterwards
-bool CreateDirectory(std::string_view path);    // an existing directory is no error
+bool CreateDirectory(std::string_view path);
+// Whether a new file can be made in that directory: it exists, this process may write
+// there and its file system is not mounted read-only.
+bool CanWriteInDirectory(std::string_view dir);    // an existing directory is no error
 
 // Names (not paths) of the regular files directly inside `dir`, in no particular order.
 std::vector<std::string> ListFiles(std::string_view dir);

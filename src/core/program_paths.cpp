@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/encoding.h"
@@ -38,6 +39,21 @@ std::string SettingsFilePathFor(std::string_view novelPath) {
   std::string renamed = TextReplace(name, ".txt", ".vmcfg", 1, -1, false);
   if (renamed == name) return std::string(novelPath) + ".vmcfg";
   return TextReplace(novelPath, name, renamed, 1, -1, false);
+}
+
+NovelSettingsLocation NovelSettingsLocationFor(std::string_view novelPath, std::string_view programDir) {
+  std::string beside = SettingsFilePathFor(novelPath);
+  // The file name keeps the novel's name for the reader and a hash of the whole path, so two
+  // novels of the same name in different folders never share their settings.
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : novelPath) hash = (hash ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  std::string folder = std::string(programDir) + "/" + kNovelSettingsFolder;
+  std::string kept = folder + "/" + FileNameOf(beside) + "-" + hex + ".vmcfg";
+  if (FileExists(beside) || (!FileExists(kept) && CanWriteInDirectory(DirectoryOf(beside)))) return {beside, false};
+  CreateDirectory(folder);
+  return {kept, true};
 }
 
 }  // namespace vm

@@ -26,4 +26,16 @@ std::string ProgramDirectory();
 // by ".vmcfg" instead, so its settings never overwrite it.
 std::string SettingsFilePathFor(std::string_view novelPath);
 
+// Where the settings of a novel are kept. Beside the novel as a rule; when the novel's folder
+// cannot be written (a read-only medium, another user's folder) and no settings file lies
+// beside it, in the program's own folder "小说设置", in a file named from the novel's whole
+// path, so that its choices and reading position are kept all the same.
+struct NovelSettingsLocation {
+  std::string path;
+  bool inProgramFolder = false;
+};
+NovelSettingsLocation NovelSettingsLocationFor(std::string_view novelPath, std::string_view programDir);
+
+inline constexpr const char* kNovelSettingsFolder = "小说设置";
+
 }  // namespace vm

@@ -58,13 +58,20 @@ class LoadingWindow {
   virtual void CloseLoadingWindow() = 0;
 };
 
+// The novel a first-open dialog asks about: its derived name, and the settings file that
+// the dialog's OK creates. The open novel stays as it is while the dialog is up.
+struct FirstOpenTarget {
+  std::string novelName;
+  std::string settingsPath;
+};
+
 // Shows a dialog modally and returns when it has been closed. The dialogs build their
 // models from ReaderState themselves; their outcome comes back through ProgramState:
 // `firstOpenConfirmed` for the first-open dialog, `digitDefinition` for the X dialog.
 class ModalDialogs {
  public:
   virtual ~ModalDialogs() = default;
-  virtual void ShowFirstOpenDialog() = 0;
+  virtual void ShowFirstOpenDialog(const FirstOpenTarget& target) = 0;
   virtual void ShowDigitDefinitionDialog() = 0;
 };
 

@@ -4,13 +4,13 @@
 
 namespace vm {
 
-FirstOpenState FillFirstOpenDialog(std::string_view configFile, ProgramState& program) {
+FirstOpenState FillFirstOpenDialog(std::string_view configFile, std::string_view novelName, ProgramState& program) {
   program.firstOpenConfirmed = 0;
   FirstOpenState state;
   state.panel = NewPaginationPanel(PanelHost::FirstOpenDialog);
   FillPaginationPanel(state.panel, ReadKey(configFile, keys::kMethod), ReadKey(configFile, keys::kPageExpression),
                       ReadKey(configFile, keys::kVolumeExpression), ReadKey(configFile, keys::kPageSize));
-  state.name = program.novelName;
+  state.name = std::string(novelName);
   return state;
 }
 

@@ -40,7 +40,7 @@ struct FirstOpenState {
 
 // Fills the dialog from the program-wide settings of `configFile` and the derived novel
 // name; resets `program.firstOpenConfirmed` to 0.
-FirstOpenState FillFirstOpenDialog(std::string_view configFile, ProgramState& program);
+FirstOpenState FillFirstOpenDialog(std::string_view configFile, std::string_view novelName, ProgramState& program);
 
 // Focus changes of the name and author boxes.
 void BoxGotFocus(FirstOpenState& state, FirstOpenBox box);

@@ -1,5 +1,7 @@
 #include "pagination/novel_opening.h"
 
+#include <algorithm>
+
 #include "core/main_window_model.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
@@ -38,6 +40,54 @@ std::string CharCountPaneText(size_t novelBytes) {
 
 bool HasNovelExtension(std::string_view path) {
   return path.size() >= 4 && TextToLower(path.substr(path.size() - 4)) == ".txt";
+}
+
+bool LooksLikeBinary(std::string_view bytes) {
+  constexpr size_t kSample = 65536;
+  std::string_view sample = bytes.substr(0, kSample);
+  if (sample.substr(0, 2) == "\xFF\xFE" || sample.substr(0, 2) == "\xFE\xFF") return false;
+  size_t zeros[2] = {0, 0};
+  size_t control = 0;
+  for (size_t i = 0; i < sample.size(); ++i) {
+    auto c = static_cast<unsigned char>(sample[i]);
+    if (c == 0) ++zeros[i % 2];
+    bool textControl = c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0x1A || c == 0x1B;
+    if ((c < 0x20 && !textControl) || c == 0x7F) ++control;
+  }
+  size_t allZeros = zeros[0] + zeros[1];
+  bool utf16 = allZeros > 0 && std::min(zeros[0], zeros[1]) * 20 <= allZeros;
+  if (utf16) control -= allZeros;
+  return control * 10 > sample.size();
+}
+
+NovelFileProblem CheckNovelFile(const std::optional<std::string>& bytes) {
+  if (!bytes) return NovelFileProblem::Unreadable;
+  if (bytes->empty()) return NovelFileProblem::Empty;
+  if (LooksLikeBinary(*bytes)) return NovelFileProblem::NotText;
+  return NovelFileProblem::None;
+}
+
+std::string NovelFileProblemMessage(NovelFileProblem problem, std::string_view path) {
+  switch (problem) {
+    case NovelFileProblem::Unreadable: return "无法读取文件：\r\n" + std::string(path);
+    case NovelFileProblem::Empty: return "文件是空的，没有可以阅读的内容：\r\n" + std::string(path);
+    case NovelFileProblem::NotText: return "这不是文本文件，无法作为小说打开：\r\n" + std::string(path);
+    case NovelFileProblem::None: break;
+  }
+  return {};
+}
+
+std::string SettingsKeptElsewhereText(std::string_view settingsPath) {
+  return "小说所在文件夹不能写入，本书设置保存在：" + std::string(settingsPath);
+}
+
+void MendTamperedMethod(std::string_view configFile, std::string_view novelSettingsFile) {
+  // A marker no INI value can hold tells a missing key from an empty value.
+  constexpr std::string_view kMissing = "\x01";
+  std::string novel = ReadKey(novelSettingsFile, keys::kNovelMethod, kMissing);
+  if (novel != kMissing && !IsKnownMethod(novel)) DeleteKey(novelSettingsFile, keys::kNovelMethod);
+  std::string program = ReadKey(configFile, keys::kMethod, kMissing);
+  if (program != kMissing && !IsKnownMethod(program)) WriteKey(configFile, keys::kMethod, keys::kMethodChapters);
 }
 
 }  // namespace vm

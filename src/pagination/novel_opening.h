@@ -2,6 +2,7 @@
 // settings, the status texts and caption, and the texts of the opening. GB18030 texts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,26 @@ std::string CharCountPaneText(size_t novelBytes);  // two bytes count as one cha
 // A novel longer than this (in bytes) is split behind the LoadingWindow.
 inline constexpr size_t kLoadingWindowThreshold = 1048576;
 
+// After a pagination method that is none of the three: the bad value is taken out where it
+// stands. In the novel's settings file it is removed (the program-wide default applies from
+// then on); as the program-wide default it is set back to "直接分页". Nothing else of either
+// file changes.
+void MendTamperedMethod(std::string_view configFile, std::string_view novelSettingsFile);
+
 inline constexpr const char* kTamperedSettingsMessage = "程序配置文件被非法修改，程序将自动关闭并调用默认选项！";
+
+// Files that are no novel are refused before anything of the open novel changes.
+enum class NovelFileProblem { None, Unreadable, Empty, NotText };
+// `bytes` is the whole file, or nothing when it could not be read.
+NovelFileProblem CheckNovelFile(const std::optional<std::string>& bytes);
+// The message that names the problem and the file.
+std::string NovelFileProblemMessage(NovelFileProblem problem, std::string_view path);
+// True for bytes that are no text: many control bytes at the start (a program, a picture).
+// UTF-16 text, whose zero bytes stand on one side of each byte pair, is text.
+bool LooksLikeBinary(std::string_view bytes);
+
+// Shown in the status bar when a novel's settings are kept in the program's folder.
+std::string SettingsKeptElsewhereText(std::string_view settingsPath);
 
 // The open-file dialog of "打开(&O)".
 inline constexpr const char* kOpenFileFilter = "TXT小说(*.txt)|*.txt|所有文件(*.*)|*.*";

@@ -8,10 +8,9 @@
 #include "core/text.h"
 #include "pagination/recent_files.h"
 
-namespace vm {
+#include <optional>
 
-namespace {
-}
+namespace vm {
 
 // The pump handed to one opening's loops: it stops saying "go on" as soon as a newer
 // opening has started, even when that happened inside the very call it is making.
@@ -91,7 +90,9 @@ bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& 
   ShowRecent();
   if (hooks_.applyDisplaySettings) hooks_.applyDisplaySettings();
 
-  std::string last = model_.recentSlots[0].caption;
+  CommandLineAction action = ParseCommandLine(args);
+  // A novel named on the command line is what the user asked for: the last one is not offered.
+  std::string last = action.debugMode || action.novelPath.empty() ? model_.recentSlots[0].caption : std::string();
   if (!last.empty() && FileExists(last) &&
       ports_.prompt.Ask(kReopenQuestion, kQuestionTitle, PromptIcon::Question, PromptButtons::YesNo) ==
           PromptAnswer::Yes) {
@@ -100,7 +101,6 @@ bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& 
     if (hooks_.returnToLastPosition) hooks_.returnToLastPosition();
   }
 
-  CommandLineAction action = ParseCommandLine(args);
   if (action.debugMode) {
     model_.debugMode = true;
     ports_.view.ShowDebugMode();
@@ -113,6 +113,13 @@ bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& 
 void ReaderSession::OpenNovel(const std::string& path) {
   if (path.empty() || ended_) return;
   const std::string& configFile = state_.paths.configFile;
+
+  // A file that is no novel is refused before anything of the open novel changes.
+  std::optional<std::string> bytes = ReadFileBytes(path);
+  if (NovelFileProblem problem = CheckNovelFile(bytes); problem != NovelFileProblem::None) {
+    ports_.prompt.Ask(NovelFileProblemMessage(problem, path), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
+    return;
+  }
 
   const bool superseding = depth_ > 0;
   const uint64_t generation = ++generation_;
@@ -128,27 +135,32 @@ void ReaderSession::OpenNovel(const std::string& path) {
   // The older opening's window; this one shows its own when it needs one.
   if (superseding) ports_.loading.CloseLoadingWindow();
 
-  SetLoadMenus(false, model_.menus.findEnabled);
+  std::string novelName = NovelNameFromFile(FileNameOf(path));
+  NovelSettingsLocation settings = NovelSettingsLocationFor(path, state_.paths.programDir);
 
+  // A novel met for the first time is asked about while the open novel stays whole: a
+  // cancelled dialog leaves its caption, texts, tree and page as they were, and writes nothing.
+  if (!FileExists(settings.path)) {
+    state_.program.firstOpenConfirmed = 0;
+    ports_.dialogs.ShowFirstOpenDialog({novelName, settings.path});
+    if (superseded() || state_.program.firstOpenConfirmed == 0) return;
+  }
+
+  SetLoadMenus(false, model_.menus.findEnabled);
   // The text ends at the first zero byte; cut in place, since novels run to tens of MB.
-  std::string text = ReadFileBytes(path).value_or(std::string());
+  std::string text = std::move(*bytes);
   if (size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
   // An older opening's loop may still hold a view of the old text until it unwinds.
   if (superseding) retiredTexts_.push_back(std::move(state_.novelText));
   state_.novelText = std::move(text);
-  state_.program.novelName = NovelNameFromFile(FileNameOf(path));
-  state_.novelSettingsPath = SettingsFilePathFor(path);
+  state_.program.novelName = novelName;
+  state_.novelSettingsPath = settings.path;
 
-  SetStatusText(pane::kNovelName, NovelNamePaneText(state_.program.novelName));
+  SetStatusText(pane::kNovelName, settings.inProgramFolder ? SettingsKeptElsewhereText(settings.path)
+                                                           : NovelNamePaneText(state_.program.novelName));
   SetStatusText(pane::kCharCount, CharCountPaneText(state_.novelText.size()));
   model_.caption = NovelCaption(state_.program.novelName);
   ports_.view.SetCaption(model_.caption);
-
-  if (!FileExists(state_.novelSettingsPath)) {
-    state_.program.firstOpenConfirmed = 0;
-    ports_.dialogs.ShowFirstOpenDialog();
-    if (superseded() || state_.program.firstOpenConfirmed == 0) return;
-  }
 
   bool loadingShown = state_.novelText.size() > kLoadingWindowThreshold;
   if (loadingShown) ports_.loading.ShowLoadingWindow(model_.debugMode);
@@ -158,17 +170,17 @@ void ReaderSession::OpenNovel(const std::string& path) {
   ShowRecent();
   tree_.Clear();
 
-  NovelSettings settings = ReadNovelSettings(configFile, state_.novelSettingsPath);
+  NovelSettings novelSettings = ReadNovelSettings(configFile, state_.novelSettingsPath);
   TreeBuildOutcome outcome = TreeBuildOutcome::UnknownMethod;
-  if (IsKnownMethod(settings.method)) {
+  if (IsKnownMethod(novelSettings.method)) {
     LoadPump pump(*this, generation);
-    outcome = builder_.BuildTree(state_.novelText, settings, pump);
+    outcome = builder_.BuildTree(state_.novelText, novelSettings, pump);
     if (superseded()) return;
   }
   if (outcome == TreeBuildOutcome::UnknownMethod) {
     ports_.loading.CloseLoadingWindow();
     ports_.prompt.Ask(kTamperedSettingsMessage, kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
-    RemoveFile(configFile);
+    MendTamperedMethod(configFile, state_.novelSettingsPath);
     EndProgram();
     return;
   }

@@ -10,12 +10,14 @@
 
 namespace vm::ui {
 
-FirstOpenDialog::FirstOpenDialog(wxWindow* parent, ReaderState& state, UserPrompt& prompt, ModalDialogs& dialogs)
+FirstOpenDialog::FirstOpenDialog(wxWindow* parent, ReaderState& state, FirstOpenTarget target, UserPrompt& prompt,
+                                 ModalDialogs& dialogs)
     : wxDialog(parent, wxID_ANY, Wx(kFirstOpenCaption), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE, "FirstOpenDialog"),
       state_(state),
+      target_(std::move(target)),
       prompt_(prompt),
-      model_(FillFirstOpenDialog(state.paths.configFile, state.program)) {
+      model_(FillFirstOpenDialog(state.paths.configFile, target_.novelName, state.program)) {
   name_ = NewBox("编辑框1", kNovelNameMaxLength, FirstOpenBox::Name);
   name_->ChangeValue(Wx(model_.name));
   author_ = NewBox("编辑框2", kAuthorMaxLength, FirstOpenBox::Author);
@@ -86,7 +88,7 @@ void FirstOpenDialog::OnOk() {
   model_.name = Gb(name_->GetValue());
   model_.author = Gb(author_->GetValue());
   panel_->TakeTexts();
-  if (ConfirmFirstOpen(model_, state_.novelSettingsPath, state_.program)) EndModal(wxID_OK);
+  if (ConfirmFirstOpen(model_, target_.settingsPath, state_.program)) EndModal(wxID_OK);
 }
 
 void FirstOpenDialog::OnCancel() {

@@ -18,7 +18,8 @@ class PaginationPanelView;
 class FirstOpenDialog final : public wxDialog {
  public:
   // Fills itself from the ConfigFile and `state.program`; all references must outlive it.
-  FirstOpenDialog(wxWindow* parent, ReaderState& state, UserPrompt& prompt, ModalDialogs& dialogs);
+  FirstOpenDialog(wxWindow* parent, ReaderState& state, FirstOpenTarget target, UserPrompt& prompt,
+                  ModalDialogs& dialogs);
 
  private:
   wxTextCtrl* NewBox(const char* name, int maxLength, FirstOpenBox box);
@@ -27,6 +28,7 @@ class FirstOpenDialog final : public wxDialog {
   void OnCancel();
 
   ReaderState& state_;
+  FirstOpenTarget target_;
   UserPrompt& prompt_;
   FirstOpenState model_;
   wxTextCtrl* name_;

@@ -103,7 +103,7 @@ void MainWindow::BindCommands() {
   on(kConversionTraditional, [this] { ChooseConversion(ConversionMode::Traditional); });
   on(kFilterEnabled, [this] { GetMenuBar()->Check(kFilterEnabled, reading_->Navigator().ToggleJunkFilter()); });
   on(kReturnToPosition, [this] { reading_->Navigator().ReturnToReadingPosition(); });
-  on(kDebugFirstOpen, [this] { dialogs_.ShowFirstOpenDialog(); });
+  on(kDebugFirstOpen, [this] { dialogs_.ShowFirstOpenDialog({state_.program.novelName, state_.novelSettingsPath}); });
   on(kDebugDigitDefinition, [this] { dialogs_.ShowDigitDefinitionDialog(); });
   on(kDebugLoading, [this] { loading_.ShowLoadingWindow(true); });
   address_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { session_->NavigateTo(Gb(address_->GetValue())); });

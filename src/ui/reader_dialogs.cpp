@@ -6,8 +6,8 @@
 namespace vm::ui {
 
 // Created anew at every opening, so each starts from the states of its design.
-void WxModalDialogs::ShowFirstOpenDialog() {
-  FirstOpenDialog dialog(parent_, state_, prompt_, *this);
+void WxModalDialogs::ShowFirstOpenDialog(const FirstOpenTarget& target) {
+  FirstOpenDialog dialog(parent_, state_, target, prompt_, *this);
   dialog.ShowModal();
 }
 

@@ -14,7 +14,7 @@ class WxModalDialogs final : public ModalDialogs {
   // All must outlive this object; `parent` may be hidden.
   WxModalDialogs(wxWindow* parent, ReaderState& state, UserPrompt& prompt)
       : parent_(parent), state_(state), prompt_(prompt) {}
-  void ShowFirstOpenDialog() override;
+  void ShowFirstOpenDialog(const FirstOpenTarget& target) override;
   void ShowDigitDefinitionDialog() override;
 
  private:

@@ -25,7 +25,7 @@ class FirstOpenDialogTest : public ::testing::Test {
 
 TEST_F(FirstOpenDialogTest, OkWithoutChangesStoresTheDefaults) {
   program_.firstOpenConfirmed = 1;
-  FirstOpenState s = FillFirstOpenDialog(config_, program_);
+  FirstOpenState s = FillFirstOpenDialog(config_, program_.novelName, program_);
   EXPECT_EQ(program_.firstOpenConfirmed, 0);
   EXPECT_EQ(s.name, "书名");
   EXPECT_EQ(s.author, "小说作者");
@@ -44,7 +44,7 @@ TEST_F(FirstOpenDialogTest, OkWithoutChangesStoresTheDefaults) {
 TEST_F(FirstOpenDialogTest, BySizeProgramWideOpensWithOnlyThePageSizeEnabled) {
   WriteSetting(config_, "程序", "分页方式", "按字数分");
   WriteSetting(config_, "程序", "分页字数", "8000");
-  FirstOpenState s = FillFirstOpenDialog(config_, program_);
+  FirstOpenState s = FillFirstOpenDialog(config_, program_.novelName, program_);
   EXPECT_TRUE(s.panel.bySize);
   EXPECT_TRUE(s.panel.pageSizeEnabled);
   EXPECT_FALSE(s.panel.pageComboEnabled || s.panel.volumeComboEnabled || s.panel.expertEnabled ||
@@ -60,7 +60,7 @@ TEST_F(FirstOpenDialogTest, BySizeProgramWideOpensWithOnlyThePageSizeEnabled) {
 }
 
 TEST_F(FirstOpenDialogTest, VolumesAndExpertModeAreStored) {
-  FirstOpenState s = FillFirstOpenDialog(config_, program_);
+  FirstOpenState s = FillFirstOpenDialog(config_, program_.novelName, program_);
   s.panel.volumes = true;
   ClickVolumes(s.panel);
   s.panel.expert = true;
@@ -73,7 +73,7 @@ TEST_F(FirstOpenDialogTest, VolumesAndExpertModeAreStored) {
 }
 
 TEST_F(FirstOpenDialogTest, CancelAsksAndOnlyYesCloses) {
-  FirstOpenState s = FillFirstOpenDialog(config_, program_);
+  FirstOpenState s = FillFirstOpenDialog(config_, program_.novelName, program_);
   s.name = "typed";
   prompt_.answers = {PromptAnswer::No, PromptAnswer::Yes};
   EXPECT_FALSE(CancelFirstOpen(program_, prompt_));
@@ -90,7 +90,7 @@ TEST_F(FirstOpenDialogTest, CancelAsksAndOnlyYesCloses) {
 }
 
 TEST_F(FirstOpenDialogTest, EnteringABoxColoursItAndSelectsItsTextAfterTheTimer) {
-  FirstOpenState s = FillFirstOpenDialog(config_, program_);
+  FirstOpenState s = FillFirstOpenDialog(config_, program_.novelName, program_);
   EXPECT_EQ(SelectAllTimerFired(s), FirstOpenBox::None);
   BoxGotFocus(s, FirstOpenBox::Author);
   EXPECT_EQ(s.authorColour, 0xFF0000u);

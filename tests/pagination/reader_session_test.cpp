@@ -123,19 +123,26 @@ TEST_F(ReaderSessionTest, CancellingTheFirstOpenDialogStopsTheLoad) {
   Session().OpenNovel(fresh);
 
   EXPECT_EQ(dialogs_.firstOpenShown, 1);
+  EXPECT_EQ(dialogs_.target.novelName, "new");
+  EXPECT_EQ(dialogs_.target.settingsPath, dir_.path() + "/new.vmcfg");
   EXPECT_TRUE(builder_.methods.empty());
-  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "旧1"}));  // the previous novel's items
-  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
-  EXPECT_FALSE(view_.last.menus.bookmarkManageEnabled);
-  EXPECT_EQ(view_.last.statusPanes[1], "字数:2");  // the new text is already in place
-  EXPECT_EQ(state_.novelText, "abcd");
+  // The open novel stays exactly as it was: tree, menus, texts, caption and settings path.
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "旧1"}));
+  EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
+  EXPECT_TRUE(view_.last.menus.bookmarkManageEnabled);
+  EXPECT_EQ(view_.last.statusPanes[0], "小说名:known");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数:0");
+  EXPECT_EQ(view_.last.caption, "known - VelmoraTXT小说阅读器 v4.012");
+  EXPECT_EQ(state_.novelText, "x");
+  EXPECT_EQ(state_.program.novelName, "known");
+  EXPECT_EQ(state_.novelSettingsPath, SettingsFilePathFor(known));
   EXPECT_EQ(view_.last.recentSlots[0].caption, known);  // not pushed
   EXPECT_FALSE(FileExists(dir_.path() + "/new.vmcfg"));
 }
 
 TEST_F(ReaderSessionTest, AConfirmedFirstOpenDialogLetsTheLoadGoOn) {
   dialogs_.onFirstOpen = [this] {
-    WriteSetting(state_.novelSettingsPath, "设定", "分页方式", "支持分卷");
+    WriteSetting(dialogs_.target.settingsPath, "设定", "分页方式", "支持分卷");
     state_.program.firstOpenConfirmed = 1;
   };
   Session().OpenNovel(Novel("new.txt", "abcd"));
@@ -164,16 +171,18 @@ TEST_F(ReaderSessionTest, NoChapterHeadingStillCompletesTheLoad) {
     tree_.AddRoot("正文");
     return TreeBuildOutcome::Built;
   };
-  Session().OpenNovel(Novel("c.txt", "", "直接分页"));
+  Session().OpenNovel(Novel("c.txt", "x", "直接分页"));
   EXPECT_EQ(TreeTexts(), std::vector<std::string>{"正文"});
   EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
   EXPECT_EQ(view_.last.statusPanes[1], "字数:0");
 }
 
-TEST_F(ReaderSessionTest, ATamperedMethodDeletesTheConfigFileAndEndsTheProgram) {
+// The reaction ends the program, but takes out only the bad value: the ConfigFile with the
+// recent list, fonts and colours stays, and the novel opens with the default next time.
+TEST_F(ReaderSessionTest, ATamperedMethodIsRemovedWhereItStandsAndEndsTheProgram) {
   WriteSetting(state_.paths.configFile, "程序", "简繁", "不变化");
   std::string path = Novel("t.txt", "abc", "分页乱写");
-  std::string novelSettings = ReadFileBytes(SettingsFilePathFor(path)).value_or("");
+  WriteSetting(SettingsFilePathFor(path), "设定", "小说名称", "书");
   Session().OpenNovel(path);
 
   ASSERT_EQ(prompt_.shown.size(), 1u);
@@ -181,8 +190,9 @@ TEST_F(ReaderSessionTest, ATamperedMethodDeletesTheConfigFileAndEndsTheProgram) 
   EXPECT_EQ(prompt_.shown[0].title, "错误");
   EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::Error);
   EXPECT_EQ(prompt_.shown[0].buttons, PromptButtons::Ok);
-  EXPECT_FALSE(FileExists(state_.paths.configFile));
-  EXPECT_EQ(ReadFileBytes(SettingsFilePathFor(path)).value_or(""), novelSettings);
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "简繁"), "不变化");
+  EXPECT_EQ(ReadSetting(SettingsFilePathFor(path), "设定", "分页方式", "<gone>"), "<gone>");
+  EXPECT_EQ(ReadSetting(SettingsFilePathFor(path), "设定", "小说名称"), "书");
   EXPECT_EQ(exit_.calls, 1);
   EXPECT_EQ(exit_.code, 0);
   EXPECT_TRUE(builder_.methods.empty());
@@ -228,13 +238,44 @@ TEST_F(ReaderSessionTest, TheTextEndsAtTheFirstZeroByte) {
   EXPECT_EQ(view_.last.statusPanes[1], "字数:50");
 }
 
-TEST_F(ReaderSessionTest, AnUnreadableFileGivesAnEmptyNovel) {
-  std::string path = dir_.path() + "/missing.txt";
-  WriteSetting(SettingsFilePathFor(path), "设定", "分页方式", "直接分页");
-  state_.novelText = "old";
+TEST_F(ReaderSessionTest, AProgramWideTamperedMethodIsSetBackToChapters) {
+  WriteSetting(state_.paths.configFile, "程序", "分页方式", "坏");
+  WriteSetting(state_.paths.configFile, "历史", "历史2", "/some/novel.txt");
+  std::string path = Novel("t.txt", "abc");
+  WriteSetting(SettingsFilePathFor(path), "设定", "小说名称", "书");  // known, without a method of its own
   Session().OpenNovel(path);
-  EXPECT_EQ(state_.novelText, "");
-  EXPECT_EQ(builder_.methods.size(), 1u);
+  EXPECT_EQ(exit_.calls, 1);
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "分页方式"), "直接分页");
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史2"), "/some/novel.txt");
+}
+
+// Files that are no novel are named as such, and nothing of the open novel changes.
+TEST_F(ReaderSessionTest, UnreadableEmptyAndBinaryFilesAreRefusedWithTheirReason) {
+  std::string known = Novel("known.txt", "x", "直接分页");
+  BuildChapters("旧", 1);
+  Session().OpenNovel(known);
+  builder_.methods.clear();
+  std::string program(4096, '\0');
+  for (size_t i = 0; i < program.size(); i += 3) program[i] = static_cast<char>(i % 251);
+  const std::pair<std::string, const char*> cases[] = {
+      {dir_.path() + "/missing.txt", "无法读取文件"},
+      {Novel("empty.txt", ""), "文件是空的"},
+      {Novel("program.txt", "\x7f" "ELF\x02\x01\x01" + program), "这不是文本文件"},
+  };
+  for (const auto& [path, reason] : cases) {
+    prompt_.shown.clear();
+    Session().OpenNovel(path);
+    ASSERT_EQ(prompt_.shown.size(), 1u) << path;
+    EXPECT_EQ(prompt_.shown[0].text.rfind(reason, 0), 0u) << prompt_.shown[0].text;
+    EXPECT_NE(prompt_.shown[0].text.find(path), std::string::npos);
+    EXPECT_EQ(prompt_.shown[0].title, "错误");
+    EXPECT_EQ(dialogs_.firstOpenShown, 0);
+    EXPECT_FALSE(FileExists(SettingsFilePathFor(path)));
+    EXPECT_EQ(state_.novelText, "x");
+    EXPECT_EQ(view_.last.caption, "known - VelmoraTXT小说阅读器 v4.012");
+    EXPECT_EQ(view_.last.recentSlots[0].caption, known);
+  }
+  EXPECT_TRUE(builder_.methods.empty());
 }
 
 TEST_F(ReaderSessionTest, AnEmptyPathIsNeverOpened) {
@@ -389,8 +430,18 @@ TEST_F(ReaderSessionTest, ReopenQuestionThenCommandLine) {
     ++returned;
     textWhenReturning = state_.novelText;
   };
-  prompt_.answers = {PromptAnswer::Yes};
+  // A novel on the command line is opened without the question.
   ASSERT_TRUE(Session().Start(1, {dir_.path() + "/my", "novel.txt"}));
+  EXPECT_TRUE(prompt_.shown.empty());
+  EXPECT_EQ(returned, 0);
+  EXPECT_EQ(state_.novelText, "A");
+  EXPECT_EQ(view_.last.recentSlots[0].caption, arg);
+
+  // Without one, the last novel is offered.
+  session_.reset();
+  WriteSetting(state_.paths.configFile, "历史", "历史1", last);
+  prompt_.answers = {PromptAnswer::Yes};
+  ASSERT_TRUE(Session().Start(1, {}));
   ASSERT_EQ(prompt_.shown.size(), 1u);
   EXPECT_EQ(prompt_.shown[0].text, "是否恢复上次阅读小说内容？");
   EXPECT_EQ(prompt_.shown[0].title, "询问");
@@ -398,8 +449,6 @@ TEST_F(ReaderSessionTest, ReopenQuestionThenCommandLine) {
   EXPECT_EQ(prompt_.shown[0].buttons, PromptButtons::YesNo);
   EXPECT_EQ(returned, 1);
   EXPECT_EQ(textWhenReturning, "L");
-  EXPECT_EQ(state_.novelText, "A");  // the command line's novel is shown at the end
-  EXPECT_EQ(view_.last.recentSlots[0].caption, arg);
 }
 
 TEST_F(ReaderSessionTest, NoReopensNothingAndDebugOpensNothing) {
@@ -416,10 +465,10 @@ TEST_F(ReaderSessionTest, ATamperedNovelReopenedAtStartEndsTheStart) {
   std::string last = Novel("last.txt", "L", "坏值");
   WriteSetting(state_.paths.configFile, "历史", "历史1", last);
   prompt_.answers = {PromptAnswer::Yes};
-  EXPECT_FALSE(Session().Start(1, {Novel("arg.txt", "A", "直接分页")}));
+  EXPECT_FALSE(Session().Start(1, {"Debug"}));
   EXPECT_EQ(exit_.calls, 1);
-  EXPECT_TRUE(builder_.methods.empty());  // the command line's novel is not opened
-  EXPECT_FALSE(FileExists(state_.paths.configFile));
+  EXPECT_TRUE(builder_.methods.empty());
+  EXPECT_FALSE(view_.last.debugMode);  // nothing runs after the end was asked for
 }
 
 TEST_F(ReaderSessionTest, NoReopenQuestionWhenTheLastNovelIsGone) {
@@ -465,9 +514,9 @@ class RealOpeningTest : public ReaderSessionTest {
  protected:
   RealOpeningTest() {
     dialogs_.onFirstOpen = [this] {
-      FirstOpenState s = FillFirstOpenDialog(state_.paths.configFile, state_.program);
+      FirstOpenState s = FillFirstOpenDialog(state_.paths.configFile, dialogs_.target.novelName, state_.program);
       if (onFilled) onFilled(s);
-      ConfirmFirstOpen(s, state_.novelSettingsPath, state_.program);
+      ConfirmFirstOpen(s, dialogs_.target.settingsPath, state_.program);
     };
   }
   ReaderSession& RealSession() {
@@ -506,12 +555,12 @@ TEST_F(RealOpeningTest, NoVolumeHeadingPromptsAndStops) {
     s.panel.volumes = true;
     ClickVolumes(s.panel);
   };
-  RealSession().OpenNovel(Novel("无卷.txt", ""));
+  RealSession().OpenNovel(Novel("无卷.txt", "没有卷的文字"));
   ASSERT_EQ(prompt_.shown.size(), 1u);
   EXPECT_EQ(prompt_.shown[0].text.rfind("分卷失败", 0), 0u);
   EXPECT_EQ(tree_.Count(), 0);
   EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
-  EXPECT_EQ(view_.last.statusPanes[1], "字数:0");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数:6");
 }
 
 TEST_F(RealOpeningTest, OpeningDuringASizePaginationLeavesOnlyTheNewTree) {

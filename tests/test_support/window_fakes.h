@@ -68,7 +68,8 @@ class RecordingView final : public MainWindowView {
 
 class FakeDialogs final : public ModalDialogs {
  public:
-  void ShowFirstOpenDialog() override {
+  void ShowFirstOpenDialog(const FirstOpenTarget& shownFor) override {
+    target = shownFor;
     ++firstOpenShown;
     if (onFirstOpen) onFirstOpen();
   }
@@ -77,6 +78,7 @@ class FakeDialogs final : public ModalDialogs {
     if (onDigit) onDigit();
   }
   std::function<void()> onFirstOpen, onDigit;
+  FirstOpenTarget target;  // of the last first-open dialog
   int firstOpenShown = 0, digitShown = 0;
 };
 
