@@ -50,7 +50,9 @@ NovelSettingsLocation NovelSettingsLocationFor(std::string_view novelPath, std::
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
   std::string folder = std::string(programDir) + "/" + kNovelSettingsFolder;
-  std::string kept = folder + "/" + FileNameOf(beside) + "-" + hex + ".vmcfg";
+  std::string name = FileNameOf(beside);
+  name.resize(name.size() - std::string_view(".vmcfg").size());
+  std::string kept = folder + "/" + name + "-" + hex + ".vmcfg";
   if (FileExists(beside) || (!FileExists(kept) && CanWriteInDirectory(DirectoryOf(beside)))) return {beside, false};
   CreateDirectory(folder);
   return {kept, true};

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include "core/ini_store.h"
+#include "test_support/read_only_dir.h"
+
 namespace vm {
 namespace {
 
@@ -43,6 +46,36 @@ TEST(ProgramPaths, HomeVariableOverridesTheExecutableDirectory) {
   EXPECT_FALSE(ProgramDirectory().empty());
   EXPECT_NE(ProgramDirectory(), "/tmp/书");
   if (saved) setenv("VELMORA_HOME", keep.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+TEST(NovelSettingsLocation, BesideTheNovelUnlessItsFolderCannotBeWritten) {
+  test::TempDir program;
+  test::TempDir writable;
+  std::string novel = writable.path() + "/书.txt";
+  NovelSettingsLocation beside = NovelSettingsLocationFor(novel, program.path());
+  EXPECT_EQ(beside.path, writable.path() + "/书.vmcfg");
+  EXPECT_FALSE(beside.inProgramFolder);
+
+  test::ReadOnlyDir readOnly({{"书.txt", "第1章\r\n"}, {"有设置.txt", "x"}, {"有设置.vmcfg", "[设定]\r\n"}});
+  if (!readOnly.ok()) GTEST_SKIP() << "no read-only folder can be made here";
+  std::string locked = readOnly.path() + "/书.txt";
+  NovelSettingsLocation kept = NovelSettingsLocationFor(locked, program.path());
+  EXPECT_TRUE(kept.inProgramFolder);
+  EXPECT_EQ(kept.path.rfind(program.path() + "/小说设置/书-", 0), 0u) << kept.path;
+  EXPECT_TRUE(WriteSetting(kept.path, "设定", "阅读位置", "3"));
+  EXPECT_EQ(NovelSettingsLocationFor(locked, program.path()).path, kept.path);  // found again
+  // Two novels of one name in different folders keep apart.
+  EXPECT_NE(NovelSettingsLocationFor(locked, program.path()).path,
+            NovelSettingsLocationFor(readOnly.path() + "/sub/书.txt", program.path()).path);
+  // Settings that lie beside a novel are read from there, even in a read-only folder.
+  EXPECT_EQ(NovelSettingsLocationFor(readOnly.path() + "/有设置.txt", program.path()).path,
+            readOnly.path() + "/有设置.vmcfg");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/program_paths.h"
 #include "pagination/first_open_dialog.h"
 #include "pagination/page_store.h"
+#include "test_support/read_only_dir.h"
 #include "test_support/temp_dir.h"
 #include "test_support/window_fakes.h"
 
@@ -276,6 +277,29 @@ TEST_F(ReaderSessionTest, UnreadableEmptyAndBinaryFilesAreRefusedWithTheirReason
     EXPECT_EQ(view_.last.recentSlots[0].caption, known);
   }
   EXPECT_TRUE(builder_.methods.empty());
+}
+
+// A novel on a read-only medium keeps its first-open choices in the program's folder, finds
+// them there next time, and the status bar says once where they are.
+TEST_F(ReaderSessionTest, ANovelInAFolderThatCannotBeWrittenKeepsItsSettingsInTheProgramFolder) {
+  test::ReadOnlyDir folder(std::map<std::string, std::string>{{"书.txt", "第1章 起\r\n正文。\r\n"}});
+  if (!folder.ok()) GTEST_SKIP() << "no read-only folder can be made here";
+  std::string novel = folder.path() + "/书.txt";
+  dialogs_.onFirstOpen = [this] {
+    EXPECT_TRUE(WriteSetting(dialogs_.target.settingsPath, "设定", "分页方式", "按字数分"));
+    state_.program.firstOpenConfirmed = 1;
+  };
+  Session().OpenNovel(novel);
+  ASSERT_EQ(dialogs_.firstOpenShown, 1);
+  std::string kept = dialogs_.target.settingsPath;
+  EXPECT_EQ(kept.rfind(state_.paths.programDir + "/小说设置/", 0), 0u) << kept;
+  EXPECT_EQ(state_.novelSettingsPath, kept);
+  EXPECT_EQ(view_.last.statusPanes[0], SettingsKeptElsewhereText(kept));
+  EXPECT_EQ(builder_.methods, std::vector<std::string>{"按字数分"});
+
+  Session().OpenNovel(novel);
+  EXPECT_EQ(dialogs_.firstOpenShown, 1);  // known now
+  EXPECT_EQ(builder_.methods, (std::vector<std::string>{"按字数分", "按字数分"}));
 }
 
 TEST_F(ReaderSessionTest, AnEmptyPathIsNeverOpened) {
