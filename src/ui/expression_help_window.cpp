@@ -37,6 +37,11 @@ ExpressionHelpWindow::ExpressionHelpWindow(wxWindow* parent)
   SetSizer(fill);
   SetSize(wxSize(kWidth, kHeight));
   CentreOnParent();
+  // Without a button the dialog would not close on Escape by itself.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && IsModal()) EndModal(wxID_CANCEL);
+    else event.Skip();
+  });
 }
 
 void ShowExpressionHelp(wxWindow* parent) {

@@ -124,7 +124,12 @@ TEST_F(HelpMenuWindowTest, ExpressionHelpWindowShowsTheHelpText) {
     for (char c : expected)
       if (c != '\r') lines += c;
     EXPECT_EQ(Gb(box->GetValue()), lines);
-    dialog.EndModal(wxID_CANCEL);
+    // Escape closes it.
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    dialog.ProcessWindowEvent(escape);
+    EXPECT_FALSE(dialog.IsModal() && dialog.IsShown()) << "Escape left the window open";
+    if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
   });
   Choose(window, menu_id::kAboutExpressions);
   EXPECT_TRUE(help.Fired());
