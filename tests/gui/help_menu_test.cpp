@@ -1,6 +1,7 @@
 // The items of "帮助(&H)" in the real main window, with the desktop's folders in a temporary
 // home.
 #include <wx/menu.h>
+#include <wx/webview.h>
 
 #include "core/main_window_model.h"
 #include "gui/main_window_fixture.h"
@@ -98,12 +99,16 @@ TEST_F(HelpMenuWindowTest, DesktopShortcutAndWebLinks) {
   const std::string home = std::string(kProductSite) + "/";
   EXPECT_EQ(window.Help().Browser().Opened(), (std::vector<std::string>{home, home}));
 
-  // The feedback page is loaded into the view; unreachable here, a local page stands in.
+  // The feedback page is loaded into the view; where the site cannot be reached, a local
+  // page stands in for it.
   ASSERT_TRUE(test::PumpUntil([&] { return window.View().LastLoadCompleted(); }));
   int localPages = window.View().LocalPagesShown();
   Choose(window, menu_id::kFeedback);
-  ASSERT_TRUE(test::PumpUntil(
-      [&] { return window.View().LastLoadCompleted() && window.View().LocalPagesShown() > localPages; }));
+  ASSERT_TRUE(test::PumpUntil([&] {
+    return window.View().LastLoadCompleted() &&
+           (window.View().LocalPagesShown() > localPages ||
+            Gb(window.View().Engine()->GetCurrentURL()) == FeedbackAddress());
+  }));
   EXPECT_EQ(prompt_.Asked().size(), 1u);
 }
 
