@@ -14,6 +14,7 @@ PACKAGES=(
   unicode-data fonts-wqy-zenhei
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool
+  desktop-file-utils xdg-user-dirs
 )
 
 missing=()

@@ -1,9 +1,12 @@
 #include "core/program_paths.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "core/encoding.h"
 #include "core/file_system.h"
@@ -23,14 +26,95 @@ ProgramPaths PathsFor(std::string_view programDir) {
   return p;
 }
 
-std::string ProgramDirectory() {
-  const char* home = std::getenv("VELMORA_HOME");
-  if (home && *home) return Utf8ToGb(home);
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? Utf8ToGb(value) : std::string();
+}
+
+std::string HomeDirectory() {
+  std::string home = Env("HOME");
+  if (!home.empty()) return home;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return Utf8ToGb(pw->pw_dir);
+  return std::string();
+}
+
+std::filesystem::path Os(std::string_view path) { return std::filesystem::path(GbToUtf8(path)); }
+
+}  // namespace
+
+std::string ExecutablePath() {
   char buf[4096];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
+  if (n <= 0) return std::string();
   buf[n] = '\0';
-  return DirectoryOf(Utf8ToGb(buf));
+  return Utf8ToGb(buf);
+}
+
+std::string ChooseProgramDirectory(const ProgramDirectoryInputs& in) {
+  if (!in.velmoraHome.empty()) return in.velmoraHome;
+  if (in.executableDirWritable && !in.installed) return in.executableDir;
+  std::string config = in.xdgConfigHome;
+  if (config.empty() || config.front() != '/') config = in.home + "/.config";
+  while (config.size() > 1 && config.back() == '/') config.pop_back();
+  return config + "/velmoratxt";
+}
+
+std::string InstalledDataDirectory(std::string_view executableDir) {
+  std::string dir = std::string(executableDir) + "/../share/velmoratxt";
+  std::error_code ec;
+  std::filesystem::path canonical = std::filesystem::canonical(Os(dir), ec);
+  if (ec || !std::filesystem::is_directory(canonical, ec)) return std::string();
+  return Utf8ToGb(canonical.string());
+}
+
+bool SeedProgramDirectory(std::string_view programDir, std::string_view dataDir) {
+  std::error_code ec;
+  std::filesystem::create_directories(Os(programDir), ec);
+  if (!std::filesystem::is_directory(Os(programDir), ec)) return false;
+  if (dataDir.empty()) return true;
+  for (const char* name : {"Config.ini", "过滤.dll", "模板"}) {
+    std::filesystem::path from = Os(std::string(dataDir) + "/" + name);
+    std::filesystem::path to = Os(std::string(programDir) + "/" + name);
+    if (!std::filesystem::exists(from, ec)) continue;
+    // Files the user already has stay as they are; only what is missing is added.
+    std::filesystem::copy(from, to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
+                          ec);
+  }
+  return true;
+}
+
+std::string ProgramDirectory() {
+  ProgramDirectoryInputs in;
+  in.velmoraHome = Env("VELMORA_HOME");
+  if (!in.velmoraHome.empty()) return in.velmoraHome;
+  std::string exe = ExecutablePath();
+  if (exe.empty()) return ".";
+  in.executableDir = DirectoryOf(exe);
+  in.executableDirWritable = ::access(GbToUtf8(in.executableDir).c_str(), W_OK) == 0;
+  std::string dataDir = InstalledDataDirectory(in.executableDir);
+  in.installed = !dataDir.empty();
+  in.xdgConfigHome = Env("XDG_CONFIG_HOME");
+  in.home = HomeDirectory();
+  std::string dir = ChooseProgramDirectory(in);
+  if (dir != in.executableDir) SeedProgramDirectory(dir, dataDir);
+  return dir;
+}
+
+std::string ResourceDirectory() {
+  std::string exe = ExecutablePath();
+  std::string exeDir = exe.empty() ? std::string() : DirectoryOf(exe);
+  if (!exeDir.empty()) {
+    if (std::string installed = InstalledDataDirectory(exeDir); !installed.empty()) return installed;
+    if (DirectoryExists(exeDir + "/resources")) return exeDir + "/resources";
+  }
+#ifdef VELMORA_RESOURCE_DIR
+  // The literal is compiled as GB18030 like every other one.
+  if (DirectoryExists(VELMORA_RESOURCE_DIR)) return VELMORA_RESOURCE_DIR;
+#endif
+  return std::string();
 }
 
 std::string SettingsFilePathFor(std::string_view novelPath) {

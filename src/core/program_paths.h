@@ -17,8 +17,43 @@ struct ProgramPaths {
 
 ProgramPaths PathsFor(std::string_view programDir);
 
-// The directory of the running executable, or $VELMORA_HOME when it is set and not empty.
+// The running executable's full path with links resolved; empty when it cannot be found.
+std::string ExecutablePath();
+
+// What decides where the program keeps its files (GB18030 texts; empty when unset).
+struct ProgramDirectoryInputs {
+  std::string velmoraHome;         // $VELMORA_HOME
+  std::string executableDir;       // the directory of the executable
+  bool executableDirWritable = false;
+  bool installed = false;          // an installed program: its data folder lies beside its bin folder
+  std::string xdgConfigHome;       // $XDG_CONFIG_HOME
+  std::string home;                // $HOME
+};
+
+// The directory for Config.ini, the template folder and the junk-phrase file: $VELMORA_HOME
+// when set; else the executable's directory when it can be written and is not an installed
+// program's (a build folder, a portable copy); else "velmoratxt" in $XDG_CONFIG_HOME (used only
+// when absolute), by default $HOME/.config/velmoratxt.
+std::string ChooseProgramDirectory(const ProgramDirectoryInputs& in);
+
+// The directory where the program keeps its files, chosen by ChooseProgramDirectory for the
+// running process. A per-user settings folder is created and seeded from the installed data
+// (SeedProgramDirectory) when the program starts from an installation.
 std::string ProgramDirectory();
+
+// The installed data folder of a program whose executable lies in `executableDir`
+// (executableDir/../share/velmoratxt), or empty when there is none.
+std::string InstalledDataDirectory(std::string_view executableDir);
+
+// Copies what the installation provides ("Config.ini", the template folder "模板",
+// "过滤.dll") from `dataDir` into `programDir`, creating it; files already there are kept.
+// Returns false when `programDir` cannot be created.
+bool SeedProgramDirectory(std::string_view programDir, std::string_view dataDir);
+
+// The folder of the program's resources (icons, help text): the installed data folder, else
+// "resources" beside the executable (a portable copy), else the source tree's folder the
+// program was built from; empty when none exists.
+std::string ResourceDirectory();
 
 // The NovelSettingsFile of a novel: every ".txt" (any letter case) in the file name becomes
 // ".vmcfg", and every occurrence of the file name in the path is replaced by the result. A

@@ -43,8 +43,10 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   displayView_ = std::make_unique<WxDisplay>(this, *tree_, *view_, reading_->Navigator());
   display_ = std::make_unique<DisplayController>(state_.paths.configFile, state_.paths.templateDirectory,
                                                  *displayView_, *displayView_);
+  help_ = std::make_unique<HelpMenuCommands>(*this, prompt_, *view_);
   SessionPorts ports{*this, prompt_, dialogs_, loading_, *this, pump_, *view_, *this};
   SessionHooks hooks;
+  hooks.contextMenuEntryInstalled = [this] { return help_->Logic().ContextMenuEntryInstalled(); };
   hooks.closePageStore = [this] { store_.ClosePageStore(); };
   hooks.applyDisplaySettings = [this] { display_->LoadAndApply(); };
   hooks.returnToLastPosition = [this] {
@@ -53,6 +55,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   };
   session_ = std::make_unique<ReaderSession>(state_, treeModel_, *builder_, ports, std::move(hooks));
   BindCommands();
+  help_->Bind();
   syncTimer_.Bind(wxEVT_TIMER, &MainWindow::OnSyncTimer, this);
   syncTimer_.Start(kTreeSyncMs);
 }

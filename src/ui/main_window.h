@@ -18,6 +18,7 @@
 #include "pagination/chapter_tree.h"
 #include "pagination/page_store.h"
 #include "pagination/reader_session.h"
+#include "ui/help_menu_commands.h"
 #include "ui/loading_window.h"
 #include "ui/main_menu.h"
 #include "ui/reader_dialogs.h"
@@ -66,6 +67,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   MainMenu& Menu() { return menu_; }
   MainStatusBar& Status() { return *status_; }
   PageReading& Reading() { return *reading_; }
+  HelpMenuCommands& Help() { return *help_; }
   bool Ended() const { return ended_; }
 
  private:
@@ -90,6 +92,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   std::unique_ptr<PageReading> reading_;
   std::unique_ptr<WxDisplay> displayView_;
   std::unique_ptr<DisplayController> display_;
+  std::unique_ptr<HelpMenuCommands> help_;
   std::unique_ptr<ReaderSession> session_;
 
   ChapterTreeView* tree_ = nullptr;

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 
+#include "core/file_system.h"
 #include "core/ini_store.h"
 #include "test_support/read_only_dir.h"
+#include "test_support/temp_dir.h"
 
 namespace vm {
 namespace {
@@ -46,6 +48,60 @@ TEST(ProgramPaths, HomeVariableOverridesTheExecutableDirectory) {
   EXPECT_FALSE(ProgramDirectory().empty());
   EXPECT_NE(ProgramDirectory(), "/tmp/书");
   if (saved) setenv("VELMORA_HOME", keep.c_str(), 1);
+}
+
+TEST(ChooseProgramDirectory, WritableProgramFolderElseTheUsersConfigFolder) {
+  struct Case {
+    const char* name;
+    ProgramDirectoryInputs in;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"VELMORA_HOME first", {"/tmp/书", "/usr/bin", false, true, "/cfg", "/home/u"}, "/tmp/书"},
+      {"writable build folder", {"", "/src/build", true, false, "/cfg", "/home/u"}, "/src/build"},
+      {"read-only folder", {"", "/opt/vm", false, false, "/cfg/", "/home/u"}, "/cfg/velmoratxt"},
+      {"installed, even when writable (root)", {"", "/usr/bin", true, true, "", "/root"}, "/root/.config/velmoratxt"},
+      {"relative XDG_CONFIG_HOME ignored", {"", "/usr/bin", false, true, "cfg", "/home/u"}, "/home/u/.config/velmoratxt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ChooseProgramDirectory(c.in), c.expected) << c.name;
+}
+
+TEST(InstalledDataDirectory, OnlyBesideAnInstalledBinFolder) {
+  test::TempDir root;
+  ASSERT_TRUE(CreateDirectory(root.path() + "/bin"));
+  EXPECT_EQ(InstalledDataDirectory(root.path() + "/bin"), "");
+  ASSERT_TRUE(CreateDirectory(root.path() + "/share"));
+  ASSERT_TRUE(CreateDirectory(root.path() + "/share/velmoratxt"));
+  EXPECT_EQ(InstalledDataDirectory(root.path() + "/bin"), root.path() + "/share/velmoratxt");
+}
+
+TEST(SeedProgramDirectory, AddsWhatIsMissingAndKeepsTheUsersFiles) {
+  test::TempDir root;
+  const std::string data = root.path() + "/data";
+  ASSERT_TRUE(CreateDirectory(data));
+  ASSERT_TRUE(CreateDirectory(data + "/模板"));
+  ASSERT_TRUE(CreateDirectory(data + "/模板/默认"));
+  ASSERT_TRUE(WriteFileAtomically(data + "/模板/默认/list.htm", "template"));
+  ASSERT_TRUE(WriteFileAtomically(data + "/过滤.dll", "junk"));
+  ASSERT_TRUE(WriteFileAtomically(data + "/Config.ini", "seeded"));
+
+  const std::string dir = root.path() + "/config/velmoratxt";  // parents missing too
+  EXPECT_TRUE(SeedProgramDirectory(dir, data));
+  EXPECT_EQ(ReadFileBytes(dir + "/模板/默认/list.htm").value_or(""), "template");
+  EXPECT_EQ(ReadFileBytes(dir + "/过滤.dll").value_or(""), "junk");
+  EXPECT_EQ(ReadFileBytes(dir + "/Config.ini").value_or(""), "seeded");
+
+  // A second start keeps what the user changed and adds only what went missing.
+  ASSERT_TRUE(WriteFileAtomically(dir + "/Config.ini", "mine"));
+  ASSERT_TRUE(WriteFileAtomically(dir + "/模板/默认/list.htm", "my template"));
+  ASSERT_TRUE(RemoveFile(dir + "/过滤.dll"));
+  EXPECT_TRUE(SeedProgramDirectory(dir, data));
+  EXPECT_EQ(ReadFileBytes(dir + "/Config.ini").value_or(""), "mine");
+  EXPECT_EQ(ReadFileBytes(dir + "/模板/默认/list.htm").value_or(""), "my template");
+  EXPECT_EQ(ReadFileBytes(dir + "/过滤.dll").value_or(""), "junk");
+
+  // A folder that cannot be made.
+  EXPECT_FALSE(SeedProgramDirectory(root.path() + "/data/Config.ini/x", data));
 }
 
 }  // namespace
