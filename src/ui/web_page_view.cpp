@@ -1,5 +1,6 @@
 #include "ui/web_page_view.h"
 
+#include <wx/filefn.h>
 #include <wx/filesys.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
@@ -47,6 +48,7 @@ void WebPageView::Navigate(const std::string& address) {
   localPagePending_ = false;
   fillings_.clear();
   wxString utf = Wx(address);
+  requestedFile_ = IsLocalPath(address) ? utf : wxString();
   requestedUrl_ = IsLocalPath(address) ? wxFileSystem::FileNameToURL(wxFileName(utf)) : utf;
   web_->LoadURL(requestedUrl_);
 }
@@ -158,6 +160,10 @@ void WebPageView::OnError(wxWebViewEvent& event) {
   // an earlier address (an unreachable start page may fail after the first chapter was asked
   // for): only the document asked for last may be replaced by the local page.
   if (event.GetInt() == wxWEBVIEW_NAV_ERR_USER_CANCELLED || event.GetURL() != requestedUrl_) return;
+  // The template is loaded afresh for every page, so quick page turns cut its loads short,
+  // and the engine reports some of those as failures of the very address asked for last. A
+  // template that is there is no failure: the load asked for last fills it.
+  if (!requestedFile_.empty() && wxFileExists(requestedFile_)) return;
   // The engine's own error page may fail in turn; one local page is enough.
   if (localPagePending_ || showingLocalPage_) return;
   localPagePending_ = true;

@@ -91,6 +91,7 @@ class WebPageView final : public wxPanel, public PageView {
   int localPagesShown_ = 0;
   wxString failedUrl_;
   wxString requestedUrl_;  // what the last Navigate loads
+  wxString requestedFile_;  // its local file, when it is one
   std::vector<std::pair<std::string, std::string>> fillings_;  // element name, html (GB18030)
   std::function<void(const std::string&)> onNavigating_;
 };

@@ -191,6 +191,7 @@ void PageNavigator::ShowSelectedPage() {
     prompt_.Ask(kNoNovelOpen, kInformationTitle, PromptIcon::Information, PromptButtons::Ok);
     return;
   }
+  ++showings_;
   view_.Navigate(state_.program.templateFile);
   int item = window_.SelectedItem();
   if (item >= 0 && item < tree_.Count() && IsRoot(tree_, item)) window_.ExpandItem(item);
@@ -216,10 +217,11 @@ void PageNavigator::ShowSelectedPage() {
 }
 
 bool PageNavigator::RenderPage(std::string_view pageText, int subPage) {
+  const uint64_t showing = showings_;
   int item = window_.SelectedItem();
   std::string itemText = item >= 0 && item < tree_.Count() ? tree_.Item(item).text : std::string();
   BuiltPage page = BuildPage(pageText, subPage, item, itemText, options_, store_, state_.program, pump_);
-  if (page.cancelled) return false;
+  if (page.cancelled || showing != showings_) return false;
   window_.SetStatusText(kPaneLines, kLinesLabel + NumberToText(page.lineCount));
   window_.SetStatusText(kPaneChars, kCharsLabel + NumberToText(page.displayChars));
   WritePageToView(view_, itemText, page.text);
@@ -288,6 +290,7 @@ void PageNavigator::OnTimerFired(PageTimer timer) {
     case PageTimer::SubPage:
       // The link itself loaded the template with "?P=n"; the filling goes into a fresh
       // load of the template made by the program, as with the other page commands.
+      ++showings_;
       store_.GoToRecord(pendingSubPageRecord_);
       view_.Navigate(state_.program.templateFile);
       RenderPage(store_.ReadContent(), state_.program.subPage);

@@ -60,7 +60,7 @@ class PageNavigator {
   void ReturnToReadingPosition();
   // Builds the page for the selected item, fills the view and the "Line:"/"Num:" panes.
   // Returns false, having shown nothing, when the work was superseded meanwhile (another
-  // novel was opened while it let events run).
+  // novel was opened, or another page asked for, while it let events run).
   bool RenderPage(std::string_view pageText, int subPage);
 
   void HandleViewNavigation(std::string_view address);
@@ -89,6 +89,10 @@ class PageNavigator {
   EventPump& pump_;
   RenderOptions& options_;
   int64_t pendingSubPageRecord_ = 0;
+  // Counts the pages asked for. Laying a page out lets events run, and a newer selection
+  // may be shown meanwhile: the older showing then writes nothing more (no page, caption or
+  // reading position), so the last selection always wins.
+  uint64_t showings_ = 0;
 };
 
 }  // namespace vm

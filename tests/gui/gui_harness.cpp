@@ -97,6 +97,15 @@ bool PressKeyInWindow(const std::string& caption, const std::string& key) {
   return true;
 }
 
+bool PressKeysInWindowMeanwhile(const std::string& caption, const std::string& key, int count, int delayMs) {
+  std::string focus = FocusCommand(caption);
+  if (focus.empty()) return false;
+  std::string keys;
+  for (int i = 0; i < count; ++i) keys += " " + ShellQuoted(key);
+  Run("(" + focus + " key --clearmodifiers --delay " + std::to_string(delayMs) + keys + ") >/dev/null 2>&1 &");
+  return true;
+}
+
 bool FocusWindow(const std::string& caption) {
   std::string focus = FocusCommand(caption);
   if (focus.empty()) return false;

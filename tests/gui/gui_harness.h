@@ -49,6 +49,10 @@ bool ClickButton(wxWindow* parent, const wxString& name);
 // through the X server. Returns whether the window was found.
 bool PressKeyInWindow(const std::string& caption, const std::string& key);
 
+// Like PressKeyInWindow, `count` times, `delayMs` apart, while the caller goes on running
+// events (the presses come from a process of their own).
+bool PressKeysInWindowMeanwhile(const std::string& caption, const std::string& key, int count, int delayMs);
+
 // Waits (running events) for a shown window with exactly that caption and gives it the
 // keyboard focus through the X server (there is no window manager to do it on a click).
 bool FocusWindow(const std::string& caption);

@@ -136,6 +136,37 @@ TEST_F(ReadingTest, RightArrowKeyInThePageTurnsToTheNextChapter) {
   EXPECT_EQ(window.Reading().SelectedItem(), 1);
 }
 
+// Quick moves through the tree (a key held down) end on the last selection: its page is
+// shown and its caption and position are written, never those of a move on the way.
+TEST_F(ReadingTest, FastTreeMovesShowTheLastSelectedChapter) {
+  std::string text;
+  // Chapters long enough that laying one out lets events run, so moves arrive in the middle.
+  std::string filler;
+  for (int line = 0; line < 800; ++line) filler += "　　夜色渐深，灯火一盏盏亮起。\r\n";
+  for (int i = 1; i <= 50; ++i)
+    text += "第" + std::to_string(i) + "章 题" + std::to_string(i) + "\r\n内容" + std::to_string(i) + "。\r\n" + filler;
+  std::string novel = WriteNovel("快速.txt", text);
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(novel), "设定", "小说名称", "快速"));
+  MainWindow& window = Open({novel});
+  ASSERT_EQ(window.Tree().MirroredCount(), 51);
+  window.Tree().SelectItem(window.Tree().IdOf(1));
+  ASSERT_TRUE(WaitForPage(window, "第1章 题1", "内容1。"));
+  window.Tree().SetFocus();
+
+  ASSERT_TRUE(test::PressKeysInWindowMeanwhile(Gb(window.GetTitle()), "Down", 40, 10));
+  ASSERT_TRUE(test::PumpUntil([&] { return window.Reading().SelectedItem() == 41; }));
+  EXPECT_TRUE(WaitForPage(window, "第41章 题41", "内容41。"));
+  // Whatever was still on its way has landed by now and must not have replaced it.
+  for (int i = 0; i < 100; ++i) {
+    test::PumpPending();
+    wxMilliSleep(10);
+  }
+  EXPECT_EQ(window.View().ElementHtml("BookName"), "第41章 题41");
+  EXPECT_NE(window.View().ElementHtml("BookContent").find("内容41。"), std::string::npos);
+  EXPECT_EQ(Gb(window.GetTitle()), "第41章 题41 - 正文 - 快速 - VelmoraTXT小说阅读器 v4.012");
+  EXPECT_EQ(StoredPosition(novel), "41");
+}
+
 TEST_F(ReadingTest, TheStoredPositionIsWhereTheMenuAndTheNextStartReturn) {
   std::string novel = KnownNovel();
   {

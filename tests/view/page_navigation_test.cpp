@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "pagination/pagination_fakes.h"
 #include "test_support/temp_dir.h"
+#include "test_support/window_fakes.h"
 
 namespace vm {
 namespace {
@@ -103,6 +104,25 @@ class NavigationTest : public ::testing::Test {
 
 const char* const kChapters =
     "简介：真正文化。\r\n第1章 甲\r\n甲文。\r\n第2章 乙\r\n公正文明。\r\n第3章 丙\r\n丙文。\r\n";
+
+// A selection made while the page of an earlier one is being laid out (the layout lets
+// events run) wins: the earlier showing writes neither its page nor caption nor position.
+TEST_F(NavigationTest, AShowingOvertakenByANewerSelectionWritesNothing) {
+  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
+  test::HookPump hook;
+  PageNavigator nav{state_, tree_, store_, view_, window_, prompt_, timers_, hook, options_};
+  hook.onCall = [&] {
+    window_.selected = 3;
+    nav.ShowSelectedPage();
+  };
+  window_.selected = 2;
+  nav.ShowSelectedPage();
+  ASSERT_GE(hook.calls, 1);
+  EXPECT_EQ(view_.elements["BookName"], "第3章 丙");
+  EXPECT_NE(view_.elements["BookContent"].find("丙文"), std::string::npos);
+  EXPECT_EQ(window_.caption, "第3章 丙 - 正文 - 书名 - VelmoraTXT小说阅读器 v4.012");
+  EXPECT_EQ(ReadingPosition(), "3");
+}
 
 TEST_F(NavigationTest, ThreeCuttingRulesForChapters) {
   Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
