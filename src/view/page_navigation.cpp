@@ -199,6 +199,15 @@ bool PageNavigator::RenderPage(std::string_view pageText, int subPage) {
   return true;
 }
 
+bool PageNavigator::ShowSubPage(int subPage) {
+  store_.GoToFirstRecord();
+  if (!store_.FindNextRecord(IndexIsSelectedItem(window_.SelectedItem()))) return false;
+  if (!store_.FindNextRecord(TitleIs(NumberToText(subPage)))) return false;
+  state_.program.subPage = subPage;
+  view_.Navigate(state_.program.templateFile);
+  return RenderPage(store_.ReadContent(), subPage);
+}
+
 void PageNavigator::ShowPreviousPage() {
   int item = window_.SelectedItem();
   if (item <= 0) {

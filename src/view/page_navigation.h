@@ -58,6 +58,9 @@ class PageNavigator {
   // Returns false, having shown nothing, when the work was superseded meanwhile (another
   // novel was opened while it let events run).
   bool RenderPage(std::string_view pageText, int subPage);
+  // Shows SubPage `subPage` of the selected item's page, which showing the page has cut, at
+  // once (as its "?P=" link does after the delay). False when there is no such SubPage.
+  bool ShowSubPage(int subPage);
 
   void HandleViewNavigation(std::string_view address);
   void OnTimerFired(PageTimer timer);

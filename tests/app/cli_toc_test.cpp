@@ -107,6 +107,32 @@ TEST_F(CliTocTest, PositionsWhereEveryPageStarts) {
   EXPECT_EQ(chapters.out, GbToUtf8("0\t-1\t0\t正文\n1\t0\t18\t第1章 甲\n2\t0\t39\t第2章 乙\n"));
 }
 
+// find runs the whole-book search as the reader does with item INDEX selected.
+TEST_F(CliTocTest, FindPrintsTheSelectedItemAndThePosition) {
+  const std::string file = Novel("目录\r\n第1章 甲\r\n第2章 乙\r\n第1章 甲\r\n甲文Abc。\r\n第2章 乙\r\n乙文abc。\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"find", file, "abc"}, 0, "3\t41\n"},
+      {{"find", file, "abc", "--case"}, 0, "4\t62\n"},
+      {{"find", file, "abc", "--from", "4", "--up"}, 0, "3\t41\n"},
+      {{"find", file, "第2章", "--from", "1"}, 0, "2\t17\n"},
+      {{"find", file, "目录", "--from", "3", "--up"}, 0, "3\t1\n"},  // before the first heading
+      {{"find", file, "ABC", "--case"}, 3, ""},
+      {{"find", file, "abc", "--from", "9"}, 2, ""},
+      {{"find", file}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    CliRun run = Run(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.back();
+    EXPECT_EQ(run.out, c.out) << c.args.back();
+  }
+  EXPECT_EQ(Run({"find", file, "xyz"}).err, GbToUtf8("查找结束！\n"));
+}
+
 TEST_F(CliTocTest, OwnExpressionsArriveAsGbk) {
   const std::string file = Novel("卷一 天\r\n回一 地\r\n卷二 人\r\n回二 和\r\n");
   CliRun run = Run({"toc", file, "--method", "支持分卷", "--volume-expr", "卷.*?\\n", "--page-expr", "回.{2}"});

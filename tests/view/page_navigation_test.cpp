@@ -24,6 +24,10 @@ struct FakeView : PageView {
   }
   void SetElementHtml(const std::string& n, const std::string& h) override { elements[n] = h; }
   std::string GetSelectedText() override { return {}; }
+  void HighlightText(const std::string& text, int focus) override { highlights.emplace_back(text, focus); }
+  void ShowNextMark() override { ++nextMarks; }
+  std::vector<std::pair<std::string, int>> highlights;
+  int nextMarks = 0;
 };
 
 struct FakeWindow : ReaderWindow {
