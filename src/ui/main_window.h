@@ -31,6 +31,7 @@ class ChapterTreeView;
 class MainStatusBar;
 class PageReading;
 class WxDisplay;
+class WxFindCommand;
 class PageStrip;
 class WebPageView;
 
@@ -65,6 +66,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   MainMenu& Menu() { return menu_; }
   MainStatusBar& Status() { return *status_; }
   PageReading& Reading() { return *reading_; }
+  WxFindCommand& Finder() { return *find_; }
   bool Ended() const { return ended_; }
 
  private:
@@ -87,6 +89,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   WxModalDialogs dialogs_;
   std::unique_ptr<SplittingTreeBuilder> builder_;
   std::unique_ptr<PageReading> reading_;
+  std::unique_ptr<WxFindCommand> find_;
   std::unique_ptr<WxDisplay> displayView_;
   std::unique_ptr<DisplayController> display_;
   std::unique_ptr<ReaderSession> session_;
