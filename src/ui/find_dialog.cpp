@@ -3,6 +3,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "core/text.h"
 #include "ui/wx_text.h"
 
 namespace vm::ui {
@@ -83,7 +84,8 @@ FindDialog::FindDialog(wxWindow* parent, FindRequest& request, UserPrompt& promp
 }
 
 void FindDialog::TakeInput() {
-  model_.text = Gb(text_->GetValue());
+  // The toolkit ends the box's lines with LF alone; the novels end theirs with CR LF.
+  model_.text = TextReplace(Gb(text_->GetValue()), "\n", "\r\n");
   model_.wholeBook = book_->GetValue();
   model_.caseSensitive = caseSensitive_->GetValue();
   model_.upward = up_->GetValue();
