@@ -23,7 +23,8 @@ namespace {
 
 // UTF-8, for the terminal (plain literals are GB18030 in this program).
 const char* const kUsage = reinterpret_cast<const char*>(
-    u8"toc FILE [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N] [--positions]");
+    u8"toc FILE [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N] "
+    u8"[--positions]");
 
 void AppendEscaped(std::string& out, std::string_view utf8) {
   while (!utf8.empty()) {

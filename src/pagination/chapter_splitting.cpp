@@ -24,8 +24,8 @@ void ReportNoHeading(const char* message, SplitContext& ctx) {
 // Items are added while the matches are found, so the window stays responsive during the
 // whole search and a superseded load stops at once. An expression Boost gives up on matches
 // nothing, so the headings it found before giving up are taken back.
-LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExpression, int parent,
-                        SplitContext& ctx, int64_t offset) {
+LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExpression, int parent, SplitContext& ctx,
+                        int64_t offset) {
   const int first = ctx.tree.Count();
   bool cancelled = false;
   const MatchScan scan = pageExpression.ForEachMatch(text, [&](const TextMatch& m) {
@@ -57,8 +57,8 @@ std::string VolumeItemText(std::string_view match) {
   return WithoutLineBreaks(TextTrim(TextReplace(match, kLineBreak, "")));
 }
 
-LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpression, int parent,
-                              SplitContext& ctx, int64_t offset) {
+LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpression, int parent, SplitContext& ctx,
+                              int64_t offset) {
   return AddChapters(text, CompiledExpression(pageExpression), parent, ctx, offset);
 }
 
@@ -84,10 +84,10 @@ LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::stri
   for (size_t i = 0; i < m; ++i) {
     const size_t start = volumes[i].start;
     const size_t end = i + 1 < m ? volumes[i + 1].start : novelText.size();
-    int v = ctx.tree.AddRoot(VolumeItemText(novelText.substr(start, volumes[i].length)),
-                             static_cast<int64_t>(start) + 1);
-    LoadOutcome outcome = AddChapters(novelText.substr(start, end - start), chapters, v, ctx,
-                                      static_cast<int64_t>(start));
+    int v =
+        ctx.tree.AddRoot(VolumeItemText(novelText.substr(start, volumes[i].length)), static_cast<int64_t>(start) + 1);
+    LoadOutcome outcome =
+        AddChapters(novelText.substr(start, end - start), chapters, v, ctx, static_cast<int64_t>(start));
     if (outcome == LoadOutcome::Cancelled) return outcome;
     if (outcome == LoadOutcome::NoHeading) break;
     if (!ctx.pump.LetEventsRun()) return LoadOutcome::Cancelled;

@@ -42,12 +42,12 @@ std::string VolumeItemText(std::string_view match);     // every CR LF, then out
 
 // Adds one child of `parent` per match of `pageExpression` in `text`, letting events run
 // after each. Each item's position is where its match starts, counted in the novel: `text`
-// begins at byte `offset` + 1 of the novel (0 when `text` is the whole novel). No match (or an expression that does not compile, or that Boost gives up on
-// part-way, whose items are then taken back): closes the LoadingWindow,
-// asks "分页失败..." and, on Yes, sets settingsStartPage to 1 and opens the settings; the
-// result is then NoHeading.
-LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpression, int parent,
-                              SplitContext& ctx, int64_t offset = 0);
+// begins at byte `offset` + 1 of the novel (0 when `text` is the whole novel). No match (or
+// an expression that does not compile, or that Boost gives up on part-way, whose items are
+// then taken back): closes the LoadingWindow, asks "分页失败..." and, on Yes, sets
+// settingsStartPage to 1 and opens the settings; the result is then NoHeading.
+LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpression, int parent, SplitContext& ctx,
+                              int64_t offset = 0);
 
 // Builds the whole tree of a novel with volumes from `novelText` (the tree is expected
 // empty): "序" with the preface's size pages when text precedes the first volume match, then

@@ -40,8 +40,7 @@ class ChapterTree {
   void Reserve(size_t count) { items_.reserve(count); }
 
   // Both return the new item's index. AddChild expects a valid parent index.
-  int AddRoot(std::string text, int64_t position = kNoPosition, int image = kRootImage,
-              int selectedImage = kRootImage);
+  int AddRoot(std::string text, int64_t position = kNoPosition, int image = kRootImage, int selectedImage = kRootImage);
   int AddChild(int parent, std::string text, int64_t position = kNoPosition, int image = kItemImage,
                int selectedImage = kItemImage);
 

@@ -11,9 +11,7 @@ namespace vm::ui {
 
 WxFindCommand::WxFindCommand(wxFrame& frame, ReaderState& state, const ChapterTree& tree, PageStore& store,
                              PageReading& reading, WebPageView& view, UserPrompt& prompt)
-    : frame_(frame),
-      prompt_(prompt),
-      finder_(state, tree, store, reading, reading.Navigator(), view, prompt, *this) {}
+    : frame_(frame), prompt_(prompt), finder_(state, tree, store, reading, reading.Navigator(), view, prompt, *this) {}
 
 void WxFindCommand::ShowFindDialog(FindRequest& request) {
   FindDialog dialog(&frame_, request, prompt_);

@@ -45,8 +45,10 @@ void ContentFinder::RunFindCommand() {
 
 void ContentFinder::FindNext() {
   if (!found_ || request_.text.empty()) return;
-  if (request_.wholeBook) FindInBook(request_.position >= 1);
-  else view_.ShowNextMark();
+  if (request_.wholeBook)
+    FindInBook(request_.position >= 1);
+  else
+    view_.ShowNextMark();
 }
 
 void ContentFinder::HighlightInPage(const std::string& text, int focus) {

@@ -117,8 +117,10 @@ int64_t FindStart(const ChapterTree& tree, int selected, bool upward) {
   const int count = tree.Count();
   if (count == 0) return upward ? INT64_MAX : 1;
   int a;
-  if (upward) a = selected >= count - 1 ? selected : selected + 1;
-  else a = selected < 2 ? selected : selected - 1;
+  if (upward)
+    a = selected >= count - 1 ? selected : selected + 1;
+  else
+    a = selected < 2 ? selected : selected - 1;
   a = std::clamp(a, 0, count - 1);
   const int64_t position = tree.Item(a).position;
   if (position >= 1) return position;
@@ -138,8 +140,10 @@ BookHit FindInNovel(std::string_view novelText, const ChapterTree& tree, int sel
                     bool upward, bool caseSensitive, int64_t after) {
   BookHit hit;
   int64_t start;
-  if (after >= 1) start = upward ? after : after + static_cast<int64_t>(sought.size());
-  else start = FindStart(tree, selected, upward);
+  if (after >= 1)
+    start = upward ? after : after + static_cast<int64_t>(sought.size());
+  else
+    start = FindStart(tree, selected, upward);
   hit.position = upward ? FindBackward(novelText, sought, start, caseSensitive)
                         : FindForward(novelText, sought, start, caseSensitive);
   if (hit.position > 0) hit.item = ItemHolding(tree, hit.position);

@@ -113,7 +113,8 @@ PageCut CutPage(const ChapterTree& tree, int item, std::string_view novelText, s
 
 std::string ProgressText(int64_t position, size_t novelLength) {
   double percent = 0;
-  if (position > 0 && novelLength > 0) percent = RoundReal(static_cast<double>(position) * 100.0 / static_cast<double>(novelLength), 2);
+  if (position > 0 && novelLength > 0)
+    percent = RoundReal(static_cast<double>(position) * 100.0 / static_cast<double>(novelLength), 2);
   return std::string(kProgressLabel) + NumberToText(percent) + "%";
 }
 

@@ -22,9 +22,9 @@ namespace vm {
 struct PageCut {
   enum class Status { Ok, NoPage, StoreClosed } status = Status::NoPage;
   std::string title;
-  std::string text;        // what is handed to the renderer
-  int64_t position = 0;    // the item's position (1-based), shown as the progress
-  int64_t textStart = 0;   // 1-based position in the novel of the first byte of `text`
+  std::string text;       // what is handed to the renderer
+  int64_t position = 0;   // the item's position (1-based), shown as the progress
+  int64_t textStart = 0;  // 1-based position in the novel of the first byte of `text`
 };
 
 // Cuts the page of `item` (>= 1): from the store for "按字数分" and under a root "序",

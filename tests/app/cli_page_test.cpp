@@ -64,8 +64,9 @@ TEST_F(CliPageTest, PagePrintsTheCutPageBytes) {
 // A table of contents before the text: the real chapters in the second half of the tree show
 // their own bodies, in both methods.
 TEST_F(CliPageTest, TableOfContentsLeavesTheChaptersReadable) {
-  ASSERT_TRUE(WriteFileAtomically(novel_, "目录\r\n第1卷 春\r\n第1章 甲\r\n第2章 乙\r\n"
-                                          "第1卷 春\r\n第1章 甲\r\n甲文。\r\n第2章 乙\r\n乙文。\r\n"));
+  ASSERT_TRUE(WriteFileAtomically(novel_,
+                                  "目录\r\n第1卷 春\r\n第1章 甲\r\n第2章 乙\r\n"
+                                  "第1卷 春\r\n第1章 甲\r\n甲文。\r\n第2章 乙\r\n乙文。\r\n"));
   const std::tuple<const char*, const char*, const char*> cases[] = {
       {"直接分页", "3", "第1章 甲\r\n甲文。\r\n"},
       {"直接分页", "4", "第2章 乙\r\n乙文。\r\n"},

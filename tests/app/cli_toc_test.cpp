@@ -82,7 +82,8 @@ TEST_F(CliTocTest, InvalidBytesAreReplacedPerText) {
   EXPECT_EQ(run.out, "0\t-1\t" + GbToUtf8("正文") +
                          "\n1\t0\tX\xEF\xBF\xBD\\rY\n"
                          "2\t0\tX\xEF\xBF\xBD\\\\\n"
-                         "3\t0\tX\xEF\xBF\xBD" "0\n");
+                         "3\t0\tX\xEF\xBF\xBD"
+                         "0\n");
 }
 
 TEST_F(CliTocTest, VolumesWithAPrefaceAndSizePages) {

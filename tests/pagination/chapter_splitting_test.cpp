@@ -79,10 +79,12 @@ TEST_F(SplitTest, PositionsOfEveryItem) {
   };
   const Case cases[] = {
       {"chapters", "简介\r\n第1章 甲\r\n文\r\n第2章 乙\r\n", keys::kMethodChapters, 10000, {0, 7, 21}},
-      {"volumes with a preface", "前言\r\n第1卷 春\r\n第1章 甲\r\n文\r\n第2卷 秋\r\n第2章 乙\r\n",
-       keys::kMethodVolumes, 10000, {0, 1, 7, 17, 31, 41}},
-      {"preface in size pages", "aa\r\nbb\r\n第1卷 春\r\n第1章 甲\r\n", keys::kMethodVolumes, 0,
-       {0, 1, 5, 9, 19}},
+      {"volumes with a preface",
+       "前言\r\n第1卷 春\r\n第1章 甲\r\n文\r\n第2卷 秋\r\n第2章 乙\r\n",
+       keys::kMethodVolumes,
+       10000,
+       {0, 1, 7, 17, 31, 41}},
+      {"preface in size pages", "aa\r\nbb\r\n第1卷 春\r\n第1章 甲\r\n", keys::kMethodVolumes, 0, {0, 1, 5, 9, 19}},
       {"by size", "aaaa\r\nbbbb\r\ncc", keys::kMethodBySize, 4, {0, 1, 7, 13}},
   };
   for (const Case& c : cases) {
@@ -197,8 +199,8 @@ TEST_F(SplitTest, TableOfContentsGetsItsOwnItems) {
   const std::string toc = "第1卷 甲\r\n第1章 一\r\n第2卷 乙\r\n第2章 二\r\n";
   const std::string body = "第1卷 甲\r\n第1章 一\r\n文\r\n第2卷 乙\r\n第2章 二\r\n文\r\n";
   EXPECT_EQ(Build(toc + body, keys::kMethodVolumes), TreeBuildOutcome::Built);
-  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷 甲", "0:第1章 一", "-1:第2卷 乙", "2:第2章 二", "-1:第1卷 甲",
-                               "4:第1章 一", "-1:第2卷 乙", "6:第2章 二"}));
+  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷 甲", "0:第1章 一", "-1:第2卷 乙", "2:第2章 二", "-1:第1卷 甲", "4:第1章 一",
+                               "-1:第2卷 乙", "6:第2章 二"}));
   EXPECT_TRUE(prompt.shown.empty());
   EXPECT_EQ(tree.Item(4).position, static_cast<int64_t>(toc.size()) + 1);
   EXPECT_EQ(tree.Item(5).position, static_cast<int64_t>(toc.size()) + 11);

@@ -34,8 +34,7 @@ TEST(FindInBookDifferentialTest, ScansEqualTextFindAndTextFindLast) {
       for (bool caseSensitive : {true, false}) {
         SCOPED_TRACE(::testing::Message() << "size " << size << " start " << start << " case " << caseSensitive);
         EXPECT_EQ(FindForward(text, sought, start, caseSensitive), TextFind(text, sought, start, !caseSensitive));
-        EXPECT_EQ(FindBackward(text, sought, start, caseSensitive),
-                  TextFindLast(text, sought, start, !caseSensitive));
+        EXPECT_EQ(FindBackward(text, sought, start, caseSensitive), TextFindLast(text, sought, start, !caseSensitive));
       }
     }
   }
@@ -44,8 +43,14 @@ TEST(FindInBookDifferentialTest, ScansEqualTextFindAndTextFindLast) {
   longText.replace(65534, 3, "KEY");
   EXPECT_EQ(FindForward(longText, "key", 1, false), 65535);
   EXPECT_EQ(FindBackward(longText, "key", 70001, false), 65535);
-  EXPECT_EQ(FindForward("\xB0" "ab", "ab", 1, false), -1);
-  EXPECT_EQ(FindForward("\xB0" "ab", "b", 1, false), 3);
+  EXPECT_EQ(FindForward("\xB0"
+                        "ab",
+                        "ab", 1, false),
+            -1);
+  EXPECT_EQ(FindForward("\xB0"
+                        "ab",
+                        "b", 1, false),
+            3);
 }
 
 class BookFindTest : public ::testing::Test {
@@ -81,7 +86,7 @@ TEST_F(BookFindTest, StartingPointsAndTheItemHoldingTheHit) {
     bool upward;
     const char* sought;
     bool caseSensitive;
-    int item;         // -1: the selection stays
+    int item;          // -1: the selection stays
     int64_t position;  // -1: nothing found
   };
   const Case cases[] = {
