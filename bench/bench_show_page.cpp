@@ -25,6 +25,8 @@ struct NullView : vm::PageView {
   void Navigate(const std::string&) override {}
   void SetElementHtml(const std::string&, const std::string& html) override { filled += html.size(); }
   std::string GetSelectedText() override { return {}; }
+  void HighlightText(const std::string&, int) override {}
+  void ShowNextMark() override {}
 };
 
 struct NullWindow : vm::ReaderWindow {

@@ -1,6 +1,7 @@
 // velmoratxt-cli toc: prints the ChapterTree that opening a novel would build, one line per
-// item: index, parent index (-1 for a root) and the item text in UTF-8, separated by tabs,
-// with backslash, CR, LF and TAB escaped as \\, \r, \n and \t.
+// item: index, parent index (-1 for a root), with --positions the 1-based byte position where
+// the item's page starts in the novel (0 for the roots "正文" and "序"), and the item text in
+// UTF-8, separated by tabs, with backslash, CR, LF and TAB escaped as \\, \r, \n and \t.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +23,8 @@ namespace {
 
 // UTF-8, for the terminal (plain literals are GB18030 in this program).
 const char* const kUsage = reinterpret_cast<const char*>(
-    u8"toc FILE [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N]");
+    u8"toc FILE [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N] "
+    u8"[--positions]");
 
 void AppendEscaped(std::string& out, std::string_view utf8) {
   while (!utf8.empty()) {
@@ -67,6 +69,7 @@ int RunToc(const std::vector<std::string>& args) {
   std::string file;
   bool haveFile = false;
   bool optionsEnded = false;
+  bool positions = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (!optionsEnded && a == "--") {
@@ -75,6 +78,8 @@ int RunToc(const std::vector<std::string>& args) {
       if (haveFile) return TocUsage("only one FILE can be given");
       file = a;
       haveFile = true;
+    } else if (a == "--positions") {
+      positions = true;
     } else if (std::string error; TakePaginationOption(args, i, settings, error) != OptionResult::NotMine) {
       if (!error.empty()) return TocUsage(error);
     } else if (a.size() > 1 && a[0] == '-') {
@@ -120,6 +125,10 @@ int RunToc(const std::vector<std::string>& args) {
     out += '\t';
     out += std::to_string(tree.Item(i).parent);
     out += '\t';
+    if (positions) {
+      out += std::to_string(tree.Item(i).position);
+      out += '\t';
+    }
     AppendEscaped(out, texts[static_cast<size_t>(i)]);
     out += '\n';
   }

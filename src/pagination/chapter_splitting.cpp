@@ -4,7 +4,6 @@
 
 #include "core/text.h"
 #include "pagination/expression_matcher.h"
-#include "pagination/first_occurrences.h"
 
 namespace vm {
 
@@ -25,12 +24,13 @@ void ReportNoHeading(const char* message, SplitContext& ctx) {
 // Items are added while the matches are found, so the window stays responsive during the
 // whole search and a superseded load stops at once. An expression Boost gives up on matches
 // nothing, so the headings it found before giving up are taken back.
-LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExpression, int parent,
-                        SplitContext& ctx) {
+LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExpression, int parent, SplitContext& ctx,
+                        int64_t offset) {
   const int first = ctx.tree.Count();
   bool cancelled = false;
   const MatchScan scan = pageExpression.ForEachMatch(text, [&](const TextMatch& m) {
-    ctx.tree.AddChild(parent, ChapterItemText(text.substr(m.start, m.length)));
+    ctx.tree.AddChild(parent, ChapterItemText(text.substr(m.start, m.length)),
+                      offset + static_cast<int64_t>(m.start) + 1);
     cancelled = !ctx.pump.LetEventsRun();
     return !cancelled;
   });
@@ -43,25 +43,23 @@ LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExp
   return LoadOutcome::Built;
 }
 
-// Bytes first..last (1-based, inclusive) of the text; empty when first is not a position of
-// the text or last < first, so a heading that was not found never reads outside the text.
-std::string_view Bytes(std::string_view text, int first, int last) {
-  if (first < 1 || static_cast<size_t>(first) > text.size() || last < first) return {};
-  size_t end = std::min(static_cast<size_t>(last), text.size());
-  return text.substr(static_cast<size_t>(first) - 1, end - static_cast<size_t>(first) + 1);
-}
+// A heading text on one line: the line breaks the trimming leaves (a lone LF of a text with
+// LF-only line ends, a lone CR) would make a tree row, a caption or a bookmark line break.
+std::string WithoutLineBreaks(std::string text) { return TextReplace(TextReplace(text, "\n", ""), "\r", ""); }
 
 }  // namespace
 
-std::string ChapterItemText(std::string_view match) { return TextReplace(TextTrimEnd(match), kLineBreak, ""); }
+std::string ChapterItemText(std::string_view match) {
+  return WithoutLineBreaks(TextReplace(TextTrimEnd(match), kLineBreak, ""));
+}
 
-std::string VolumeItemText(std::string_view match) { return TextTrim(TextReplace(match, kLineBreak, "")); }
+std::string VolumeItemText(std::string_view match) {
+  return WithoutLineBreaks(TextTrim(TextReplace(match, kLineBreak, "")));
+}
 
-std::string VolumeLookupText(std::string_view match) { return TextReplace(TextTrim(match), kLineBreak, ""); }
-
-LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpression, int parent,
-                              SplitContext& ctx) {
-  return AddChapters(text, CompiledExpression(pageExpression), parent, ctx);
+LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpression, int parent, SplitContext& ctx,
+                              int64_t offset) {
+  return AddChapters(text, CompiledExpression(pageExpression), parent, ctx, offset);
 }
 
 LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::string_view volumeExpression,
@@ -72,39 +70,24 @@ LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::stri
     return LoadOutcome::NoHeading;
   }
   const size_t m = volumes.size();
-
-  // Item texts and lookup texts, all positioned in one pass: sought[2i] is the item text of
-  // volume i, sought[2i+1] the lookup text of volume i (used as the end of volume i-1).
-  std::vector<std::string> sought;
-  sought.reserve(2 * m);
-  for (const TextMatch& v : volumes) {
-    std::string_view match = novelText.substr(v.start, v.length);
-    sought.push_back(VolumeItemText(match));
-    sought.push_back(VolumeLookupText(match));
-  }
-  const std::vector<int> positions = FirstOccurrences(novelText, sought);
   const CompiledExpression chapters(pageExpression);
-  const int len = static_cast<int>(novelText.size());
 
+  // Every volume stands where it was matched, so a table of contents that repeats the
+  // headings before the text gets its own items instead of taking the real volumes' places.
+  const size_t first = volumes[0].start;
+  if (first > 0) {
+    int preface = ctx.tree.AddRoot(kPrefaceItem);
+    if (PaginateBySize(novelText.substr(0, first), pageSize, preface, ctx.tree, ctx.store, ctx.pump) ==
+        LoadOutcome::Cancelled)
+      return LoadOutcome::Cancelled;
+  }
   for (size_t i = 0; i < m; ++i) {
-    const int w = positions[2 * i];
-    if (i == 0 && w > 1) {
-      int preface = ctx.tree.AddRoot(kPrefaceItem);
-      if (PaginateBySize(Bytes(novelText, 1, w - 1), pageSize, preface, ctx.tree, ctx.store, ctx.pump) ==
-          LoadOutcome::Cancelled)
-        return LoadOutcome::Cancelled;
-    }
-    int v = ctx.tree.AddRoot(std::move(sought[2 * i]));
-    std::string_view slice;
-    if (i + 1 < m) {
-      const int next = positions[2 * (i + 1) + 1];
-      slice = next < 0 ? std::string_view() : Bytes(novelText, w, next - 1);
-    } else {
-      // The last volume runs to the end; one whose heading is not found in the text takes
-      // the whole text.
-      slice = w < 0 ? novelText : Bytes(novelText, w, len);
-    }
-    LoadOutcome outcome = AddChapters(slice, chapters, v, ctx);
+    const size_t start = volumes[i].start;
+    const size_t end = i + 1 < m ? volumes[i + 1].start : novelText.size();
+    int v =
+        ctx.tree.AddRoot(VolumeItemText(novelText.substr(start, volumes[i].length)), static_cast<int64_t>(start) + 1);
+    LoadOutcome outcome =
+        AddChapters(novelText.substr(start, end - start), chapters, v, ctx, static_cast<int64_t>(start));
     if (outcome == LoadOutcome::Cancelled) return outcome;
     if (outcome == LoadOutcome::NoHeading) break;
     if (!ctx.pump.LetEventsRun()) return LoadOutcome::Cancelled;

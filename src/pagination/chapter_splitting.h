@@ -7,6 +7,7 @@
 // ever read, whatever the expressions match.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,22 +34,25 @@ struct SplitContext {
   std::function<void()> openPaginationSettings;  // opens the SettingsDialog, not modal
 };
 
-// Item texts of a heading match (blanks are ASCII and full-width blanks).
+// Item texts of a heading match (blanks are ASCII and full-width blanks). Neither ever holds a
+// line break: after the trimming, every LF and then every CR left is removed too, so headings
+// of a text with LF-only (or CR-only) line ends make one-line items.
 std::string ChapterItemText(std::string_view match);    // trailing blanks, then every CR LF removed
 std::string VolumeItemText(std::string_view match);     // every CR LF, then outer blanks removed
-std::string VolumeLookupText(std::string_view match);   // outer blanks, then every CR LF removed
 
 // Adds one child of `parent` per match of `pageExpression` in `text`, letting events run
-// after each. No match (or an expression that does not compile, or that Boost gives up on
-// part-way, whose items are then taken back): closes the LoadingWindow,
-// asks "分页失败..." and, on Yes, sets settingsStartPage to 1 and opens the settings; the
-// result is then NoHeading.
-LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpression, int parent,
-                              SplitContext& ctx);
+// after each. Each item's position is where its match starts, counted in the novel: `text`
+// begins at byte `offset` + 1 of the novel (0 when `text` is the whole novel). No match (or
+// an expression that does not compile, or that Boost gives up on part-way, whose items are
+// then taken back): closes the LoadingWindow, asks "分页失败..." and, on Yes, sets
+// settingsStartPage to 1 and opens the settings; the result is then NoHeading.
+LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpression, int parent, SplitContext& ctx,
+                              int64_t offset = 0);
 
 // Builds the whole tree of a novel with volumes from `novelText` (the tree is expected
-// empty): "序" with the preface's size pages when text precedes the first volume heading,
-// then one root item per volume heading with the chapters of its slice. No volume heading:
+// empty): "序" with the preface's size pages when text precedes the first volume match, then
+// one root item per volume match with the chapters of its slice, which runs from its own match
+// to the next volume's match (the last one to the end of the text). No volume heading:
 // asks "分卷失败..." (as above) and gives NoHeading with nothing added. A volume without a
 // chapter stops the splitting after that volume's item; the result is still Built.
 LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::string_view volumeExpression,

@@ -14,13 +14,13 @@ void ChapterTree::RemoveFrom(int index) {
   ++clearCount_;
 }
 
-int ChapterTree::AddRoot(std::string text, int image, int selectedImage) {
-  items_.push_back(ChapterTreeItem{std::move(text), kNoParent, image, selectedImage});
+int ChapterTree::AddRoot(std::string text, int64_t position, int image, int selectedImage) {
+  items_.push_back(ChapterTreeItem{std::move(text), kNoParent, position, image, selectedImage});
   return Count() - 1;
 }
 
-int ChapterTree::AddChild(int parent, std::string text, int image, int selectedImage) {
-  items_.push_back(ChapterTreeItem{std::move(text), parent, image, selectedImage});
+int ChapterTree::AddChild(int parent, std::string text, int64_t position, int image, int selectedImage) {
+  items_.push_back(ChapterTreeItem{std::move(text), parent, position, image, selectedImage});
   return Count() - 1;
 }
 

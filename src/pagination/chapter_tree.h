@@ -1,6 +1,7 @@
 // The ChapterTree as a model, free of any toolkit: items are addressed by their index in the
-// order of adding (from 0), each with its GB18030 text, its parent (-1 for a root item) and
-// the indexes of its image and selected image in the tree's image list.
+// order of adding (from 0), each with its GB18030 text (never holding a line break), its
+// parent (-1 for a root item), where its page starts in the novel text and the indexes of its
+// image and selected image in the tree's image list.
 //
 // Items are only ever added at the end (as the last child of their parent or the last root),
 // all cleared at once, or dropped from some index on. A view mirrors the model by polling:
@@ -18,10 +19,15 @@ namespace vm {
 inline constexpr int kNoParent = -1;
 inline constexpr int kRootImage = 3;  // "正文", "序" and the volume headings
 inline constexpr int kItemImage = 2;  // chapters and size pages
+// The position of an item whose page does not start in the novel text ("正文", the "序" root).
+inline constexpr int64_t kNoPosition = 0;
 
 struct ChapterTreeItem {
   std::string text;
   int parent = kNoParent;
+  // 1-based byte position in the novel text where the item's page starts: a heading's own
+  // match, a size page's first byte; kNoPosition for the roots "正文" and "序".
+  int64_t position = kNoPosition;
   int image = kItemImage;
   int selectedImage = kItemImage;
 };
@@ -34,8 +40,9 @@ class ChapterTree {
   void Reserve(size_t count) { items_.reserve(count); }
 
   // Both return the new item's index. AddChild expects a valid parent index.
-  int AddRoot(std::string text, int image = kRootImage, int selectedImage = kRootImage);
-  int AddChild(int parent, std::string text, int image = kItemImage, int selectedImage = kItemImage);
+  int AddRoot(std::string text, int64_t position = kNoPosition, int image = kRootImage, int selectedImage = kRootImage);
+  int AddChild(int parent, std::string text, int64_t position = kNoPosition, int image = kItemImage,
+               int selectedImage = kItemImage);
 
   int Count() const { return static_cast<int>(items_.size()); }
   // Changes at every Clear, so an observer can tell a rebuilt tree from a grown one.

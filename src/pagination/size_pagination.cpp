@@ -24,7 +24,7 @@ size_t PageBoundary(std::string_view text, int pageSize, size_t start) {
 std::string SizePageTitle(int n) { return "第" + NumberToText(n) + "节"; }
 
 LoadOutcome PaginateBySize(std::string_view text, int pageSize, int parent, ChapterTree& tree, PageStore& store,
-                           EventPump& pump) {
+                           EventPump& pump, int64_t offset) {
   if (!store.ResetPageStore()) return LoadOutcome::Built;
   int n = 0;
   for (size_t c = 1; c <= text.size();) {
@@ -32,7 +32,7 @@ LoadOutcome PaginateBySize(std::string_view text, int pageSize, int parent, Chap
     ++n;
     std::string title = SizePageTitle(n);
     store.AppendPageRecord(title, text.substr(c - 1, last - c + 1), 0);
-    tree.AddChild(parent, std::move(title), kItemImage, kItemImage);
+    tree.AddChild(parent, std::move(title), offset + static_cast<int64_t>(c));
     if (!pump.LetEventsRun()) return LoadOutcome::Cancelled;
     c = last + 1;
   }

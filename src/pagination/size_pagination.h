@@ -4,6 +4,7 @@
 // together hold every byte of the text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,12 +29,13 @@ size_t PageBoundary(std::string_view text, int pageSize, size_t start);
 // Title of size page n: "第n节".
 std::string SizePageTitle(int n);
 
-// Resets the store, then per page n = 1, 2, ...: adds the item "第n节" under `parent`, appends
-// the record (Title "第n节", the page, Index 0) and lets events run. When the store cannot be
-// created nothing is added. Record n and item n hold the same page when `parent` is item 0
-// and the tree held only it.
+// Resets the store, then per page n = 1, 2, ...: adds the item "第n节" under `parent`, its
+// position the page's first byte in the novel (`text` begins at byte `offset` + 1 of the
+// novel), appends the record (Title "第n节", the page, Index 0) and lets events run. When the
+// store cannot be created nothing is added. Record n and item n hold the same page when
+// `parent` is item 0 and the tree held only it.
 LoadOutcome PaginateBySize(std::string_view text, int pageSize, int parent, ChapterTree& tree, PageStore& store,
-                           EventPump& pump);
+                           EventPump& pump, int64_t offset = 0);
 
 // Cuts `pageText` into SubPages appended with Titles "1", "2", ... and Index `itemIndex`,
 // without emptying the store (opening it when closed). Returns the number of pieces cut,

@@ -10,6 +10,7 @@
 #include "pagination/novel_opening.h"
 #include "ui/chapter_tree_view.h"
 #include "ui/display_view.h"
+#include "ui/find_command.h"
 #include "ui/main_status_bar.h"
 #include "ui/page_reading.h"
 #include "ui/page_strip.h"
@@ -40,6 +41,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   reading_ = std::make_unique<PageReading>(state_, treeModel_, store_,
                                            ReadingWidgets{*this, *tree_, *view_, *strip_, *status_, *address_},
                                            prompt_, pump_, [this](const std::string& path) { OpenNovel(path); });
+  find_ = std::make_unique<WxFindCommand>(*this, state_, treeModel_, store_, *reading_, *view_, prompt_);
   displayView_ = std::make_unique<WxDisplay>(this, *tree_, *view_, reading_->Navigator());
   display_ = std::make_unique<DisplayController>(state_.paths.configFile, state_.paths.templateDirectory,
                                                  *displayView_, *displayView_);
@@ -106,6 +108,8 @@ void MainWindow::BindCommands() {
   on(kConversionTraditional, [this] { ChooseConversion(ConversionMode::Traditional); });
   on(kFilterEnabled, [this] { GetMenuBar()->Check(kFilterEnabled, reading_->Navigator().ToggleJunkFilter()); });
   on(kReturnToPosition, [this] { reading_->Navigator().ReturnToReadingPosition(); });
+  on(kFind, [this] { find_->Find(); });
+  on(kFindNext, [this] { find_->FindNext(); });
   on(kDebugFirstOpen, [this] { dialogs_.ShowFirstOpenDialog({state_.program.novelName, state_.novelSettingsPath}); });
   on(kDebugDigitDefinition, [this] { dialogs_.ShowDigitDefinitionDialog(); });
   on(kDebugLoading, [this] { loading_.ShowLoadingWindow(true); });

@@ -32,6 +32,7 @@ class ChapterTreeView;
 class MainStatusBar;
 class PageReading;
 class WxDisplay;
+class WxFindCommand;
 class PageStrip;
 class WebPageView;
 
@@ -68,6 +69,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   MainStatusBar& Status() { return *status_; }
   PageReading& Reading() { return *reading_; }
   HelpMenuCommands& Help() { return *help_; }
+  WxFindCommand& Finder() { return *find_; }
   bool Ended() const { return ended_; }
 
  private:
@@ -90,6 +92,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   WxModalDialogs dialogs_;
   std::unique_ptr<SplittingTreeBuilder> builder_;
   std::unique_ptr<PageReading> reading_;
+  std::unique_ptr<WxFindCommand> find_;
   std::unique_ptr<WxDisplay> displayView_;
   std::unique_ptr<DisplayController> display_;
   std::unique_ptr<HelpMenuCommands> help_;

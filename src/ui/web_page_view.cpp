@@ -47,6 +47,7 @@ void WebPageView::Navigate(const std::string& address) {
   showingLocalPage_ = false;
   localPagePending_ = false;
   fillings_.clear();
+  highlighting_.clear();
   wxString utf = Wx(address);
   requestedFile_ = IsLocalPath(address) ? utf : wxString();
   requestedUrl_ = IsLocalPath(address) ? wxFileSystem::FileNameToURL(wxFileName(utf)) : utf;
@@ -71,6 +72,16 @@ void WebPageView::SetElementHtml(const std::string& elementName, const std::stri
 std::string WebPageView::GetSelectedText() {
   if (!navigated_) return {};
   return ReadText([](unsigned token) { return SelectedTextScript(token); });
+}
+
+void WebPageView::HighlightText(const std::string& text, int focus) {
+  if (!navigated_) return;
+  highlighting_ = HighlightScript(text, focus);
+  if (loadCompleted_) RunScript(highlighting_, false);
+}
+
+void WebPageView::ShowNextMark() {
+  if (navigated_ && loadCompleted_) RunScript(NextMarkScript(), false);
 }
 
 std::string WebPageView::ElementHtml(const std::string& elementName) {
@@ -128,6 +139,7 @@ void WebPageView::ScrollOneScreen(bool down) {
 
 void WebPageView::RunFillings() {
   for (const auto& [name, html] : fillings_) RunScript(SetElementHtmlScript(name, html), false);
+  if (!highlighting_.empty()) RunScript(highlighting_, false);
 }
 
 void WebPageView::OnNavigating(wxWebViewEvent& event) {

@@ -30,6 +30,8 @@ class WebPageView final : public wxPanel, public PageView {
   void Navigate(const std::string& address) override;
   void SetElementHtml(const std::string& elementName, const std::string& html) override;
   std::string GetSelectedText() override;
+  void HighlightText(const std::string& text, int focus) override;
+  void ShowNextMark() override;
 
   // The start page of the web site (the local welcome page when the site is unreachable).
   void ShowStartPage();
@@ -93,6 +95,7 @@ class WebPageView final : public wxPanel, public PageView {
   wxString requestedUrl_;  // what the last Navigate loads
   wxString requestedFile_;  // its local file, when it is one
   std::vector<std::pair<std::string, std::string>> fillings_;  // element name, html (GB18030)
+  std::string highlighting_;  // the marking script of this navigation, run after its fillings
   std::function<void(const std::string&)> onNavigating_;
 };
 

@@ -1,5 +1,6 @@
 #include "view/page_navigation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/encoding.h"
@@ -28,7 +29,7 @@ constexpr const char* kSubPageMarker = "?P=";
 
 bool IsRoot(const ChapterTree& tree, int item) { return tree.Item(item).parent == kNoParent; }
 
-PageCut ReadStoredPage(int item, PageStore& store) {
+PageCut ReadStoredPage(const ChapterTree& tree, int item, PageStore& store) {
   PageCut cut;
   if (!store.IsPageStoreOpen()) {
     cut.status = PageCut::Status::StoreClosed;
@@ -38,12 +39,9 @@ PageCut ReadStoredPage(int item, PageStore& store) {
   cut.status = PageCut::Status::Ok;
   cut.title = store.ReadTitle();
   cut.text = store.ReadContent();
-  cut.position = 0;
+  cut.position = tree.Item(item).position;
+  cut.textStart = cut.position;
   return cut;
-}
-
-std::string Bytes(std::string_view text, int firstPos, int endPos) {  // 1-based, end excluded
-  return std::string(text.substr(static_cast<size_t>(firstPos) - 1, static_cast<size_t>(endPos - firstPos)));
 }
 
 int HexValue(char c) {
@@ -92,55 +90,31 @@ bool HasUrlScheme(std::string_view s) {
 
 }  // namespace
 
-int VolumePosition(const ChapterTree& tree, int item, std::string_view novelText, std::string_view method) {
-  if (method != keys::kMethodVolumes || item < 0 || item >= tree.Count()) return 0;
-  int volume = IsRoot(tree, item) ? item : tree.Item(item).parent;
-  const std::string& name = tree.Item(volume).text;
-  if (name == kPrefaceRoot && volume == 0) return 0;
-  int found = TextFind(novelText, name);
-  return found < 0 ? 0 : found;
-}
-
 PageCut CutPage(const ChapterTree& tree, int item, std::string_view novelText, std::string_view method,
                 PageStore& store) {
   PageCut cut;
   if (item < 1 || item >= tree.Count()) return cut;
-  if (method == keys::kMethodBySize) return ReadStoredPage(item, store);
-  if (tree.Item(item).parent == 0 && tree.Item(0).text == kPrefaceRoot) return ReadStoredPage(item, store);
+  if (method == keys::kMethodBySize) return ReadStoredPage(tree, item, store);
+  if (tree.Item(item).parent == 0 && tree.Item(0).text == kPrefaceRoot) return ReadStoredPage(tree, item, store);
 
   cut.status = PageCut::Status::Ok;
   cut.title = tree.Item(item).text;
-  int volumePos = VolumePosition(tree, item, novelText, method);
-  int length = static_cast<int>(novelText.size());
-  if (item == tree.Count() - 1) {
-    int pos = TextFindLast(novelText, cut.title);
-    if (pos < 0) {
-      cut.text = std::string(novelText);
-      cut.position = 0;
-    } else {
-      cut.text = Bytes(novelText, pos, length + 1);
-      cut.position = pos;
-    }
-  } else if (item == 1) {
-    int pos = TextFind(novelText, tree.Item(2).text, volumePos);
-    if (pos > 0) {
-      cut.text = Bytes(novelText, 1, pos);
-      cut.position = pos;
-    }
-  } else {
-    int pos = TextFind(novelText, cut.title, volumePos);
-    if (pos > 0) {
-      cut.position = pos;
-      int end = TextFind(novelText, tree.Item(item + 1).text, pos);
-      if (end > 0) cut.text = Bytes(novelText, pos, end);
-    }
+  cut.position = tree.Item(item).position;
+  const int64_t length = static_cast<int64_t>(novelText.size());
+  const int64_t first = item == 1 ? 1 : cut.position;
+  const int64_t end = item == tree.Count() - 1 ? length + 1 : std::min(tree.Item(item + 1).position, length + 1);
+  // An item without a position (a tree not built from this text) shows nothing.
+  if (first >= 1 && first < end) {
+    cut.textStart = first;
+    cut.text = std::string(novelText.substr(static_cast<size_t>(first - 1), static_cast<size_t>(end - first)));
   }
   return cut;
 }
 
-std::string ProgressText(int position, size_t novelLength) {
+std::string ProgressText(int64_t position, size_t novelLength) {
   double percent = 0;
-  if (position > 0 && novelLength > 0) percent = RoundReal(position * 100.0 / static_cast<double>(novelLength), 2);
+  if (position > 0 && novelLength > 0)
+    percent = RoundReal(static_cast<double>(position) * 100.0 / static_cast<double>(novelLength), 2);
   return std::string(kProgressLabel) + NumberToText(percent) + "%";
 }
 
@@ -226,6 +200,15 @@ bool PageNavigator::RenderPage(std::string_view pageText, int subPage) {
   window_.SetStatusText(kPaneChars, kCharsLabel + NumberToText(page.displayChars));
   WritePageToView(view_, itemText, page.text);
   return true;
+}
+
+bool PageNavigator::ShowSubPage(int subPage) {
+  store_.GoToFirstRecord();
+  if (!store_.FindNextRecord(IndexIsSelectedItem(window_.SelectedItem()))) return false;
+  if (!store_.FindNextRecord(TitleIs(NumberToText(subPage)))) return false;
+  state_.program.subPage = subPage;
+  view_.Navigate(state_.program.templateFile);
+  return RenderPage(store_.ReadContent(), subPage);
 }
 
 void PageNavigator::ShowPreviousPage() {

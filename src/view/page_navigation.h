@@ -22,24 +22,20 @@ namespace vm {
 struct PageCut {
   enum class Status { Ok, NoPage, StoreClosed } status = Status::NoPage;
   std::string title;
-  std::string text;   // what is handed to the renderer
-  int position = 0;   // 1-based start in the novel (for item 1: the end); 0 for stored pages
+  std::string text;       // what is handed to the renderer
+  int64_t position = 0;   // the item's position (1-based), shown as the progress
+  int64_t textStart = 0;  // 1-based position in the novel of the first byte of `text`
 };
 
-// The position from which the chapter searches of `item` start: for a chapter of a volume
-// novel ("支持分卷"), the first occurrence of its volume heading; 0 (the beginning) otherwise,
-// in particular under the root "正文", whose text is no heading and may occur inside words.
-int VolumePosition(const ChapterTree& tree, int item, std::string_view novelText, std::string_view method);
-
 // Cuts the page of `item` (>= 1): from the store for "按字数分" and under a root "序",
-// otherwise from the novel text between its heading and the next item's heading (item 1:
-// everything before item 2's heading; the last item: from the last occurrence of its heading
-// to the end, or the whole novel when it is missing). A missing heading gives an empty page.
+// otherwise from the novel text between the item's position and the next item's position
+// (the last item's runs to the end of the text; item 1's begins at the first byte, so text
+// before the first heading is not lost). Nothing searches the text for a heading again.
 PageCut CutPage(const ChapterTree& tree, int item, std::string_view novelText, std::string_view method,
                 PageStore& store);
 
 // "进度：12.5%" and the other status and caption texts.
-std::string ProgressText(int position, size_t novelLength);
+std::string ProgressText(int64_t position, size_t novelLength);
 std::string CaptionText(std::string_view title, std::string_view parentText, std::string_view novelName);
 
 // A followed address ending in ".txt" as a file path: a file URL becomes its path (percent
@@ -62,6 +58,9 @@ class PageNavigator {
   // Returns false, having shown nothing, when the work was superseded meanwhile (another
   // novel was opened, or another page asked for, while it let events run).
   bool RenderPage(std::string_view pageText, int subPage);
+  // Shows SubPage `subPage` of the selected item's page, which showing the page has cut, at
+  // once (as its "?P=" link does after the delay). False when there is no such SubPage.
+  bool ShowSubPage(int subPage);
 
   void HandleViewNavigation(std::string_view address);
   void OnTimerFired(PageTimer timer);

@@ -21,6 +21,15 @@ class PageView {
 
   // The text the user has selected in the page; empty when nothing is selected.
   virtual std::string GetSelectedText() = 0;
+
+  // Marks every occurrence of `text` in the document of the last Navigate (letters compared
+  // without regard to case) in yellow on red, and scrolls mark number `focus` (from 0; the
+  // first when there are fewer) into view. The text is matched as text, never read as
+  // markup. Asked for before that document has loaded, it runs once the fillings are in.
+  virtual void HighlightText(const std::string& text, int focus) = 0;
+
+  // Scrolls the mark after the one last scrolled to into view (after the last: the first).
+  virtual void ShowNextMark() = 0;
 };
 
 }  // namespace vm

@@ -55,6 +55,34 @@ std::string SetElementHtmlScript(std::string_view elementName, std::string_view 
          JsonQuote(GbToUtf8(elementName)) + "," + JsonQuote(GbToUtf8(html)) + ")";
 }
 
+// The marks are built node by node: the found text is split off its text node and moved into
+// a new element, so nothing of the page is ever parsed as markup.
+std::string HighlightScript(std::string_view text, int focus) {
+  return std::string(
+             "(function(s,focus){var b=document.body;if(!b||!s.length)return 0;"
+             "function fold(t){var r=\"\";for(var i=0;i<t.length;i++){var c=t.charAt(i);"
+             "if(c==\"\\u00a0\")c=\" \";var l=c.toLowerCase();r+=(l.length==1?l:c);}return r;}"
+             "var k=fold(s),marks=[],nodes=[];"
+             "var w=document.createTreeWalker(b,NodeFilter.SHOW_TEXT,null);"
+             "for(var n=w.nextNode();n;n=w.nextNode()){var p=n.parentNode;"
+             "if(p&&(p.__vmMark||p.nodeName==\"SCRIPT\"||p.nodeName==\"STYLE\"))continue;nodes.push(n);}"
+             "for(var j=0;j<nodes.length;j++){var node=nodes[j];var at=fold(node.data).indexOf(k);"
+             "while(at>=0){var hit=node.splitText(at);node=hit.splitText(k.length);"
+             "var m=document.createElement(\"B\");"
+             "m.setAttribute(\"style\",\"COLOR: #ffff66; BACKGROUND-COLOR: #ff0000\");m.__vmMark=true;"
+             "hit.parentNode.insertBefore(m,hit);m.appendChild(hit);marks.push(m);"
+             "at=fold(node.data).indexOf(k);}}"
+             "window.__vmMarks=marks;var f=focus>=0&&focus<marks.length?focus:0;window.__vmMarkAt=f;"
+             "if(marks.length)marks[f].scrollIntoView({block:\"center\"});return marks.length;})(") +
+         JsonQuote(GbToUtf8(text)) + "," + std::to_string(focus) + ")";
+}
+
+std::string NextMarkScript() {
+  return "(function(){var m=window.__vmMarks;if(!m||!m.length)return 0;"
+         "var i=((window.__vmMarkAt|0)+1)%m.length;window.__vmMarkAt=i;"
+         "m[i].scrollIntoView({block:\"center\"});return i+1;})()";
+}
+
 std::string ElementHtmlScript(std::string_view elementName, unsigned token) {
   return std::string("(function(f,n,t){var e=f(n);return t+(e?e.innerHTML:\"\");})(") + kFindElement + "," +
          JsonQuote(GbToUtf8(elementName)) + "," + JsonQuote(Mark(token)) + ")";

@@ -16,6 +16,16 @@ std::string JsonQuote(std::string_view utf8);
 // nothing when there is none. Evaluates to true when an element was found.
 std::string SetElementHtmlScript(std::string_view elementName, std::string_view html);
 
+// Marks every occurrence of `text` in the text nodes of the body: each is wrapped in
+// a "B" element with the style "COLOR: #ffff66; BACKGROUND-COLOR: #ff0000". Letters compare
+// without regard to case (character by character, so positions never shift) and a
+// no-break space matches a space. Text already marked is not marked again. Mark number
+// `focus` (or the first) is scrolled into view. Evaluates to the number of marks.
+std::string HighlightScript(std::string_view text, int focus);
+
+// Scrolls the mark after the one last scrolled to into view, wrapping round.
+std::string NextMarkScript();
+
 // The scripts below evaluate to a text result marked with "=" + `token` + "=", so that the
 // caller can tell its own result from an empty, a false or another call's result (the
 // engine bridge has been seen to hand a waiting call the result of the call before it).

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <tuple>
 
 #include "core/encoding.h"
 #include "core/file_system.h"
@@ -57,6 +58,25 @@ TEST_F(CliPageTest, PagePrintsTheCutPageBytes) {
     CliRun run = Cli({"page", novel_, index});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, page) << index;
+  }
+}
+
+// A table of contents before the text: the real chapters in the second half of the tree show
+// their own bodies, in both methods.
+TEST_F(CliPageTest, TableOfContentsLeavesTheChaptersReadable) {
+  ASSERT_TRUE(WriteFileAtomically(novel_,
+                                  "目录\r\n第1卷 春\r\n第1章 甲\r\n第2章 乙\r\n"
+                                  "第1卷 春\r\n第1章 甲\r\n甲文。\r\n第2章 乙\r\n乙文。\r\n"));
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"直接分页", "3", "第1章 甲\r\n甲文。\r\n"},
+      {"直接分页", "4", "第2章 乙\r\n乙文。\r\n"},
+      {"支持分卷", "6", "第1章 甲\r\n甲文。\r\n"},
+      {"支持分卷", "7", "第2章 乙\r\n乙文。\r\n"},
+  };
+  for (const auto& [method, index, page] : cases) {
+    CliRun run = Cli({"page", novel_, index, "--method", GbToUtf8(method)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, page) << method << index;
   }
 }
 

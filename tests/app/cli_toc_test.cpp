@@ -66,21 +66,24 @@ TEST_F(CliTocTest, PrintsChaptersWithEscapedTexts) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, GbToUtf8("0\t-1\t正文\n"
                               "1\t0\t第1章 甲\\\\乙\\t丙\n"
-                              "2\t0\t第2章 单\\r回车\n"
-                              "3\t0\t第3章 末行\\n\n"));
+                              "2\t0\t第2章 单回车\n"
+                              "3\t0\t第3章 末行\n"));
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(ScratchIsEmpty());
 }
 
 // Bytes that start no character become U+FFFD each, as each text converted on its own would.
+// Line breaks are removed only where a character starts; a CR after a lead byte is its
+// second byte and stays.
 TEST_F(CliTocTest, InvalidBytesAreReplacedPerText) {
   const std::string file = Novel("X\x81\rY\nX\xFF\\\nX\x81\x30\n");
   CliRun run = Run({"toc", file, "--page-expr", "X.*?\\n"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "0\t-1\t" + GbToUtf8("正文") +
-                         "\n1\t0\tX\xEF\xBF\xBD\\rY\\n\n"
-                         "2\t0\tX\xEF\xBF\xBD\\\\\\n\n"
-                         "3\t0\tX\xEF\xBF\xBD" "0\\n\n");
+                         "\n1\t0\tX\xEF\xBF\xBD\\rY\n"
+                         "2\t0\tX\xEF\xBF\xBD\\\\\n"
+                         "3\t0\tX\xEF\xBF\xBD"
+                         "0\n");
 }
 
 TEST_F(CliTocTest, VolumesWithAPrefaceAndSizePages) {
@@ -93,6 +96,42 @@ TEST_F(CliTocTest, VolumesWithAPrefaceAndSizePages) {
 
   CliRun bySize = Run({"toc", file, "--method", "按字数分", "--page-size", "20"});
   EXPECT_EQ(bySize.out, GbToUtf8("0\t-1\t正文\n1\t0\t第1节\n2\t0\t第2节\n"));
+}
+
+TEST_F(CliTocTest, PositionsWhereEveryPageStarts) {
+  const std::string file = Novel("前言\r\n第一卷 起\r\n第1章 甲\r\n第二卷 承\r\n第2章 乙\r\n");
+  CliRun volumes = Run({"toc", file, "--positions", "--method", "支持分卷"});
+  EXPECT_EQ(volumes.status, 0);
+  EXPECT_EQ(volumes.out, GbToUtf8("0\t-1\t0\t序\n1\t0\t1\t第1节\n2\t-1\t7\t第一卷 起\n3\t2\t18\t第1章 甲\n"
+                                  "4\t-1\t28\t第二卷 承\n5\t4\t39\t第2章 乙\n"));
+  CliRun chapters = Run({"toc", "--positions", file});
+  EXPECT_EQ(chapters.out, GbToUtf8("0\t-1\t0\t正文\n1\t0\t18\t第1章 甲\n2\t0\t39\t第2章 乙\n"));
+}
+
+// find runs the whole-book search as the reader does with item INDEX selected.
+TEST_F(CliTocTest, FindPrintsTheSelectedItemAndThePosition) {
+  const std::string file = Novel("目录\r\n第1章 甲\r\n第2章 乙\r\n第1章 甲\r\n甲文Abc。\r\n第2章 乙\r\n乙文abc。\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"find", file, "abc"}, 0, "3\t41\n"},
+      {{"find", file, "abc", "--case"}, 0, "4\t62\n"},
+      {{"find", file, "abc", "--from", "4", "--up"}, 0, "3\t41\n"},
+      {{"find", file, "第2章", "--from", "1"}, 0, "2\t17\n"},
+      {{"find", file, "目录", "--from", "3", "--up"}, 0, "3\t1\n"},  // before the first heading
+      {{"find", file, "ABC", "--case"}, 3, ""},
+      {{"find", file, "abc", "--from", "9"}, 2, ""},
+      {{"find", file}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    CliRun run = Run(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.back();
+    EXPECT_EQ(run.out, c.out) << c.args.back();
+  }
+  EXPECT_EQ(Run({"find", file, "xyz"}).err, GbToUtf8("查找结束！\n"));
 }
 
 TEST_F(CliTocTest, OwnExpressionsArriveAsGbk) {

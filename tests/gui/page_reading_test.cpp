@@ -178,9 +178,8 @@ TEST_F(ReadingTest, TheStoredPositionIsWhereTheMenuAndTheNextStartReturn) {
     ASSERT_TRUE(test::PumpUntil([&] { return !window_; }));
   }
   {
-    // Opened again from the command line, the reopen question answered No: the tree is
-    // there, no page is shown yet.
-    prompt_.AnswerNext(PromptAnswer::No);
+    // Opened again from the command line (no reopen question then): the tree is there, no
+    // page is shown yet.
     MainWindow& window = Open({novel});
     ASSERT_EQ(window.Tree().MirroredCount(), 4);
     EXPECT_EQ(window.Reading().SelectedItem(), -1);
@@ -196,8 +195,8 @@ TEST_F(ReadingTest, TheStoredPositionIsWhereTheMenuAndTheNextStartReturn) {
     ASSERT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史1"), novel);
     prompt_.AnswerNext(PromptAnswer::Yes);
     MainWindow& window = Open();
-    ASSERT_EQ(prompt_.Asked().size(), 2u);
-    EXPECT_EQ(prompt_.Asked()[1].text, "是否恢复上次阅读小说内容？");
+    ASSERT_EQ(prompt_.Asked().size(), 1u);
+    EXPECT_EQ(prompt_.Asked()[0].text, "是否恢复上次阅读小说内容？");
     EXPECT_TRUE(WaitForPage(window, "第三章 夜行", "星河欲转"));
     EXPECT_EQ(window.Reading().SelectedItem(), 3);
   }

@@ -58,9 +58,41 @@ TEST_F(SplitTest, ChaptersUnderMainText) {
   EXPECT_FALSE(store.IsPageStoreOpen()) << "a chapter load does not touch the store";
 }
 
-TEST_F(SplitTest, LineFeedOnlyHeadingsKeepTheirLineFeed) {
+// A line break left in an item text would make two-line tree rows and captions and break the
+// INI line a bookmark label is written on.
+TEST_F(SplitTest, ItemTextsNeverHoldALineBreak) {
   EXPECT_EQ(Build("第1卷 甲\n第1章 一\n文\n", keys::kMethodVolumes), TreeBuildOutcome::Built);
-  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷 甲\n", "0:第1章 一\n"}));
+  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷 甲", "0:第1章 一"}));
+  EXPECT_EQ(Build("第1章 一 \n文\r第2章 二\r\r\n", keys::kMethodChapters), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), (Items{"-1:正文", "0:第1章 一 ", "0:第2章 二"}));
+}
+
+// Every item records where its page starts (1-based): a heading at its own match, a size
+// page at its first byte, the roots "正文" and "序" nowhere.
+TEST_F(SplitTest, PositionsOfEveryItem) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* method;
+    int pageSize;
+    std::vector<int64_t> positions;
+  };
+  const Case cases[] = {
+      {"chapters", "简介\r\n第1章 甲\r\n文\r\n第2章 乙\r\n", keys::kMethodChapters, 10000, {0, 7, 21}},
+      {"volumes with a preface",
+       "前言\r\n第1卷 春\r\n第1章 甲\r\n文\r\n第2卷 秋\r\n第2章 乙\r\n",
+       keys::kMethodVolumes,
+       10000,
+       {0, 1, 7, 17, 31, 41}},
+      {"preface in size pages", "aa\r\nbb\r\n第1卷 春\r\n第1章 甲\r\n", keys::kMethodVolumes, 0, {0, 1, 5, 9, 19}},
+      {"by size", "aaaa\r\nbbbb\r\ncc", keys::kMethodBySize, 4, {0, 1, 7, 13}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Build(c.text, c.method, c.pageSize), TreeBuildOutcome::Built) << c.name;
+    std::vector<int64_t> got;
+    for (const ChapterTreeItem& item : tree.Items()) got.push_back(item.position);
+    EXPECT_EQ(got, c.positions) << c.name;
+  }
 }
 
 TEST_F(SplitTest, NoChapterAsksAndOnYesOpensTheSettings) {
@@ -161,37 +193,26 @@ TEST_F(SplitTest, VolumeWithoutChapterStopsTheSplitting) {
   EXPECT_EQ(prompt.shown[0].text, kNoChapter);
 }
 
-// A table of contents repeats the headings at the start: every heading is positioned at its
-// first occurrence there, and the slices follow from those positions.
-TEST_F(SplitTest, TableOfContentsPositionsTheHeadings) {
+// A table of contents repeats the headings at the start: its entries become items of their
+// own, and every volume's slice runs from its own match to the next volume's match.
+TEST_F(SplitTest, TableOfContentsGetsItsOwnItems) {
   const std::string toc = "第1卷 甲\r\n第1章 一\r\n第2卷 乙\r\n第2章 二\r\n";
   const std::string body = "第1卷 甲\r\n第1章 一\r\n文\r\n第2卷 乙\r\n第2章 二\r\n文\r\n";
   EXPECT_EQ(Build(toc + body, keys::kMethodVolumes), TreeBuildOutcome::Built);
-  // Volume 1 runs from byte 1 to the table's "第2卷 乙"; volume 2 would end at the first
-  // "第1卷 甲", before its own start, so its slice is empty.
-  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷 甲", "0:第1章 一", "-1:第2卷 乙"}));
-  EXPECT_EQ(prompt.shown.size(), 1u);
+  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷 甲", "0:第1章 一", "-1:第2卷 乙", "2:第2章 二", "-1:第1卷 甲", "4:第1章 一",
+                               "-1:第2卷 乙", "6:第2章 二"}));
+  EXPECT_TRUE(prompt.shown.empty());
+  EXPECT_EQ(tree.Item(4).position, static_cast<int64_t>(toc.size()) + 1);
+  EXPECT_EQ(tree.Item(5).position, static_cast<int64_t>(toc.size()) + 11);
 }
 
-// Matches with a line break inside give item texts that are not in the text: such a volume
-// gets an empty slice unless it is the last, which takes the whole text.
-TEST_F(SplitTest, HeadingsNotFoundInTheTextNeverReadOutsideIt) {
+// A match with a line break inside makes a one-line item; its slice still starts at the match.
+TEST_F(SplitTest, MatchesWithALineBreakInside) {
   volumeExpression = "第\\d卷\\r\\n.";
-  EXPECT_EQ(Build("第1卷\r\nA\r\n第1章 一\r\n", keys::kMethodVolumes), TreeBuildOutcome::Built);
-  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷A", "0:第1章 一"}));
-
   EXPECT_EQ(Build("第1卷\r\nA\r\n第1章 一\r\n第2卷\r\nB\r\n第2章 二\r\n", keys::kMethodVolumes),
             TreeBuildOutcome::Built);
-  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷A"}));
-  EXPECT_EQ(prompt.shown.back().text, kNoChapter);
-}
-
-TEST_F(SplitTest, NextHeadingNotFoundGivesAnEmptySlice) {
-  volumeExpression = "第\\d卷(\\r\\nB)?";
-  const std::string text = "第1卷\r\nA\r\n第1章 一\r\n第2卷\r\nB\r\n第2章 二\r\n";
-  EXPECT_EQ(Build(text, keys::kMethodVolumes), TreeBuildOutcome::Built);
-  EXPECT_EQ(Dump(tree), Items{"-1:第1卷"});
-  EXPECT_EQ(prompt.shown.back().text, kNoChapter);
+  EXPECT_EQ(Dump(tree), (Items{"-1:第1卷A", "0:第1章 一", "-1:第2卷B", "2:第2章 二"}));
+  EXPECT_TRUE(prompt.shown.empty());
 }
 
 TEST_F(SplitTest, SupersededLoadStopsAtOnce) {
@@ -223,8 +244,10 @@ TEST(ItemTextTest, TrimAndLineBreakOrder) {
   EXPECT_EQ(ChapterItemText("第1章 a\r\n　"), "第1章 a");
   EXPECT_EQ(VolumeItemText(" 第1卷 a \r\n"), "第1卷 a");
   EXPECT_EQ(VolumeItemText("第1卷 a\r\n "), "第1卷 a");
-  EXPECT_EQ(VolumeLookupText(" 第1卷 a \r\n"), "第1卷 a ");
-  EXPECT_EQ(VolumeLookupText("第1卷\r\n "), "第1卷");
+  EXPECT_EQ(ChapterItemText("第1章 a \n"), "第1章 a ");
+  EXPECT_EQ(ChapterItemText("第1章\n a\r"), "第1章 a");
+  EXPECT_EQ(VolumeItemText(" 第1卷 a\n"), "第1卷 a");
+  EXPECT_EQ(VolumeItemText("第1卷\r\r\n"), "第1卷");
 }
 
 }  // namespace

@@ -10,8 +10,11 @@ TEST(ChapterTreeTest, IndexesFollowAddingAndClearingStartsAgain) {
   ChapterTree tree;
   const uint64_t fresh = tree.ClearCount();
   EXPECT_EQ(tree.AddRoot("正文"), 0);
-  EXPECT_EQ(tree.AddChild(0, "第1章"), 1);
-  EXPECT_EQ(tree.AddRoot("第二卷", 5, 6), 2);
+  EXPECT_EQ(tree.AddChild(0, "第1章", 7), 1);
+  EXPECT_EQ(tree.AddRoot("第二卷", 40, 5, 6), 2);
+  EXPECT_EQ(tree.Item(0).position, kNoPosition);
+  EXPECT_EQ(tree.Item(1).position, 7);
+  EXPECT_EQ(tree.Item(2).position, 40);
   EXPECT_EQ(tree.Item(1).parent, 0);
   EXPECT_EQ(tree.Item(1).image, kItemImage);
   EXPECT_EQ(tree.Item(2).parent, kNoParent);

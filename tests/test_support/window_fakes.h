@@ -110,6 +110,8 @@ class FakePageView final : public PageView {
   void Navigate(const std::string& address) override { navigations.push_back(address); }
   void SetElementHtml(const std::string&, const std::string&) override {}
   std::string GetSelectedText() override { return {}; }
+  void HighlightText(const std::string&, int) override {}
+  void ShowNextMark() override {}
   std::vector<std::string> navigations;
 };
 

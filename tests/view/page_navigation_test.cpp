@@ -9,6 +9,7 @@
 #include "core/ini_store.h"
 #include "core/text.h"
 #include "pagination/pagination_fakes.h"
+#include "pagination/tree_builder.h"
 #include "test_support/temp_dir.h"
 #include "test_support/window_fakes.h"
 
@@ -24,6 +25,10 @@ struct FakeView : PageView {
   }
   void SetElementHtml(const std::string& n, const std::string& h) override { elements[n] = h; }
   std::string GetSelectedText() override { return {}; }
+  void HighlightText(const std::string& text, int focus) override { highlights.emplace_back(text, focus); }
+  void ShowNextMark() override { ++nextMarks; }
+  std::vector<std::pair<std::string, int>> highlights;
+  int nextMarks = 0;
 };
 
 struct FakeWindow : ReaderWindow {
@@ -84,14 +89,19 @@ class NavigationTest : public ::testing::Test {
     state_.program.novelName = "书名";
     state_.novelSettingsPath = dir_.path() + "/书.vmcfg";
   }
+  // Builds the tree as opening the novel does (default expressions) and checks it holds
+  // `items` (parent, text).
   void Open(std::string text, const char* method, std::vector<std::pair<int, std::string>> items) {
     state_.novelText = std::move(text);
     ASSERT_TRUE(WriteSetting(state_.novelSettingsPath, "设定", "分页方式", method));
-    tree_.Clear();
-    for (auto& [parent, itemText] : items) {
-      if (parent < 0) tree_.AddRoot(itemText);
-      else tree_.AddChild(parent, itemText);
-    }
+    test::ScriptedPrompt splitPrompt;
+    SplitContext ctx{tree_, store_, splitPrompt, pump_, state_.program, {}, {}};
+    NovelSettings settings;
+    settings.method = method;
+    BuildChapterTree(state_.novelText, settings, ctx);
+    std::vector<std::pair<int, std::string>> built;
+    for (const ChapterTreeItem& item : tree_.Items()) built.emplace_back(item.parent, item.text);
+    ASSERT_EQ(built, items);
   }
   std::string Show(int item) {
     window_.selected = item;
@@ -155,15 +165,81 @@ TEST_F(NavigationTest, SameChapterHeadingInTwoVolumes) {
   EXPECT_EQ(window_.caption, "第二卷 秋 -  - 书名 - VelmoraTXT小说阅读器 v4.012");
 }
 
-TEST_F(NavigationTest, MissingHeadings) {
-  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第9章 无"}, {0, "第3章 丙"}, {0, "第8章 无"}});
-  EXPECT_EQ(Show(2), "");
-  EXPECT_EQ(view_.elements["BookName"], "第9章 无");
-  EXPECT_EQ(view_.elements["BookContent"], "");
-  EXPECT_EQ(window_.status[kPaneLines], "Line:0");
-  EXPECT_EQ(Show(3), "");  // its end (the next heading) is missing
-  EXPECT_EQ(Show(4), kChapters);  // the last item without its heading: the whole novel
-  EXPECT_EQ(window_.status[kPaneProgress], "进度：0%");
+// Every page runs from its item's own heading to the next item's heading, wherever else the
+// same words occur: a table of contents repeating the headings, a heading quoted earlier in
+// the body, LF-only line ends.
+TEST_F(NavigationTest, PagesStandWhereTheirHeadingsWereFound) {
+  const std::string tocChapters =
+      "目录\r\n第1章 甲\r\n第2章 乙\r\n第3章 丙\r\n第1章 甲\r\n甲文。\r\n第2章 乙\r\n乙文。\r\n第3章 丙\r\n丙文。\r\n";
+  const std::string tocVolumes =
+      "目录\r\n第1卷 春\r\n第1章 甲\r\n第2卷 秋\r\n第2章 乙\r\n"
+      "第1卷 春\r\n第1章 甲\r\n甲文。\r\n第2卷 秋\r\n第2章 乙\r\n乙文。\r\n";
+  const std::string quoted = "第1章 忆第2章 乙\r\n甲文。\r\n第2章 乙\r\n乙文。\r\n第3章 丙\r\n丙文。\r\n";
+  const std::string lfOnly = "前言\n第1章 甲\n甲文。\n第2章 乙\n乙文。\n";
+  struct Case {
+    const char* name;
+    const std::string& text;
+    const char* method;
+    std::vector<std::pair<int, std::string>> items;
+    std::vector<std::string> pages;  // of items 1, 2, ...
+  };
+  const Case cases[] = {
+      {"toc chapters",
+       tocChapters,
+       "直接分页",
+       {{-1, "正文"},
+        {0, "第1章 甲"},
+        {0, "第2章 乙"},
+        {0, "第3章 丙"},
+        {0, "第1章 甲"},
+        {0, "第2章 乙"},
+        {0, "第3章 丙"}},
+       {"目录\r\n第1章 甲\r\n", "第2章 乙\r\n", "第3章 丙\r\n", "第1章 甲\r\n甲文。\r\n", "第2章 乙\r\n乙文。\r\n",
+        "第3章 丙\r\n丙文。\r\n"}},
+      {"toc volumes",
+       tocVolumes,
+       "支持分卷",
+       {{-1, "序"},
+        {0, "第1节"},
+        {-1, "第1卷 春"},
+        {2, "第1章 甲"},
+        {-1, "第2卷 秋"},
+        {4, "第2章 乙"},
+        {-1, "第1卷 春"},
+        {6, "第1章 甲"},
+        {-1, "第2卷 秋"},
+        {8, "第2章 乙"}},
+       {"目录\r\n", "第1卷 春\r\n", "第1章 甲\r\n", "第2卷 秋\r\n", "第2章 乙\r\n", "第1卷 春\r\n",
+        "第1章 甲\r\n甲文。\r\n", "第2卷 秋\r\n", "第2章 乙\r\n乙文。\r\n"}},
+      {"heading inside an earlier heading",
+       quoted,
+       "直接分页",
+       {{-1, "正文"}, {0, "第1章 忆第2章 乙"}, {0, "第2章 乙"}, {0, "第3章 丙"}},
+       {"第1章 忆第2章 乙\r\n甲文。\r\n", "第2章 乙\r\n乙文。\r\n", "第3章 丙\r\n丙文。\r\n"}},
+      {"LF only",
+       lfOnly,
+       "直接分页",
+       {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}},
+       {"前言\n第1章 甲\n甲文。\n", "第2章 乙\n乙文。\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.text, c.method, c.items);
+    for (size_t k = 0; k < c.pages.size(); ++k) {
+      const int item = static_cast<int>(k) + 1;
+      EXPECT_EQ(Show(item), c.pages[k]) << item;
+      EXPECT_EQ(view_.elements["BookName"], PageTitleHtml(tree_.Item(item).text)) << item;
+      const int64_t start = tree_.Item(item).position;
+      EXPECT_EQ(window_.status[kPaneProgress], ProgressText(start, c.text.size())) << item;
+    }
+  }
+}
+
+// A single heading: the one page holds the text before it too.
+TEST_F(NavigationTest, OnlyItemHoldsTheWholeText) {
+  Open("简介\r\n第1章 甲\r\n甲文。\r\n", "直接分页", {{-1, "正文"}, {0, "第1章 甲"}});
+  EXPECT_EQ(Show(1), "简介\r\n第1章 甲\r\n甲文。\r\n");
+  EXPECT_EQ(window_.status[kPaneProgress], ProgressText(7, state_.novelText.size()));
 }
 
 TEST_F(NavigationTest, ShowingAPageFillsViewStatusCaptionAndPosition) {
@@ -198,7 +274,7 @@ TEST_F(NavigationTest, PageSupersededWhileRenderingLeavesCaptionAndPositionAlone
 }
 
 TEST_F(NavigationTest, ItemZeroShowsOnlyTheTemplate) {
-  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}});
+  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
   Show(0);
   EXPECT_EQ(view_.navigations.size(), 1u);
   EXPECT_TRUE(view_.elements.empty());
@@ -213,7 +289,11 @@ TEST_F(NavigationTest, NoNovelOpen) {
 }
 
 TEST_F(NavigationTest, SizePagesComeFromTheStore) {
-  Open("甲乙丙", "按字数分", {{-1, "正文"}, {0, "第1节"}, {0, "第2节"}});
+  state_.novelText = "甲乙丙";
+  ASSERT_TRUE(WriteSetting(state_.novelSettingsPath, "设定", "分页方式", "按字数分"));
+  tree_.AddRoot("正文");
+  tree_.AddChild(0, "第1节", 1);
+  tree_.AddChild(0, "第2节", 5);
   window_.selected = 1;
   nav_.ShowSelectedPage();  // store never opened
   ASSERT_EQ(prompt_.shown.size(), 1u);
@@ -227,7 +307,7 @@ TEST_F(NavigationTest, SizePagesComeFromTheStore) {
   store_.AppendPageRecord("第2节", "丙");
   EXPECT_EQ(Show(2), "丙");
   EXPECT_EQ(view_.elements["BookName"], "第2节");
-  EXPECT_EQ(window_.status[kPaneProgress], "进度：0%");
+  EXPECT_EQ(window_.status[kPaneProgress], "进度：83.33%");  // its first byte, 5 of 6
   EXPECT_EQ(window_.caption, "第2节 - 正文 - 书名 - VelmoraTXT小说阅读器 v4.012");
 }
 
@@ -329,7 +409,7 @@ TEST_F(NavigationTest, SubPageLinks) {
 }
 
 TEST_F(NavigationTest, TxtAddressesOpenNovels) {
-  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}});
+  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
   const std::pair<std::string, std::string> cases[] = {
       {"/home/u/小说.TXT", "/home/u/小说.TXT"},
       {"file:///home/u/%E5%B0%8F%E8%AF%B4%20A.txt", "/home/u/小说 A.txt"},

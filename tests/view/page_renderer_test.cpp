@@ -17,6 +17,8 @@ struct RecordingView : PageView {
   void Navigate(const std::string&) override {}
   void SetElementHtml(const std::string& name, const std::string& html) override { elements[name] = html; }
   std::string GetSelectedText() override { return {}; }
+  void HighlightText(const std::string&, int) override {}
+  void ShowNextMark() override {}
 };
 
 class PageRendererTest : public ::testing::Test {

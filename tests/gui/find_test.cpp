@@ -1,0 +1,123 @@
+// Find in the real main window: the FindDialog answered as a user would, the marks in the
+// page, the tree moved by a whole-book find, and F3.
+#include <gtest/gtest.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/webview.h>
+
+#include "core/ini_store.h"
+#include "core/text.h"
+#include "gui/main_window_fixture.h"
+#include "ui/find_command.h"
+#include "ui/find_dialog.h"
+#include "ui/main_menu.h"
+#include "ui/page_reading.h"
+#include "ui/web_page_view.h"
+
+namespace vm::ui {
+namespace {
+
+constexpr const char* kMark = "<b style=\"COLOR: #ffff66; BACKGROUND-COLOR: #ff0000\">";
+
+constexpr const char* kBook =
+    "第一章 钥匙\r\n门前有Key一把，key在此，还有KEY。<img src=x onerror=\"document.title='hacked'\">\r\n"
+    "第二章 空屋\r\n屋里什么也没有。\r\n"
+    "第三章 夜行\r\n夜里又见到一把key。\r\n"
+    "第四章 归途\r\n最后一把key藏在归途。\r\n";
+
+class FindTest : public MainWindowTest {
+ protected:
+  MainWindow& OpenBook() {
+    std::string path = WriteNovel("查找.txt", kBook);
+    EXPECT_TRUE(WriteSetting(SettingsFilePathFor(path), "设定", "小说名称", "查找"));
+    return Open({path});
+  }
+  bool WaitForPage(MainWindow& window, const std::string& title, const std::string& content) {
+    return test::PumpUntil([&] {
+      return window.View().ElementHtml("BookName") == title &&
+             window.View().ElementHtml("BookContent").find(content) != std::string::npos;
+    });
+  }
+  static size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+  int ElementsInPage(MainWindow& window, const char* tag) {
+    wxString result;
+    window.View().Engine()->RunScript(wxString::Format("String(document.getElementsByTagName('%s').length)", tag),
+                                      &result);
+    long n = -1;
+    result.ToLong(&n);
+    return static_cast<int>(n);
+  }
+  // Opens the FindDialog from the menu and fills it as the user would; "查找" confirms.
+  void Find(MainWindow& window, const std::string& text, bool wholeBook) {
+    test::WhenDialogShown answer("FindDialog", [&](wxDialog& dialog) {
+      EXPECT_EQ(Gb(dialog.GetTitle()), "内容查找");
+      auto* box = dynamic_cast<wxTextCtrl*>(test::FindChild(&dialog, Wx("编辑框1")));
+      auto* scope = dynamic_cast<wxRadioButton*>(test::FindChild(&dialog, Wx(wholeBook ? "全文查找" : "当前页")));
+      auto* down = test::FindChild(&dialog, Wx("向下"));
+      ASSERT_TRUE(box && scope && down);
+      EXPECT_TRUE(box->GetValue().empty());
+      EXPECT_FALSE(down->IsEnabled()) << "the direction waits for 全文查找";
+      box->ChangeValue(Wx(text));
+      scope->SetValue(true);
+      wxCommandEvent chosen(wxEVT_RADIOBUTTON, scope->GetId());
+      chosen.SetEventObject(scope);
+      scope->ProcessWindowEvent(chosen);
+      EXPECT_EQ(down->IsEnabled(), wholeBook);
+      static_cast<FindDialog&>(dialog).Confirm();
+    });
+    wxCommandEvent item(wxEVT_MENU, menu_id::kFind);
+    window.ProcessWindowEvent(item);
+    EXPECT_TRUE(answer.Fired());
+  }
+};
+
+// Three occurrences in three letter cases are marked; the page's own "<img ...>" stays text
+// while it is searched, even when it is what is searched for.
+TEST_F(FindTest, PageFindMarksEveryOccurrenceAndMakesNoMarkup) {
+  MainWindow& window = OpenBook();
+  window.Tree().SelectItem(window.Tree().IdOf(1));
+  ASSERT_TRUE(WaitForPage(window, "第一章 钥匙", "门前有"));
+
+  Find(window, "key", false);
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(window.View().ElementHtml("BookContent"), kMark) == 3; }))
+      << window.View().ElementHtml("BookContent");
+  const std::string html = window.View().ElementHtml("BookContent");
+  EXPECT_NE(html.find(std::string(kMark) + "Key</b>"), std::string::npos);
+  EXPECT_NE(html.find(std::string(kMark) + "key</b>"), std::string::npos);
+  EXPECT_NE(html.find(std::string(kMark) + "KEY</b>"), std::string::npos);
+  EXPECT_TRUE(window.GetMenuBar()->IsEnabled(menu_id::kFindNext));
+
+  Find(window, "<img src=x onerror=", false);
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(window.View().ElementHtml("BookContent"), kMark) == 4; }));
+  EXPECT_NE(window.View().ElementHtml("BookContent").find(std::string(kMark) + "&lt;img&nbsp;src=x&nbsp;onerror=</b>"),
+            std::string::npos);
+  EXPECT_EQ(ElementsInPage(window, "img"), 0);
+  EXPECT_EQ(window.View().Engine()->GetCurrentTitle().Find("hacked"), wxNOT_FOUND);
+  EXPECT_EQ(window.Reading().SelectedItem(), 1) << "a page find stays on the page";
+}
+
+// A whole-book find from chapter 2 (downward: from the heading of chapter 1 on) moves the tree
+// to chapter 3 and marks the hit there; F3 goes on to chapter 4.
+TEST_F(FindTest, WholeBookFindMovesTheTreeAndF3FindsTheNextOne) {
+  MainWindow& window = OpenBook();
+  window.Tree().SelectItem(window.Tree().IdOf(2));
+  ASSERT_TRUE(WaitForPage(window, "第二章 空屋", "屋里"));
+
+  Find(window, "一把KEY", true);
+  EXPECT_EQ(window.Reading().SelectedItem(), 3);
+  ASSERT_TRUE(WaitForPage(window, "第三章 夜行", std::string(kMark) + "一把key</b>"));
+  EXPECT_EQ(window.Finder().Request().position, TextFind(kBook, "夜里又见到一把key") + 10);
+  EXPECT_TRUE(window.GetMenuBar()->IsEnabled(menu_id::kFindNext));
+
+  wxCommandEvent next(wxEVT_MENU, menu_id::kFindNext);
+  window.ProcessWindowEvent(next);
+  EXPECT_EQ(window.Reading().SelectedItem(), 4);
+  EXPECT_TRUE(WaitForPage(window, "第四章 归途", std::string(kMark) + "一把key</b>"));
+}
+
+}  // namespace
+}  // namespace vm::ui
