@@ -50,6 +50,7 @@ bool LooksLikeBinary(std::string_view bytes);
 std::string SettingsKeptElsewhereText(std::string_view settingsPath);
 
 // The open-file dialog of "打开(&O)".
+inline constexpr const char* kOpenDialogTitle = "打开";
 inline constexpr const char* kOpenFileFilter = "TXT小说(*.txt)|*.txt|所有文件(*.*)|*.*";
 // True for a file name whose last four characters are ".txt" in any letter case.
 bool HasNovelExtension(std::string_view path);

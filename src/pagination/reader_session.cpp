@@ -155,6 +155,7 @@ void ReaderSession::OpenNovel(const std::string& path) {
   state_.novelText = std::move(text);
   state_.program.novelName = novelName;
   state_.novelSettingsPath = settings.path;
+  lastOpenedNovel_ = path;
 
   SetStatusText(pane::kNovelName, settings.inProgramFolder ? SettingsKeptElsewhereText(settings.path)
                                                            : NovelNamePaneText(state_.program.novelName));
@@ -194,6 +195,11 @@ void ReaderSession::OpenChosenFile(const std::string& path) {
   if (path.empty()) return;
   lastChosenFile_ = path;
   if (HasNovelExtension(path)) OpenNovel(path);
+}
+
+std::string ReaderSession::OpenDialogFolder() const {
+  const std::string& novel = !lastOpenedNovel_.empty() ? lastOpenedNovel_ : model_.recentSlots[0].caption;
+  return novel.empty() ? std::string() : DirectoryOf(novel);
 }
 
 void ReaderSession::OpenRecent(int slot) {

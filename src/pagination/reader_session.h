@@ -102,6 +102,9 @@ class ReaderSession {
   void OpenChosenFile(const std::string& path);
   // The file name the open-file dialog starts with (the one chosen last).
   const std::string& LastChosenFile() const { return lastChosenFile_; }
+  // The folder the open-file dialog starts in: that of the novel opened last (this session,
+  // else the first of the recent list); empty when there is none.
+  std::string OpenDialogFolder() const;
 
   // A recent-file item, slot 1..5: opens it, or reports the missing file and hides the item.
   void OpenRecent(int slot);
@@ -134,6 +137,7 @@ class ReaderSession {
   SessionHooks hooks_;
   MainWindowModel model_;
   std::string lastChosenFile_;
+  std::string lastOpenedNovel_;
   uint64_t generation_ = 0;  // bumped by every opening; an older one sees it changed
   int depth_ = 0;            // openings running, nested through the event pump
   bool ended_ = false;       // the program was told to end; nothing more runs

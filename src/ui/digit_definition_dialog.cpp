@@ -69,7 +69,7 @@ DigitDefinitionDialog::DigitDefinitionDialog(wxWindow* parent, ProgramState& pro
   auto* frame = new wxBoxSizer(wxVERTICAL);
   frame->Add(column, 1, wxEXPAND | wxALL, 12);
   SetSizerAndFit(frame);
-  CentreOnScreen();
+  CentreOnParent();
   Mirror();
 
   custom_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {

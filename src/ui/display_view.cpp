@@ -2,6 +2,7 @@
 
 #include <wx/colordlg.h>
 #include <wx/fontdlg.h>
+#include <wx/fontenum.h>
 
 #include "ui/chapter_tree_view.h"
 #include "ui/web_page_view.h"
@@ -29,17 +30,23 @@ void WxDisplay::SetChapterTreeColors(int32_t textColor, int32_t backgroundColor)
 
 FontChoice WxDisplay::ChooseFont(const FontChoice& preset) {
   wxFontData data;
-  wxFont font(wxFontInfo().FaceName(Wx(preset.name)).Bold(preset.bold));
-  // The size is in CSS pixels.
-  if (preset.size > 0) font.SetPixelSize(wxSize(0, preset.size));
+  // The number the reader picks in the dialog is the number stored and used as the page's
+  // CSS pixel size, so the dialog is preset with the same number and read back as it shows it.
+  // A face this system lacks ("Fixedsys" is a Windows font) would leave the dialog without
+  // any font and so without the size: the system's face stands in for it there.
+  wxFontInfo info(preset.size > 0 ? preset.size : 16);
+  if (wxFontEnumerator::IsValidFacename(Wx(preset.name))) info.FaceName(Wx(preset.name));
+  wxFont font(info.Bold(preset.bold));
   data.SetInitialFont(font);
+  data.SetColour(WxColour(static_cast<uint32_t>(preset.color)));
   wxFontDialog dialog(parent_, data);
   dialog.SetName(Wx("通用对话框_字体"));
   if (dialog.ShowModal() != wxID_OK) return preset;
   wxFont chosen = dialog.GetFontData().GetChosenFont();
   FontChoice choice;
   choice.name = Gb(chosen.GetFaceName());
-  choice.size = chosen.GetPixelSize().GetHeight() > 0 ? chosen.GetPixelSize().GetHeight() : chosen.GetPointSize();
+  choice.size = chosen.GetPointSize();
+  choice.color = preset.color;
   choice.bold = chosen.GetWeight() >= wxFONTWEIGHT_BOLD;
   return choice;
 }

@@ -49,7 +49,7 @@ FirstOpenDialog::FirstOpenDialog(wxWindow* parent, ReaderState& state, FirstOpen
               wxALL, 12);
   column->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
   SetSizerAndFit(column);
-  CentreOnScreen();
+  CentreOnParent();
 
   ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
   // Escape and the close box arrive as this button's click, as in any wx dialog.

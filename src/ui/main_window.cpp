@@ -129,8 +129,8 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
 
 void MainWindow::OnOpen() {
   const std::string& last = session_->LastChosenFile();
-  wxFileDialog dialog(this, wxString(), Wx(DirectoryOf(last)), Wx(FileNameOf(last)), Wx(kOpenFileFilter),
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  wxFileDialog dialog(this, Wx(kOpenDialogTitle), Wx(session_->OpenDialogFolder()), Wx(FileNameOf(last)),
+                      Wx(kOpenFileFilter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   dialog.SetName(Wx("通用对话框_打开"));
   if (dialog.ShowModal() == wxID_OK) session_->OpenChosenFile(Gb(dialog.GetPath()));
   tree_->Sync();

@@ -9,6 +9,8 @@ namespace vm::ui {
 namespace {
 constexpr int kStripHeight = 40;
 constexpr const char* kLinkTexts[] = {"向上翻页", "←", "→", "向下翻页"};
+// The toolkit would show the (empty) address as the links' tooltip; they say what they do.
+constexpr const char* kLinkTips[] = {"向上翻一屏", "上一章", "下一章", "向下翻一屏"};
 }  // namespace
 
 PageStrip::PageStrip(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
@@ -20,6 +22,7 @@ PageStrip::PageStrip(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     // A link with an empty address: the click is ours, never the browser's.
     links_[i] = new wxHyperlinkCtrl(this, wxID_ANY, Wx(kLinkTexts[i]), " ");
     links_[i]->SetName(Wx(kLinkTexts[i]));
+    links_[i]->SetToolTip(Wx(kLinkTips[i]));
     links_[i]->Bind(wxEVT_HYPERLINK, [this, i](wxHyperlinkEvent&) {
       if (handlers_[i]) handlers_[i]();
     });

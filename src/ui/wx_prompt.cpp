@@ -8,6 +8,10 @@ namespace vm::ui {
 
 namespace {
 
+constexpr const char* kYesLabel = "是";
+constexpr const char* kNoLabel = "否";
+constexpr const char* kOkLabel = "确定";
+
 long IconStyle(PromptIcon icon) {
   switch (icon) {
     case PromptIcon::Error: return wxICON_ERROR;
@@ -36,6 +40,12 @@ PromptAnswer WxUserPrompt::Ask(const std::string& text, const std::string& title
   long style = IconStyle(icon) | wxCENTRE | (buttons == PromptButtons::YesNo ? wxYES_NO : wxOK);
   // No owner: the box belongs to the program, not to whichever window is in front.
   wxMessageDialog dialog(nullptr, Wx(text), Wx(title), style);
+  // The program's own words on the buttons, whatever the desktop's language.
+  if (buttons == PromptButtons::YesNo) {
+    dialog.SetYesNoLabels(Wx(kYesLabel), Wx(kNoLabel));
+  } else {
+    dialog.SetOKLabel(Wx(kOkLabel));
+  }
   int result = dialog.ShowModal();
   if (buttons == PromptButtons::Ok) return PromptAnswer::Ok;
   return result == wxID_YES ? PromptAnswer::Yes : PromptAnswer::No;

@@ -21,7 +21,7 @@ void DisplayController::LoadAndApply() {
 void DisplayController::Apply() { ApplyDisplaySettings(settings_, configFile_, templateDirectory_, target_); }
 
 void DisplayController::ChooseFont() {
-  FontChoice preset{settings_.fontName, settings_.fontSize, IsBoldWeight(settings_.fontWeight)};
+  FontChoice preset{settings_.fontName, settings_.fontSize, IsBoldWeight(settings_.fontWeight), settings_.fontColor};
   FontChoice chosen = dialogs_.ChooseFont(preset);
   settings_.fontName = chosen.name;
   settings_.fontSize = chosen.size;

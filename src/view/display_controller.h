@@ -16,6 +16,7 @@ struct FontChoice {
   std::string name;
   int32_t size = 0;
   bool bold = false;
+  int32_t color = 0;  // the font colour the dialog shows (Windows colour value)
 };
 
 class DisplayDialogs {

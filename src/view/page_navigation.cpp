@@ -212,6 +212,8 @@ bool PageNavigator::ShowSubPage(int subPage) {
 }
 
 void PageNavigator::ShowPreviousPage() {
+  // Without a novel there is no first or last page: only "no novel" is said.
+  if (tree_.Count() == 0) return ShowSelectedPage();
   int item = window_.SelectedItem();
   if (item <= 0) {
     prompt_.Ask(kAtFirstPage, kInformationTitle, PromptIcon::Information, PromptButtons::Ok);
@@ -223,6 +225,7 @@ void PageNavigator::ShowPreviousPage() {
 }
 
 void PageNavigator::ShowNextPage() {
+  if (tree_.Count() == 0) return ShowSelectedPage();
   int item = window_.SelectedItem();
   if (item == tree_.Count() - 1) {
     prompt_.Ask(kAtLastPage, kInformationTitle, PromptIcon::Information, PromptButtons::Ok);

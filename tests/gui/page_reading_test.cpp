@@ -79,6 +79,57 @@ class WhenColourDialogShown {
   bool fired_ = false;
 };
 
+// The toolkit's font dialog, answered through its widget: it reports the size it was preset
+// with, and `choose` (a font description such as "Sans 22") is confirmed.
+class WhenFontDialogShown {
+ public:
+  explicit WhenFontDialogShown(std::string choose) : choose_(std::move(choose)) {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
+    timer_.Start(10);
+  }
+  bool Fired() const { return fired_; }
+  int PresetSize() const { return presetSize_; }
+
+ private:
+  struct List {
+    void* data;
+    List* next;
+    List* prev;
+  };
+  template <typename F>
+  static F Toolkit(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+  }
+  void Poll() {
+    auto toplevels = Toolkit<List* (*)()>("gtk_window_list_toplevels");
+    auto dialogType = Toolkit<unsigned long (*)()>("gtk_font_chooser_dialog_get_type");
+    auto isA = Toolkit<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    auto visible = Toolkit<int (*)(void*)>("gtk_widget_get_visible");
+    auto freeList = Toolkit<void (*)(List*)>("g_list_free");
+    auto getSize = Toolkit<int (*)(void*)>("gtk_font_chooser_get_font_size");
+    auto setFont = Toolkit<void (*)(void*, const char*)>("gtk_font_chooser_set_font");
+    auto respond = Toolkit<void (*)(void*, int)>("gtk_dialog_response");
+    if (fired_ || !toplevels || !dialogType || !isA || !visible || !freeList || !getSize || !setFont || !respond)
+      return;
+    void* dialog = nullptr;
+    List* all = toplevels();
+    for (List* item = all; item; item = item->next)
+      if (isA(item->data, dialogType()) && visible(item->data)) dialog = item->data;
+    freeList(all);
+    if (!dialog) return;
+    fired_ = true;
+    timer_.Stop();
+    presetSize_ = getSize(dialog) / 1024;  // Pango units
+    setFont(dialog, choose_.c_str());
+    respond(dialog, -5);  // GTK_RESPONSE_OK
+  }
+
+  std::string choose_;
+  int presetSize_ = 0;
+  wxTimer timer_;
+  bool fired_ = false;
+};
+
 class ReadingTest : public MainWindowTest {
  protected:
   // A novel that was opened before, so no first-open dialog comes up.
@@ -200,6 +251,31 @@ TEST_F(ReadingTest, TheStoredPositionIsWhereTheMenuAndTheNextStartReturn) {
     EXPECT_TRUE(WaitForPage(window, "第三章 夜行", "星河欲转"));
     EXPECT_EQ(window.Reading().SelectedItem(), 3);
   }
+}
+
+// The size the reader picks in the font dialog is the size stored and shown, and the dialog
+// opens on the size in use.
+TEST_F(ReadingTest, TheFontSizeChosenIsTheSizeStoredAndTheDialogStartsFromIt) {
+  std::string novel = KnownNovel();
+  MainWindow& window = Open({novel});
+  window.Tree().SelectItem(window.Tree().IdOf(1));
+  ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
+
+  WhenFontDialogShown first("Sans 22");
+  Choose(window, menu_id::kFont);
+  ASSERT_TRUE(first.Fired());
+  EXPECT_EQ(first.PresetSize(), 16);
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "显示区", "字体大小"), "22");
+  auto css = ReadFileBytes(state_.paths.templateDirectory + "/css.css");
+  ASSERT_TRUE(css);
+  EXPECT_NE(css->find("font-size: 22px;"), std::string::npos);
+  EXPECT_TRUE(test::PumpUntil([&] { return window.View().ComputedStyle("BookContent", "font-size") == "22px"; }))
+      << window.View().ComputedStyle("BookContent", "font-size");
+
+  WhenFontDialogShown again("Sans 18");
+  Choose(window, menu_id::kFont);
+  ASSERT_TRUE(again.Fired());
+  EXPECT_EQ(again.PresetSize(), 22);
 }
 
 // The colour dialog is the toolkit's own; it is answered through its widget as a user's

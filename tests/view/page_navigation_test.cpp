@@ -282,9 +282,13 @@ TEST_F(NavigationTest, ItemZeroShowsOnlyTheTemplate) {
 }
 
 TEST_F(NavigationTest, NoNovelOpen) {
-  nav_.ShowSelectedPage();
-  ASSERT_EQ(prompt_.shown.size(), 1u);
-  EXPECT_EQ(prompt_.shown[0], std::make_pair(std::string("还没有打开小说！"), std::string("信息：")));
+  // Showing, previous and next page say only that no novel is open.
+  for (auto command : {&PageNavigator::ShowSelectedPage, &PageNavigator::ShowPreviousPage, &PageNavigator::ShowNextPage}) {
+    prompt_.shown.clear();
+    (nav_.*command)();
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0], std::make_pair(std::string("还没有打开小说！"), std::string("信息：")));
+  }
   EXPECT_TRUE(view_.navigations.empty());
 }
 
