@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "core/encoding.h"
@@ -23,6 +24,7 @@ struct VoiceEntry {
 // The process's one synthesiser.
 struct Synthesiser {
   int users = 0;
+  bool initialised = false;
   bool started = false;
   SpeechOutput output = SpeechOutput::Memory;
   int sampleRate = 0;
@@ -50,17 +52,24 @@ std::string DisplayName(const char* name) {
   return Utf8ToGb(text);
 }
 
+// espeak-ng cannot be started again once it has been terminated (its worker thread then
+// hangs the next termination), so the synthesiser is started once, with the first engine,
+// and terminated when the process exits.
 bool StartSynthesiser(SpeechOutput output) {
   Synthesiser& synth = Synth();
-  if (synth.users++ > 0) return synth.started;
+  ++synth.users;
+  if (synth.initialised) return synth.started;
+  synth.initialised = true;
   synth.output = output;
   espeak_AUDIO_OUTPUT mode = output == SpeechOutput::Playback ? AUDIO_OUTPUT_PLAYBACK : AUDIO_OUTPUT_SYNCHRONOUS;
   int rate = espeak_Initialize(mode, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
   synth.started = rate > 0;
   if (!synth.started) return false;
+  std::atexit([] {
+    if (Synth().started) espeak_Terminate();
+  });
   synth.sampleRate = rate;
   espeak_SetSynthCallback(CollectSamples);
-  synth.voices.clear();
   if (const espeak_VOICE** list = espeak_ListVoices(nullptr)) {
     for (; *list; ++list) {
       const espeak_VOICE* voice = *list;
@@ -69,15 +78,16 @@ bool StartSynthesiser(SpeechOutput output) {
       synth.voices.push_back({DisplayName(voice->name), voice->identifier ? voice->identifier : "", language});
     }
   }
-  synth.loadedVoice.clear();
   return true;
 }
 
 void StopSynthesiser() {
   Synthesiser& synth = Synth();
-  if (--synth.users > 0) return;
-  if (synth.started) espeak_Terminate();
-  synth = Synthesiser{};
+  if (--synth.users == 0 && synth.started) {
+    // Nothing of a released engine may go on sounding.
+    espeak_Cancel();
+    synth.speaker = nullptr;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // SpeechVoice over espeak-ng. The synthesiser is one per process: every engine shares it and
 // applies its own voice, volume and rate before each text it speaks. The first engine
 // created decides where speech goes (the sound device, or memory for tests and WAV files);
-// the synthesiser is released with the last engine.
+// the synthesiser itself stays until the process exits (espeak-ng cannot be restarted).
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,8 @@
 namespace vm {
 
 inline constexpr const char* kVoicePageCaption = "语音库";
+// The settings dialog's page index of the voice page (settingsStartPage).
+inline constexpr int kVoiceSettingsPage = 4;
 inline constexpr const char* kVoicePageLabel = "请指定一个可以使用的中文语音库（默认为微软中文语音库）";
 inline constexpr const char* kVoiceTestCaption = "阅读测试";
 inline constexpr const char* kVoiceStopCaption = "开始阅读";
