@@ -82,6 +82,10 @@ VoiceSettingsDialog::VoiceSettingsDialog(wxWindow* parent, ReaderState& state)
     page_->Confirm();
     EndModal(wxID_OK);
   });
+  // The list would select its first row when it took the focus, and a selection chooses
+  // the voice; nothing is selected until the user picks a voice.
+  ok->SetDefault();
+  ok->SetFocus();
   CentreOnParent();
 }
 
