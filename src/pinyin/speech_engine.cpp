@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "core/encoding.h"
@@ -27,6 +28,7 @@ struct Synthesiser {
   bool initialised = false;
   bool started = false;
   SpeechOutput output = SpeechOutput::Memory;
+  bool silent = false;  // playback asked for, but there is no sound output to play on
   int sampleRate = 0;
   std::vector<VoiceEntry> voices;
   std::string loadedVoice;             // identifier of the voice espeak-ng has loaded
@@ -52,6 +54,24 @@ std::string DisplayName(const char* name) {
   return Utf8ToGb(text);
 }
 
+// Whether a sound server or an ALSA playback device is there. Without one, espeak-ng's
+// audio output would fail on every text and fill the terminal with the sound library's
+// complaints; speaking then simply does nothing.
+bool HasSoundOutput() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    if (fs::exists(fs::path(runtime) / "pulse" / "native", ec) || fs::exists(fs::path(runtime) / "pipewire-0", ec))
+      return true;
+  }
+  for (const auto& entry : fs::directory_iterator("/dev/snd", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("pcmC", 0) == 0 && !name.empty() && name.back() == 'p') return true;
+  }
+  return false;
+}
+
 // espeak-ng cannot be started again once it has been terminated (its worker thread then
 // hangs the next termination), so the synthesiser is started once, with the first engine,
 // and terminated when the process exits.
@@ -61,7 +81,9 @@ bool StartSynthesiser(SpeechOutput output) {
   if (synth.initialised) return synth.started;
   synth.initialised = true;
   synth.output = output;
-  espeak_AUDIO_OUTPUT mode = output == SpeechOutput::Playback ? AUDIO_OUTPUT_PLAYBACK : AUDIO_OUTPUT_SYNCHRONOUS;
+  synth.silent = output == SpeechOutput::Playback && !HasSoundOutput();
+  espeak_AUDIO_OUTPUT mode =
+      output == SpeechOutput::Playback && !synth.silent ? AUDIO_OUTPUT_PLAYBACK : AUDIO_OUTPUT_SYNCHRONOUS;
   int rate = espeak_Initialize(mode, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
   synth.started = rate > 0;
   if (!synth.started) return false;
@@ -152,6 +174,7 @@ std::string SpeechEngine::CurrentVoice() const {
 void SpeechEngine::Speak(const std::string& text, int waitMs) {
   if (!available_) return;
   Synthesiser& synth = Synth();
+  if (synth.silent) return;
   if (voice_ >= 0) {
     const std::string& identifier = synth.voices[static_cast<size_t>(voice_)].identifier;
     if (synth.loadedVoice != identifier && espeak_SetVoiceByName(identifier.c_str()) == EE_OK)

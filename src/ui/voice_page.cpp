@@ -26,7 +26,8 @@ VoicePagePanel::VoicePagePanel(wxWindow* parent, SpeechVoice& voice, const std::
   columns->Add(list_, 1, wxEXPAND | wxRIGHT, FromDIP(8));
   columns->Add(text_, 1, wxEXPAND);
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
-  bottom->Add(link_, 1, wxALIGN_CENTER_VERTICAL);
+  bottom->Add(link_, 0, wxALIGN_CENTER_VERTICAL);
+  bottom->AddStretchSpacer();
   bottom->Add(test_, 0);
   auto* page = new wxBoxSizer(wxVERTICAL);
   page->Add(label, 0, wxALL, FromDIP(8));
