@@ -1,5 +1,6 @@
 #include "app/cli_support.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,21 @@ ScratchDirectory::ScratchDirectory(const char* prefix) {
 ScratchDirectory::~ScratchDirectory() {
   std::error_code ec;
   if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+void AppendEscaped(std::string& out, std::string_view utf8) {
+  while (!utf8.empty()) {
+    const size_t plain = std::min(utf8.find_first_of("\\\r\n\t"), utf8.size());
+    out.append(utf8.substr(0, plain));
+    if (plain == utf8.size()) break;
+    switch (utf8[plain]) {
+      case '\\': out += "\\\\"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      default: out += "\\t"; break;
+    }
+    utf8.remove_prefix(plain + 1);
+  }
 }
 
 bool ParseInteger(const std::string& value, int& out) {

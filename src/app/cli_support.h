@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ports.h"
@@ -30,6 +31,9 @@ class ScratchDirectory {
  private:
   std::string path_;
 };
+
+// Appends UTF-8 text with backslash, CR, LF and TAB escaped as \\, \r, \n and \t.
+void AppendEscaped(std::string& out, std::string_view utf8);
 
 // A whole decimal number in the 32-bit range, and nothing else.
 bool ParseInteger(const std::string& value, int& out);

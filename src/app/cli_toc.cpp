@@ -26,21 +26,6 @@ const char* const kUsage = reinterpret_cast<const char*>(
     u8"toc FILE [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N] "
     u8"[--positions]");
 
-void AppendEscaped(std::string& out, std::string_view utf8) {
-  while (!utf8.empty()) {
-    const size_t plain = std::min(utf8.find_first_of("\\\r\n\t"), utf8.size());
-    out.append(utf8.substr(0, plain));
-    if (plain == utf8.size()) break;
-    switch (utf8[plain]) {
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      default: out += "\\t"; break;
-    }
-    utf8.remove_prefix(plain + 1);
-  }
-}
-
 // The item texts in UTF-8, converted in one call: texts hold no zero byte, and a zero byte
 // never belongs to a GB18030 character, so zero bytes between them keep each conversion
 // exactly what it would be on its own.

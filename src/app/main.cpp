@@ -9,6 +9,7 @@
 #include "core/encoding.h"
 #include "core/program_paths.h"
 #include "core/program_state.h"
+#include "pinyin/speech_engine.h"
 #include "ui/main_window.h"
 #include "ui/toolkit_environment.h"
 #include "ui/wx_prompt.h"
@@ -25,6 +26,8 @@ class ReaderApp : public wxApp {
     // No wxApp::OnInit: the command line is the novel's path, not options for wx.
     state_ = std::make_unique<vm::ReaderState>();
     state_->paths = vm::PathsFor(vm::ProgramDirectory());
+    state_->speech.settingsVoice = std::make_unique<vm::SpeechEngine>(vm::SpeechOutput::Playback);
+    state_->speech.pinyinVoice = std::make_unique<vm::SpeechEngine>(vm::SpeechOutput::Playback);
     std::vector<std::string> args;
     for (const std::string& arg : commandLine) args.push_back(vm::Utf8ToGb(arg));
     auto* window = new vm::ui::MainWindow(*state_, prompt_);
@@ -38,7 +41,10 @@ class ReaderApp : public wxApp {
     return true;
   }
   // Every way out ends with exit code 0.
-  int OnExit() override { return 0; }
+  int OnExit() override {
+    if (state_) state_->speech = vm::SpeechVoices{};  // the voices are released at exit
+    return 0;
+  }
   int OnRun() override {
     wxApp::OnRun();
     return 0;

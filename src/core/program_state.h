@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/program_paths.h"
+#include "core/speech_voice.h"
 
 namespace vm {
 
@@ -26,6 +27,7 @@ struct ReaderState {
   ProgramState program;
   std::string novelText;          // the whole text of the open novel (GB18030 bytes)
   std::string novelSettingsPath;  // its NovelSettingsFile, empty while no novel is open
+  SpeechVoices speech;            // SettingsVoice and PinyinVoice; unavailable until start-up sets them
 };
 
 }  // namespace vm

@@ -14,6 +14,7 @@
 #include "ui/main_status_bar.h"
 #include "ui/page_reading.h"
 #include "ui/page_strip.h"
+#include "ui/pinyin_commands.h"
 #include "ui/web_page_view.h"
 #include "ui/wx_text.h"
 #include "ui/x11_window.h"
@@ -113,6 +114,9 @@ void MainWindow::BindCommands() {
   on(kDebugFirstOpen, [this] { dialogs_.ShowFirstOpenDialog({state_.program.novelName, state_.novelSettingsPath}); });
   on(kDebugDigitDefinition, [this] { dialogs_.ShowDigitDefinitionDialog(); });
   on(kDebugLoading, [this] { loading_.ShowLoadingWindow(true); });
+  on(kPinyin, [this] { ShowPinyinInput(this, state_, prompt_, menu_.DebugMenuShown()); });
+  on(kDebugPinyin, [this] { ShowPinyinWindowModal(this, state_, prompt_, menu_.DebugMenuShown()); });
+  on(kSettingsVoice, [this] { ShowVoiceSettings(this, state_); });
   address_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { session_->NavigateTo(Gb(address_->GetValue())); });
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
 }

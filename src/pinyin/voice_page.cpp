@@ -1,0 +1,64 @@
+#include "pinyin/voice_page.h"
+
+#include <algorithm>
+
+#include "core/ini_store.h"
+#include "core/settings_keys.h"
+#include "pinyin/pinyin_window_model.h"
+
+namespace vm {
+
+const char* const kVoicePageExplanation =
+    "指定语音库后可以实现对文字拼音的朗读功能。\r\n"
+    "\r\n"
+    "本程序用 espeak-ng 语音合成引擎朗读，语音库就是它的各种语言的语音。列表中名称以 "
+    "\"Chinese (Mandarin\" 开头的是普通话语音库，\"Chinese (Cantonese\" 是粤语，\"Hakka Chinese\" 是客家话。\r\n"
+    "\r\n"
+    "这些语音库在 Debian 软件包 espeak-ng-data 中，可以用命令 sudo apt-get install espeak-ng-data 安装；"
+    "大多数 Linux 桌面系统已经安装了它。\r\n"
+    "\r\n"
+    "选中列表中的语音库后，可以按\"阅读测试\"朗读本段文字试听。";
+
+VoicePage::VoicePage(SpeechVoice& voice, std::string configFile) : voice_(voice), configFile_(std::move(configFile)) {}
+
+const VoicePageState& VoicePage::Show() {
+  state_ = VoicePageState{};
+  state_.linkAddress = kSpeechPackageAddress;
+  voiceNames_.clear();
+  if (!voice_.IsAvailable()) return state_;
+  voiceNames_ = voice_.ListVoices();
+  if (voiceNames_.empty()) {
+    state_.items = {kNoVoiceItem};
+    state_.listEnabled = state_.textEnabled = state_.testEnabled = false;
+    return state_;
+  }
+  state_.items = voiceNames_;
+  const std::string mandarin = voice_.MandarinVoice();
+  if (!mandarin.empty() && std::find(voiceNames_.begin(), voiceNames_.end(), mandarin) != voiceNames_.end())
+    state_.linkVisible = false;
+  return state_;
+}
+
+void VoicePage::SelectItem(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= voiceNames_.size() || !state_.listEnabled) return;
+  state_.selected = index;
+  voice_.SelectVoice(voiceNames_[static_cast<size_t>(index)]);
+}
+
+void VoicePage::PressTest(const std::string& text) {
+  if (state_.testCaption == kVoiceTestCaption) {
+    state_.testCaption = kVoiceStopCaption;
+    voice_.Speak(text, 0);
+  } else {
+    voice_.Stop();
+    state_.testCaption = kVoiceTestCaption;
+  }
+}
+
+bool VoicePage::Confirm() {
+  if (state_.selected < 0 || static_cast<size_t>(state_.selected) >= voiceNames_.size()) return true;
+  return WriteSetting(configFile_, keys::kVoiceName.section, keys::kVoiceName.key,
+                      voiceNames_[static_cast<size_t>(state_.selected)]);
+}
+
+}  // namespace vm

@@ -1,0 +1,93 @@
+#include "ui/voice_page.h"
+
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "pinyin/pinyin_window_model.h"
+#include "ui/wx_text.h"
+
+namespace vm::ui {
+
+VoicePagePanel::VoicePagePanel(wxWindow* parent, SpeechVoice& voice, const std::string& configFile)
+    : wxPanel(parent, wxID_ANY), model_(voice, configFile) {
+  SetName(Wx(kVoicePageCaption));
+  auto* label = new wxStaticText(this, wxID_ANY, Wx(kVoicePageLabel));
+  list_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(220, 200)), 0, nullptr, wxLB_SINGLE);
+  list_->SetName(Wx("列表框_语音库"));
+  text_ = new wxTextCtrl(this, wxID_ANY, Wx(kVoicePageExplanation), wxDefaultPosition, FromDIP(wxSize(260, 200)),
+                         wxTE_MULTILINE | wxTE_WORDWRAP);
+  text_->SetName(Wx("编辑框_语音库"));
+  test_ = new wxButton(this, wxID_ANY, Wx(kVoiceTestCaption));
+  test_->SetName(Wx("按钮_语音库_阅读测试"));
+  link_ = new wxHyperlinkCtrl(this, wxID_ANY, Wx(kVoiceLinkCaption), Wx(kSpeechPackageAddress));
+  link_->SetName(Wx("超级链接框_语音库"));
+
+  auto* columns = new wxBoxSizer(wxHORIZONTAL);
+  columns->Add(list_, 1, wxEXPAND | wxRIGHT, FromDIP(8));
+  columns->Add(text_, 1, wxEXPAND);
+  auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+  bottom->Add(link_, 0, wxALIGN_CENTER_VERTICAL);
+  bottom->AddStretchSpacer();
+  bottom->Add(test_, 0);
+  auto* page = new wxBoxSizer(wxVERTICAL);
+  page->Add(label, 0, wxALL, FromDIP(8));
+  page->Add(columns, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(8));
+  page->Add(bottom, 0, wxEXPAND | wxALL, FromDIP(8));
+  SetSizer(page);
+
+  list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) { model_.SelectItem(event.GetSelection()); });
+  test_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    model_.PressTest(Gb(text_->GetValue()));
+    test_->SetLabel(Wx(model_.State().testCaption));
+  });
+  ShowPage();
+}
+
+void VoicePagePanel::ShowPage() {
+  model_.Show();
+  Mirror();
+}
+
+void VoicePagePanel::Mirror() {
+  const VoicePageState& state = model_.State();
+  list_->Clear();
+  for (const std::string& item : state.items) list_->Append(Wx(item));
+  if (state.selected >= 0) list_->SetSelection(state.selected);
+  list_->Enable(state.listEnabled);
+  text_->Enable(state.textEnabled);
+  test_->Enable(state.testEnabled);
+  test_->SetLabel(Wx(state.testCaption));
+  link_->SetURL(Wx(state.linkAddress));
+  link_->Show(state.linkVisible);
+  Layout();
+}
+
+VoiceSettingsDialog::VoiceSettingsDialog(wxWindow* parent, ReaderState& state)
+    : wxDialog(parent, wxID_ANY, Wx("语音库设置"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+  SetName("VoiceSettingsDialog");
+  page_ = new VoicePagePanel(this, *state.speech.settingsVoice, state.paths.configFile);
+  auto* ok = new wxButton(this, wxID_OK, Wx("确定"));
+  ok->SetName(Wx("确定"));
+  auto* cancel = new wxButton(this, wxID_CANCEL, Wx("取消"));
+  cancel->SetName(Wx("取消"));
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->AddStretchSpacer();
+  buttons->Add(ok, 0, wxRIGHT, FromDIP(8));
+  buttons->Add(cancel, 0);
+  auto* all = new wxBoxSizer(wxVERTICAL);
+  all->Add(page_, 1, wxEXPAND);
+  all->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(8));
+  SetSizerAndFit(all);
+  ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    page_->Confirm();
+    EndModal(wxID_OK);
+  });
+  // The list would select its first row when it took the focus, and a selection chooses
+  // the voice; nothing is selected until the user picks a voice.
+  ok->SetDefault();
+  ok->SetFocus();
+  CentreOnParent();
+}
+
+}  // namespace vm::ui

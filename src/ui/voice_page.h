@@ -1,0 +1,52 @@
+// The settings dialog's voice page ("语音库") as a panel that a dialog hosts: a thin view over
+// VoicePage, reading tests on SettingsVoice.
+#pragma once
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/hyperlink.h>
+#include <wx/listbox.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+
+#include <string>
+
+#include "core/program_state.h"
+#include "pinyin/voice_page.h"
+
+namespace vm::ui {
+
+class VoicePagePanel final : public wxPanel {
+ public:
+  // `voice` (SettingsVoice) must outlive the panel. The page is filled at once.
+  VoicePagePanel(wxWindow* parent, SpeechVoice& voice, const std::string& configFile);
+
+  // The page is shown (again): the list refilled, nothing selected.
+  void ShowPage();
+  // The dialog's OK: stores the selected voice.
+  void Confirm() { model_.Confirm(); }
+
+  const VoicePage& Model() const { return model_; }
+
+ private:
+  void Mirror();
+
+  VoicePage model_;
+  wxListBox* list_;
+  wxTextCtrl* text_;
+  wxButton* test_;
+  wxHyperlinkCtrl* link_;
+};
+
+// The voice page in a dialog of its own, with "确定" and "取消", for the entry points that
+// open the settings dialog on its voice page.
+class VoiceSettingsDialog final : public wxDialog {
+ public:
+  VoiceSettingsDialog(wxWindow* parent, ReaderState& state);
+  VoicePagePanel& Page() { return *page_; }
+
+ private:
+  VoicePagePanel* page_;
+};
+
+}  // namespace vm::ui

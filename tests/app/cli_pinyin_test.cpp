@@ -1,0 +1,90 @@
+// Runs velmoratxt-cli pinyin, voices and speak as a user's script would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "core/file_system.h"
+#include "test_support/temp_dir.h"
+
+namespace vm {
+namespace {
+
+// UTF-8 text, as a terminal hands it over (plain literals are GB18030 in this program).
+std::string U(std::u8string_view text) { return std::string(text.begin(), text.end()); }
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class CliSpeechTest : public ::testing::Test {
+ protected:
+  test::TempDir dir_;
+
+  CliRun Cli(const std::vector<std::string>& args) {
+    std::string cmd = VELMORA_CLI_PATH;
+    for (const auto& a : args) cmd += " '" + a + "'";
+    std::string errFile = dir_.path() + "/stderr.txt";
+    cmd += " 2>" + errFile;
+    CliRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.err = ReadFileBytes(errFile).value_or("");
+    return run;
+  }
+};
+
+// The texts below are UTF-8, as on a terminal.
+TEST_F(CliSpeechTest, PinyinPrintsOneCellALineWithEscapes) {
+  CliRun run = Cli({"pinyin", U(u8"中a\r\n绿。")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, U(u8"zhong\t中\n\tａ\n\t\\r\\n\nlu\t绿\n\t。\n"));
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(CliSpeechTest, PinyinReportsTheLimitAndEmptyTextOnStderr) {
+  std::string text;
+  for (int i = 0; i < 256; ++i) text += U(u8"字");
+  CliRun run = Cli({"pinyin", text});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 255);
+  EXPECT_EQ(run.err, U(u8"程序限制最多显示255全角字符！\n"));
+
+  run = Cli({"pinyin", ""});
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, U(u8"无内容\n"));
+}
+
+TEST_F(CliSpeechTest, VoicesAndSpeakIntoAWaveFile) {
+  CliRun voices = Cli({"voices"});
+  EXPECT_EQ(voices.status, 0) << voices.err;
+  EXPECT_NE(voices.out.find("Chinese (Mandarin"), std::string::npos);
+
+  const std::string wav = dir_.path() + "/out.wav";
+  CliRun speak = Cli({"speak", U(u8"中文"), "--wav", wav, "--voice", "Microsoft Simplified Chinese", "--rate", "2",
+                      "--volume", "80"});
+  EXPECT_EQ(speak.status, 0) << speak.err;
+  std::string bytes = ReadFileBytes(wav).value_or("");
+  ASSERT_GT(bytes.size(), 44u + 10000u);
+  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+
+  const std::vector<std::string> bad[] = {
+      {"speak", U(u8"中文"), "--wav", wav, "--voice", "No such voice"},
+      {"speak", U(u8"中文"), "--wav", wav, "--rate", "11"},
+      {"speak", U(u8"中文")},
+      {"speak", "--wav", wav},
+  };
+  for (const auto& args : bad) EXPECT_EQ(Cli(args).status, 2) << args.back();
+}
+
+}  // namespace
+}  // namespace vm

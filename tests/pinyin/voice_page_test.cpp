@@ -1,0 +1,88 @@
+#include "pinyin/voice_page.h"
+
+#include <gtest/gtest.h>
+
+#include "core/ini_store.h"
+#include "core/settings_keys.h"
+#include "test_support/fake_voice.h"
+#include "test_support/temp_dir.h"
+
+namespace vm {
+namespace {
+
+class VoicePageTest : public ::testing::Test {
+ protected:
+  std::string Stored() { return ReadSetting(config_, keys::kVoiceName.section, keys::kVoiceName.key, "(unset)"); }
+  test::TempDir dir_;
+  std::string config_ = dir_.path() + "/Config.ini";
+};
+
+TEST_F(VoicePageTest, ListsTheVoicesWithoutSelectionAndHidesTheLinkWithMandarin) {
+  const std::vector<std::string> withMandarin{"English", "Chinese (Mandarin)"};
+  const struct {
+    std::vector<std::string> voices;
+    bool linkVisible;
+  } cases[] = {{withMandarin, false}, {{"English", "Hakka Chinese"}, true}};
+  for (const auto& c : cases) {
+    test::FakeVoice voice(c.voices, "Chinese (Mandarin)");
+    VoicePage page(voice, config_);
+    const VoicePageState& state = page.Show();
+    EXPECT_EQ(state.items, c.voices);
+    EXPECT_EQ(state.selected, -1);
+    EXPECT_EQ(state.linkVisible, c.linkVisible);
+    EXPECT_TRUE(state.listEnabled && state.textEnabled && state.testEnabled);
+    EXPECT_EQ(state.testCaption, "阅读测试");
+  }
+}
+
+TEST_F(VoicePageTest, NoVoiceInstalledDisablesTheControls) {
+  test::FakeVoice voice({}, "Chinese (Mandarin)");
+  VoicePage page(voice, config_);
+  const VoicePageState& state = page.Show();
+  EXPECT_EQ(state.items, std::vector<std::string>{"没有找到可用的语音库！"});
+  EXPECT_FALSE(state.listEnabled || state.textEnabled || state.testEnabled);
+  page.SelectItem(0);
+  EXPECT_EQ(voice.current, "default");
+  EXPECT_TRUE(page.Confirm());
+  EXPECT_EQ(Stored(), "(unset)");
+
+  test::FakeVoice none({"Chinese (Mandarin)"}, "Chinese (Mandarin)", false);
+  VoicePage empty(none, config_);
+  EXPECT_TRUE(empty.Show().items.empty());
+}
+
+TEST_F(VoicePageTest, TestButtonTogglesBetweenReadingAndStopping) {
+  test::FakeVoice voice({"Chinese (Mandarin)"}, "Chinese (Mandarin)");
+  VoicePage page(voice, config_);
+  page.Show();
+  page.PressTest("测试文字");
+  EXPECT_EQ(page.State().testCaption, "开始阅读");
+  EXPECT_EQ(voice.spoken, std::vector<std::string>{"测试文字"});
+  EXPECT_EQ(voice.waits, std::vector<int>{0});
+  EXPECT_EQ(voice.stops, 0);
+  page.PressTest("测试文字");
+  EXPECT_EQ(page.State().testCaption, "阅读测试");
+  EXPECT_EQ(voice.stops, 1);
+  EXPECT_EQ(voice.spoken.size(), 1u);
+}
+
+TEST_F(VoicePageTest, SelectionActsAtOnceButOnlyOkStoresIt) {
+  ASSERT_TRUE(WriteSetting(config_, keys::kVoiceName.section, keys::kVoiceName.key, "English"));
+  test::FakeVoice voice({"English", "Chinese (Mandarin)", "Hakka Chinese"}, "Chinese (Mandarin)");
+  VoicePage page(voice, config_);
+  page.Show();
+  page.SelectItem(2);
+  EXPECT_EQ(voice.current, "Hakka Chinese");
+  // Cancelled: shown again, nothing selected, nothing stored, the voice stays.
+  EXPECT_EQ(page.Show().selected, -1);
+  EXPECT_EQ(Stored(), "English");
+  EXPECT_EQ(voice.current, "Hakka Chinese");
+  EXPECT_TRUE(page.Confirm());  // OK without a selection
+  EXPECT_EQ(Stored(), "English");
+  page.SelectItem(1);
+  EXPECT_TRUE(page.Confirm());
+  EXPECT_EQ(Stored(), "Chinese (Mandarin)");
+}
+
+}  // namespace
+}  // namespace vm
