@@ -156,6 +156,7 @@ void ReaderSession::OpenNovel(const std::string& path) {
   state_.program.novelName = novelName;
   state_.novelSettingsPath = settings.path;
   lastOpenedNovel_ = path;
+  if (hooks_.novelReplaced) hooks_.novelReplaced();
 
   SetStatusText(pane::kNovelName, settings.inProgramFolder ? SettingsKeptElsewhereText(settings.path)
                                                            : NovelNamePaneText(state_.program.novelName));

@@ -77,6 +77,7 @@ struct SessionHooks {
   std::function<void()> returnToLastPosition;  // after the reopened novel was loaded
   std::function<bool()> contextMenuEntryInstalled;
   std::function<void()> closePageStore;  // first step of the destruction
+  std::function<void()> novelReplaced;   // another novel took the place of the open one
 };
 
 class ReaderSession {

@@ -23,6 +23,7 @@ class WxFindCommand final : public FindWindow {
 
   void Find() { finder_.RunFindCommand(); }
   void FindNext() { finder_.FindNext(); }
+  void ForgetLastFind() { finder_.ForgetLastFind(); }
   const FindRequest& Request() const { return finder_.Request(); }
 
   // FindWindow

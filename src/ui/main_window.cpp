@@ -51,6 +51,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   SessionHooks hooks;
   hooks.contextMenuEntryInstalled = [this] { return help_->Logic().ContextMenuEntryInstalled(); };
   hooks.closePageStore = [this] { store_.ClosePageStore(); };
+  hooks.novelReplaced = [this] { find_->ForgetLastFind(); };
   hooks.applyDisplaySettings = [this] { display_->LoadAndApply(); };
   hooks.returnToLastPosition = [this] {
     tree_->Sync();

@@ -91,4 +91,9 @@ void ContentFinder::FindInBook(bool continuing) {
   HighlightInPage(request_.text, focus);
 }
 
+void ContentFinder::ForgetLastFind() {
+  found_ = false;
+  findWindow_.EnableFindNext(false);
+}
+
 }  // namespace vm

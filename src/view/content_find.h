@@ -75,6 +75,9 @@ class ContentFinder {
 
   const FindRequest& Request() const { return request_; }
 
+  // Another novel replaced the open one: "查找下一个" has nothing to repeat until a new find.
+  void ForgetLastFind();
+
  private:
   ReaderState& state_;
   const ChapterTree& tree_;

@@ -117,6 +117,12 @@ TEST_F(FindTest, WholeBookFindMovesTheTreeAndF3FindsTheNextOne) {
   window.ProcessWindowEvent(next);
   EXPECT_EQ(window.Reading().SelectedItem(), 4);
   EXPECT_TRUE(WaitForPage(window, "第四章 归途", std::string(kMark) + "一把key</b>"));
+
+  // Another novel: the last find is not repeated in it.
+  std::string other = WriteNovel("另一本.txt", "第一章 起\r\n一把key\r\n");
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(other), "设定", "小说名称", "另一本"));
+  window.Session().OpenNovel(other);
+  EXPECT_FALSE(window.GetMenuBar()->IsEnabled(menu_id::kFindNext));
 }
 
 }  // namespace

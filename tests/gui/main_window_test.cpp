@@ -208,6 +208,37 @@ TEST_F(MainWindowTest, EscapeCancelsAndEnterConfirmsTheFirstOpenDialog) {
   EXPECT_EQ(window.TreeModel().Count(), 3);
 }
 
+// Cancelling the first-open dialog of a second novel leaves the first exactly as it was:
+// caption, status, tree and page, and reading on in it writes nothing for the second.
+TEST_F(MainWindowTest, ACancelledSecondOpeningLeavesTheOpenNovelWhole) {
+  std::string first = WriteNovel("甲书.txt", kNovel);
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(first), "设定", "小说名称", "甲书"));
+  std::string second = WriteNovel("乙书.txt", kNovel);
+  MainWindow& window = Open({first});
+  window.Tree().SelectItem(window.Tree().IdOf(1));
+  auto pageShows = [&](const std::string& title) {
+    return test::PumpUntil([&] { return window.View().ElementHtml("BookName") == title; });
+  };
+  ASSERT_TRUE(pageShows("第一章 风起"));
+  const std::string caption = Gb(window.GetTitle());
+  const std::string status0 = Gb(window.Status().GetStatusText(0));
+
+  prompt_.AnswerNext(PromptAnswer::Yes);
+  test::WhenDialogShown cancel("FirstOpenDialog", [](wxDialog& dialog) { dialog.Close(); });
+  window.Session().OpenNovel(second);
+  ASSERT_TRUE(cancel.Fired());
+  EXPECT_EQ(Gb(window.GetTitle()), caption);
+  EXPECT_EQ(Gb(window.Status().GetStatusText(0)), status0);
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 风起", "第二章 云涌"}));
+  EXPECT_EQ(window.View().ElementHtml("BookName"), "第一章 风起");
+
+  window.Tree().SelectItem(window.Tree().IdOf(2));
+  EXPECT_TRUE(pageShows("第二章 云涌"));
+  EXPECT_NE(window.View().ElementHtml("BookContent").find("山雨欲来"), std::string::npos);
+  EXPECT_EQ(ReadSetting(SettingsFilePathFor(first), "设定", "阅读位置"), "2");
+  EXPECT_FALSE(FileExists(SettingsFilePathFor(second)));
+}
+
 TEST_F(MainWindowTest, TheXLinkEditsTheDefinitionThatOkStores) {
   std::string novel = WriteNovel("数字.txt", kNovel);
   test::WhenDialogShown digits("DigitDefinitionDialog", [](wxDialog& dialog) {
