@@ -35,13 +35,14 @@ gbk() { printf '%s' "$1" | iconv -f UTF-8 -t GB18030; }
 PAGE_EXPR_GREP="$(gbk '第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)$')"
 VOLUME_EXPR_GREP="$(gbk '第([0-9|零○一二三四五六七八九十百千两]{1,10})卷[ |　](.*?)$')"
 
-# Best wall time in milliseconds of running "$@" RUNS times, output discarded.
+# Best wall time in milliseconds of running "$@" RUNS times, output discarded through a pipe:
+# GNU grep stops at its first match when its output is /dev/null itself.
 best_ms() {
   local best=""
   for _ in $(seq "$RUNS"); do
     local t0 t1 ms
     t0=$(date +%s%N)
-    "$@" > /dev/null 2>&1
+    "$@" 2>/dev/null | cat > /dev/null
     t1=$(date +%s%N)
     ms=$(( (t1 - t0) / 1000000 ))
     if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
