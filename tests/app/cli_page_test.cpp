@@ -8,16 +8,13 @@
 #include "core/encoding.h"
 #include "core/file_system.h"
 #include "core/text.h"
+#include "test_support/cli_run.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;  // raw bytes
-  std::string err;  // UTF-8
-};
+using test::CliRun;
 
 class CliPageTest : public ::testing::Test {
  protected:
@@ -31,20 +28,7 @@ class CliPageTest : public ::testing::Test {
 
   // Arguments are UTF-8, as on a terminal; each is quoted for the shell.
   CliRun Cli(const std::vector<std::string>& args) {
-    std::string cmd = VELMORA_CLI_PATH;
-    for (const auto& a : args) cmd += " '" + a + "'";
-    std::string errFile = dir_.path() + "/stderr.txt";
-    cmd += " 2>" + errFile;
-    CliRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return run;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.err = ReadFileBytes(errFile).value_or("");
-    return run;
+    return test::RunCli(args, dir_.path());
   }
 };
 

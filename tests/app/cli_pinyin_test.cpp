@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/file_system.h"
+#include "test_support/cli_run.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
@@ -15,31 +16,14 @@ namespace {
 // UTF-8 text, as a terminal hands it over (plain literals are GB18030 in this program).
 std::string U(std::u8string_view text) { return std::string(text.begin(), text.end()); }
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using test::CliRun;
 
 class CliSpeechTest : public ::testing::Test {
  protected:
   test::TempDir dir_;
 
   CliRun Cli(const std::vector<std::string>& args) {
-    std::string cmd = VELMORA_CLI_PATH;
-    for (const auto& a : args) cmd += " '" + a + "'";
-    std::string errFile = dir_.path() + "/stderr.txt";
-    cmd += " 2>" + errFile;
-    CliRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return run;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.err = ReadFileBytes(errFile).value_or("");
-    return run;
+    return test::RunCli(args, dir_.path());
   }
 };
 

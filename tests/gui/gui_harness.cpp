@@ -153,6 +153,30 @@ bool ClickButton(wxWindow* parent, const wxString& name) {
   return true;
 }
 
+void* ShownToolkitDialog(const char* typeFunction) {
+  struct List {
+    void* data;
+    List* next;
+    List* prev;
+  };
+  auto toplevels = ToolkitFunction<List* (*)()>("gtk_window_list_toplevels");
+  auto type = ToolkitFunction<unsigned long (*)()>(typeFunction);
+  auto isA = ToolkitFunction<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+  auto visible = ToolkitFunction<int (*)(void*)>("gtk_widget_get_visible");
+  auto freeList = ToolkitFunction<void (*)(List*)>("g_list_free");
+  if (!toplevels || !type || !isA || !visible || !freeList) return nullptr;
+  void* dialog = nullptr;
+  List* all = toplevels();
+  for (List* item = all; item; item = item->next)
+    if (isA(item->data, type()) && visible(item->data)) dialog = item->data;
+  freeList(all);
+  return dialog;
+}
+
+void RespondToToolkitDialog(void* dialog, int response) {
+  if (auto respond = ToolkitFunction<void (*)(void*, int)>("gtk_dialog_response")) respond(dialog, response);
+}
+
 WhenDialogShown::WhenDialogShown(const wxString& name, std::function<void(wxDialog&)> action)
     : name_(name), action_(std::move(action)) {
   timer_.Bind(wxEVT_TIMER, &WhenDialogShown::OnPoll, this);

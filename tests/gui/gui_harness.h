@@ -2,6 +2,7 @@
 // each in a temporary program directory, and wait for events, never for a fixed time.
 #pragma once
 
+#include <dlfcn.h>
 #include <wx/dialog.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -63,6 +64,19 @@ void ClickAtScreenPoint(int x, int y);
 
 // The X ids of the shown windows of any process with exactly that caption.
 std::vector<unsigned long> WindowsWithCaption(const std::string& caption);
+
+// The toolkit's own dialogs (colour, font, message boxes, file chooser) are no wx windows:
+// they are found among GTK's windows by type and answered through GTK, whose few calls are
+// taken from the library the program has loaded (its headers are not installed for tests).
+template <typename F>
+F ToolkitFunction(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+// The shown GTK dialog whose type `typeFunction` names (such as
+// "gtk_font_chooser_dialog_get_type"), or null.
+void* ShownToolkitDialog(const char* typeFunction);
+// Answers it as its button with that GTK response (-5 OK, -6 Cancel, -8 Yes, -9 No) would.
+void RespondToToolkitDialog(void* dialog, int response);
 
 // Acts on a modal dialog once it is on the screen: `action` runs inside the dialog's own
 // event loop as soon as a shown dialog with that name exists. Keep the object alive while

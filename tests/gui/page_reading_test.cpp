@@ -3,7 +3,6 @@
 #include "ui/page_reading.h"
 
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 #include <wx/webview.h>
 #include <wx/timer.h>
 
@@ -23,19 +22,13 @@ constexpr const char* kThreeChapters =
     "第二章 云涌\r\n山雨欲来。\r\n"
     "第三章 夜行\r\n星河欲转。\r\n";
 
-// The toolkit's colour dialog is native and not among wx's windows: it is found among the
-// toolkit's own windows and answered through them as a user's choice would be. The few
-// toolkit calls are taken from the library the program has loaded (its headers are not
-// installed for the tests).
+// The toolkit's colour dialog, answered through its widget as a user's choice would be:
+// `colour` is chosen and confirmed; without one the dialog is cancelled.
 class WhenColourDialogShown {
  public:
   struct Rgba {
     double red, green, blue, alpha;
   };
-  static constexpr int kResponseOk = -5;      // GTK_RESPONSE_OK
-  static constexpr int kResponseCancel = -6;  // GTK_RESPONSE_CANCEL
-
-  // `colour` is chosen and confirmed; without one the dialog is cancelled.
   explicit WhenColourDialogShown(std::optional<Rgba> colour) : colour_(colour) {
     timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
     timer_.Start(10);
@@ -43,35 +36,15 @@ class WhenColourDialogShown {
   bool Fired() const { return fired_; }
 
  private:
-  struct List {
-    void* data;
-    List* next;
-    List* prev;
-  };
-  template <typename F>
-  static F Toolkit(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-  }
   void Poll() {
-    auto toplevels = Toolkit<List* (*)()>("gtk_window_list_toplevels");
-    auto dialogType = Toolkit<unsigned long (*)()>("gtk_color_selection_dialog_get_type");
-    auto isA = Toolkit<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
-    auto visible = Toolkit<int (*)(void*)>("gtk_widget_get_visible");
-    auto freeList = Toolkit<void (*)(List*)>("g_list_free");
-    auto selection = Toolkit<void* (*)(void*)>("gtk_color_selection_dialog_get_color_selection");
-    auto setRgba = Toolkit<void (*)(void*, const Rgba*)>("gtk_color_selection_set_current_rgba");
-    auto respond = Toolkit<void (*)(void*, int)>("gtk_dialog_response");
-    if (fired_ || !toplevels || !dialogType || !isA || !visible || !freeList || !selection || !setRgba || !respond) return;
-    void* dialog = nullptr;
-    List* all = toplevels();
-    for (List* item = all; item; item = item->next)
-      if (isA(item->data, dialogType()) && visible(item->data)) dialog = item->data;
-    freeList(all);
-    if (!dialog) return;
+    auto selection = test::ToolkitFunction<void* (*)(void*)>("gtk_color_selection_dialog_get_color_selection");
+    auto setRgba = test::ToolkitFunction<void (*)(void*, const Rgba*)>("gtk_color_selection_set_current_rgba");
+    void* dialog = test::ShownToolkitDialog("gtk_color_selection_dialog_get_type");
+    if (fired_ || !dialog || !selection || !setRgba) return;
     fired_ = true;
     timer_.Stop();
     if (colour_) setRgba(selection(dialog), &*colour_);
-    respond(dialog, colour_ ? kResponseOk : kResponseCancel);
+    test::RespondToToolkitDialog(dialog, colour_ ? -5 : -6);  // OK, Cancel
   }
 
   std::optional<Rgba> colour_;
@@ -79,8 +52,8 @@ class WhenColourDialogShown {
   bool fired_ = false;
 };
 
-// The toolkit's font dialog, answered through its widget: it reports the size it was preset
-// with, and `choose` (a font description such as "Sans 22") is confirmed.
+// The toolkit's font dialog: it reports the size it was preset with, and `choose` (a font
+// description such as "Sans 22") is confirmed.
 class WhenFontDialogShown {
  public:
   explicit WhenFontDialogShown(std::string choose) : choose_(std::move(choose)) {
@@ -91,37 +64,16 @@ class WhenFontDialogShown {
   int PresetSize() const { return presetSize_; }
 
  private:
-  struct List {
-    void* data;
-    List* next;
-    List* prev;
-  };
-  template <typename F>
-  static F Toolkit(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-  }
   void Poll() {
-    auto toplevels = Toolkit<List* (*)()>("gtk_window_list_toplevels");
-    auto dialogType = Toolkit<unsigned long (*)()>("gtk_font_chooser_dialog_get_type");
-    auto isA = Toolkit<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
-    auto visible = Toolkit<int (*)(void*)>("gtk_widget_get_visible");
-    auto freeList = Toolkit<void (*)(List*)>("g_list_free");
-    auto getSize = Toolkit<int (*)(void*)>("gtk_font_chooser_get_font_size");
-    auto setFont = Toolkit<void (*)(void*, const char*)>("gtk_font_chooser_set_font");
-    auto respond = Toolkit<void (*)(void*, int)>("gtk_dialog_response");
-    if (fired_ || !toplevels || !dialogType || !isA || !visible || !freeList || !getSize || !setFont || !respond)
-      return;
-    void* dialog = nullptr;
-    List* all = toplevels();
-    for (List* item = all; item; item = item->next)
-      if (isA(item->data, dialogType()) && visible(item->data)) dialog = item->data;
-    freeList(all);
-    if (!dialog) return;
+    auto getSize = test::ToolkitFunction<int (*)(void*)>("gtk_font_chooser_get_font_size");
+    auto setFont = test::ToolkitFunction<void (*)(void*, const char*)>("gtk_font_chooser_set_font");
+    void* dialog = test::ShownToolkitDialog("gtk_font_chooser_dialog_get_type");
+    if (fired_ || !dialog || !getSize || !setFont) return;
     fired_ = true;
     timer_.Stop();
     presetSize_ = getSize(dialog) / 1024;  // Pango units
     setFont(dialog, choose_.c_str());
-    respond(dialog, -5);  // GTK_RESPONSE_OK
+    test::RespondToToolkitDialog(dialog, -5);  // OK
   }
 
   std::string choose_;

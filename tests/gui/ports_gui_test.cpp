@@ -1,6 +1,5 @@
 // The wx implementations of the ports: message boxes, the event pump, the X11 look-ups.
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 #include <wx/timer.h>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -55,37 +54,21 @@ TEST(WxUserPromptTest, ShowsARealMessageBoxWhoseAnswerCounts) {
 // The buttons carry the program's own words whatever the locale of the desktop (the test
 // runs under LANG=C): read from the toolkit's dialog, then answered through it.
 TEST(WxUserPromptTest, ButtonsCarryTheProgramsOwnWords) {
-  struct List {
-    void* data;
-    List* next;
-    List* prev;
-  };
-  auto sym = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
-  auto toplevels = reinterpret_cast<List* (*)()>(sym("gtk_window_list_toplevels"));
-  auto dialogType = reinterpret_cast<unsigned long (*)()>(sym("gtk_message_dialog_get_type"));
-  auto isA = reinterpret_cast<int (*)(void*, unsigned long)>(sym("g_type_check_instance_is_a"));
-  auto visible = reinterpret_cast<int (*)(void*)>(sym("gtk_widget_get_visible"));
-  auto freeList = reinterpret_cast<void (*)(List*)>(sym("g_list_free"));
-  auto buttonFor = reinterpret_cast<void* (*)(void*, int)>(sym("gtk_dialog_get_widget_for_response"));
-  auto label = reinterpret_cast<const char* (*)(void*)>(sym("gtk_button_get_label"));
-  auto respond = reinterpret_cast<void (*)(void*, int)>(sym("gtk_dialog_response"));
-  ASSERT_TRUE(toplevels && dialogType && isA && visible && freeList && buttonFor && label && respond);
+  auto buttonFor = test::ToolkitFunction<void* (*)(void*, int)>("gtk_dialog_get_widget_for_response");
+  auto label = test::ToolkitFunction<const char* (*)(void*)>("gtk_button_get_label");
+  ASSERT_TRUE(buttonFor && label);
   constexpr int kOk = -5, kYes = -8, kNo = -9;
 
   std::vector<std::string> labels;
   wxTimer poll;
   poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    void* dialog = nullptr;
-    List* all = toplevels();
-    for (List* item = all; item; item = item->next)
-      if (isA(item->data, dialogType()) && visible(item->data)) dialog = item->data;
-    freeList(all);
+    void* dialog = test::ShownToolkitDialog("gtk_message_dialog_get_type");
     if (!dialog) return;
     for (int response : {kYes, kNo, kOk}) {
       void* button = buttonFor(dialog, response);
       if (button && label(button)) labels.push_back(label(button));
     }
-    respond(dialog, buttonFor(dialog, kNo) ? kNo : kOk);
+    test::RespondToToolkitDialog(dialog, buttonFor(dialog, kNo) ? kNo : kOk);
   });
   poll.Start(10);
   WxUserPrompt prompt;
