@@ -83,6 +83,8 @@ void SettingsDialogModel::OpenInBrowser(const std::string& address) {
 
 void SettingsDialogModel::LookUpNovel() { OpenInBrowser(NovelInformationAddress(general.novelName)); }
 
+void SettingsDialogModel::OpenPaginationHelp() { OpenInBrowser(std::string(kProductSite) + "/help.asp"); }
+
 void SettingsDialogModel::OpenAboutLink(int link) {
   std::string address = link == 0 ? AboutMailAddress() : link == 1 ? AboutChatAddress() : AboutHomeAddress();
   OpenInBrowser(address);

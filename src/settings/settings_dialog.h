@@ -37,7 +37,6 @@ struct SettingsServices {
   ReaderState& state;
   DisplayController& display;  // the display settings in memory; Apply() shows and saves them
   DisplayDialogs& fontDialog;
-  PictureDialog& pictureDialog;
   PageView& view;
   Bookmarks& bookmarks;
   UserPrompt& prompt;
@@ -66,6 +65,8 @@ class SettingsDialogModel {
 
   // "查询资料": opens the book-information page of the name in the box in the browser.
   void LookUpNovel();
+  // The pagination page's link "操作说明": the site's help page in the browser.
+  void OpenPaginationHelp();
   // The three links of the about page.
   void OpenAboutLink(int link);  // 0 "发送邮件", 1 "在线咨询", 2 "访问官网"
 

@@ -8,12 +8,14 @@
 
 #include "core/file_system.h"
 #include "pagination/novel_opening.h"
+#include "ui/bookmark_menu.h"
 #include "ui/chapter_tree_view.h"
 #include "ui/display_view.h"
 #include "ui/find_command.h"
 #include "ui/main_status_bar.h"
 #include "ui/page_reading.h"
 #include "ui/page_strip.h"
+#include "ui/settings_dialog_launcher.h"
 #include "ui/web_page_view.h"
 #include "ui/wx_text.h"
 #include "ui/x11_window.h"
@@ -37,7 +39,8 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   SetMenuBar(menu_.Bar());
   menu_.Attached();
   BuildLayout();
-  builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_);
+  builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_,
+                                                    [this] { OpenSettingsDialogModeless(1); });
   reading_ = std::make_unique<PageReading>(state_, treeModel_, store_,
                                            ReadingWidgets{*this, *tree_, *view_, *strip_, *status_, *address_},
                                            prompt_, pump_, [this](const std::string& path) { OpenNovel(path); });
@@ -46,18 +49,26 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   display_ = std::make_unique<DisplayController>(state_.paths.configFile, state_.paths.templateDirectory,
                                                  *displayView_, *displayView_);
   help_ = std::make_unique<HelpMenuCommands>(*this, prompt_, *view_);
+  bookmarks_ = std::make_unique<WxBookmarkMenu>(*this, menu_, state_, treeModel_, *tree_, *reading_, prompt_);
   SessionPorts ports{*this, prompt_, dialogs_, loading_, *this, pump_, *view_, *this};
   SessionHooks hooks;
   hooks.contextMenuEntryInstalled = [this] { return help_->Logic().ContextMenuEntryInstalled(); };
   hooks.closePageStore = [this] { store_.ClosePageStore(); };
   hooks.applyDisplaySettings = [this] { display_->LoadAndApply(); };
+  hooks.refreshBookmarkMenu = [this] { bookmarks_->Logic().Refresh(); };
   hooks.returnToLastPosition = [this] {
     tree_->Sync();
     reading_->Navigator().ReturnToReadingPosition();
   };
   session_ = std::make_unique<ReaderSession>(state_, treeModel_, *builder_, ports, std::move(hooks));
+  settings_ = std::make_unique<SettingsDialogLauncher>(SettingsDialogParts{
+      *this, state_, *display_, *displayView_, *view_, bookmarks_->Logic(), prompt_, dialogs_, help_->Browser(),
+      [this] { return session_->Model().menus.bookmarkMenuEnabled; }, [this] { return session_->Model().debugMode; },
+      [this](const std::string& path) { OpenNovel(path); }});
   BindCommands();
   help_->Bind();
+  bookmarks_->Bind();
+  settings_->Bind();
   syncTimer_.Bind(wxEVT_TIMER, &MainWindow::OnSyncTimer, this);
   syncTimer_.Start(kTreeSyncMs);
 }
@@ -140,6 +151,10 @@ void MainWindow::OpenNovel(const std::string& path) {
   session_->OpenNovel(path);
   tree_->Sync();
 }
+
+void MainWindow::OpenSettingsDialog(int page) { settings_->Open(page); }
+
+void MainWindow::OpenSettingsDialogModeless(int page) { settings_->OpenModeless(page); }
 
 void MainWindow::ChooseConversion(ConversionMode mode) {
   CheckMarks marks = session_->Model().marks;

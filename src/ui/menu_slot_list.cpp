@@ -31,6 +31,11 @@ void MenuSlotList::Set(size_t slot, const std::string& caption, bool visible) {
   shown_[slot] = visible;
 }
 
+void MenuSlotList::Set(size_t slot, const std::string& caption, bool visible, bool enabled) {
+  Set(slot, caption, visible);
+  items_[slot]->Enable(enabled);
+}
+
 wxString MenuSlotList::Label(size_t slot) const {
   wxString label = items_[slot]->GetItemLabel();
   label.Replace("&&", "&");

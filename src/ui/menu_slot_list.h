@@ -21,6 +21,8 @@ class MenuSlotList {
 
   // `caption` is GB18030 and shown literally (an "&" is no mnemonic).
   void Set(size_t slot, const std::string& caption, bool visible);
+  void Set(size_t slot, const std::string& caption, bool visible, bool enabled);
+  bool IsEnabled(size_t slot) const { return items_[slot]->IsEnabled(); }
   bool IsShown(size_t slot) const { return shown_[slot]; }
   wxString Label(size_t slot) const;
   size_t Size() const { return items_.size(); }
