@@ -79,6 +79,8 @@ void Bookmarks::Refresh() {
 
 void Bookmarks::Add() {
   int index = current_.CurrentItem();
+  // Without a current item there is nothing to mark; a label "000-1 ※ " could never be followed.
+  if (index < 0 || index >= tree_.Count()) return;
   std::string label = BookmarkLabel(index, ItemText(index));
   BookmarkSlot& first = slots_[0];
   if (!first.enabled || first.caption == kNoBookmarkCaption) {

@@ -73,7 +73,8 @@ class Bookmarks {
 
   // Reloads the slots from the open novel's NovelSettingsFile (the opening calls it).
   void Refresh();
-  // "添加(&N)": the current tree item becomes the most recent bookmark.
+  // "添加(&N)": the current tree item becomes the most recent bookmark (nothing happens while
+  // no item is current).
   void Add();
   // Slot k (1..10) chosen: goes to its item, or reports a label that no longer matches the
   // tree and hides the slot until the novel is opened again (the file keeps the label).

@@ -40,7 +40,9 @@ SettingsDialog::SettingsDialog(wxWindow* parent, SettingsServices services, bool
   lookUp->SetName(Wx("超级链接框_查询"));
   lookUp->Hide();
   auto* cancel = new wxButton(this, wxID_CANCEL, Wx("取消(&C)"));
+  cancel->SetName(Wx("按钮_取消"));
   auto* ok = new wxButton(this, wxID_OK, Wx("确认(&A)"));
+  ok->SetName(Wx("按钮_确认"));
   ok->SetDefault();
   SetAffirmativeId(wxID_OK);
   SetEscapeId(wxID_CANCEL);
@@ -56,6 +58,8 @@ SettingsDialog::SettingsDialog(wxWindow* parent, SettingsServices services, bool
   column->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
   SetSizerAndFit(column);
   CentreOnParent();
+  // Enter confirms at once; Tab leads into the page.
+  ok->SetFocus();
 
   book_->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
     int page = event.GetSelection();

@@ -112,6 +112,9 @@ TEST_F(BookmarksTest, RefreshReadsTrimmedKeysAndSkipsEmptyOnes) {
 TEST_F(BookmarksTest, FirstBookmarkWritesOnlyKeyOne) {
   ASSERT_TRUE(WriteFileAtomically(settings_, "[设定]\r\n小说名称=风\r\n"));
   bookmarks_.Refresh();
+  AddAt(-1);  // no current item: nothing to mark
+  EXPECT_EQ(menu_.slots[0].caption, "还没有书签");
+  EXPECT_EQ(Key(1), "<none>");
   AddAt(2);
   EXPECT_EQ(menu_.slots[0].caption, "00002 ※ 第二章 云涌");
   EXPECT_TRUE(menu_.slots[0].enabled && menu_.slots[0].visible);

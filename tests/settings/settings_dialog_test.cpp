@@ -86,7 +86,7 @@ class SettingsDialogTest : public ::testing::Test {
   }
   SettingsDialogModel Open(SettingsPage page) {
     state_.program.settingsStartPage = static_cast<int>(page);
-    return SettingsDialogModel(SettingsServices{state_, display_, font_, picture_, view_, bookmarks_, prompt_,
+    return SettingsDialogModel(SettingsServices{state_, display_, font_, view_, bookmarks_, prompt_,
                                                 dialogs_, browser_, [this] { return menuEnabled_; }});
   }
   void AddTemplate(const std::string& folder, const std::vector<std::string>& files) {
@@ -125,7 +125,7 @@ class GeneralPageTest : public SettingsDialogTest {
   }
   SettingsDialogModel OpenGeneral() {
     state_.program.settingsStartPage = 0;
-    return SettingsDialogModel(SettingsServices{state_, *controller_, font_, picture_, view_, bookmarks_, prompt_,
+    return SettingsDialogModel(SettingsServices{state_, *controller_, font_, view_, bookmarks_, prompt_,
                                                 dialogs_, browser_, [] { return true; }});
   }
   std::unique_ptr<DisplayController> controller_;
@@ -386,7 +386,7 @@ TEST_F(SettingsDialogTest, OkStoresOnlyTheCurrentPage) {
 TEST_F(SettingsDialogTest, StartsOnTheEntryPointsPage) {
   for (int page = 0; page < kSettingsPageCount; ++page) EXPECT_EQ(Open(static_cast<SettingsPage>(page)).CurrentPage(), page);
   state_.program.settingsStartPage = 9;
-  SettingsDialogModel model(SettingsServices{state_, display_, font_, picture_, view_, bookmarks_, prompt_, dialogs_,
+  SettingsDialogModel model(SettingsServices{state_, display_, font_, view_, bookmarks_, prompt_, dialogs_,
                                              browser_, [] { return true; }});
   EXPECT_EQ(model.CurrentPage(), 0);
   EXPECT_EQ(SettingsVersionText(), "Version:4012");
