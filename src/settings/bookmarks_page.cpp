@@ -10,10 +10,10 @@ BookmarksPageState FillBookmarksPage(const Bookmarks& bookmarks, bool menuEnable
 }
 
 void SelectBookmark(BookmarksPageState& page, int index, const Bookmarks& bookmarks, UserPrompt& prompt) {
-  if (index < 0 || index >= static_cast<int>(page.list.size())) {
-    page.selected = -1;
-    return;
-  }
+  page.selected = -1;
+  page.volume.clear();
+  page.chapter.clear();
+  if (index < 0 || index >= static_cast<int>(page.list.size())) return;
   page.selected = index;
   BookmarkTarget target;
   if (!ParseBookmarkLabel(page.list[static_cast<size_t>(index)], target)) {
@@ -28,11 +28,15 @@ void DeleteSelectedBookmark(BookmarksPageState& page) {
   if (page.selected < 0 || page.selected >= static_cast<int>(page.list.size())) return;
   page.list.erase(page.list.begin() + page.selected);
   page.selected = -1;
+  page.volume.clear();
+  page.chapter.clear();
 }
 
 void ClearBookmarkList(BookmarksPageState& page) {
   page.list.clear();
   page.selected = -1;
+  page.volume.clear();
+  page.chapter.clear();
 }
 
 void ConfirmBookmarksPage(const BookmarksPageState& page, Bookmarks& bookmarks) {

@@ -44,24 +44,24 @@ class BookmarksPage final : public SettingsPageView {
 
     list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
       SelectBookmark(page(), list_->GetSelection(), model_.Services().bookmarks, model_.Services().prompt);
-      volume_->ChangeValue(Wx(page().volume));
-      chapter_->ChangeValue(Wx(page().chapter));
+      ShowSelected();
     });
     delete_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
       page().selected = list_->GetSelection();
       DeleteSelectedBookmark(page());
       ShowList();
+      ShowSelected();
     });
     clear_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
       ClearBookmarkList(page());
       ShowList();
+      ShowSelected();
     });
   }
 
   void Mirror() override {
     ShowList();
-    volume_->ChangeValue(wxString());
-    chapter_->ChangeValue(wxString());
+    ShowSelected();
     for (wxWindow* control : {static_cast<wxWindow*>(list_), static_cast<wxWindow*>(volume_),
                               static_cast<wxWindow*>(chapter_), static_cast<wxWindow*>(delete_),
                               static_cast<wxWindow*>(clear_)})
@@ -70,6 +70,11 @@ class BookmarksPage final : public SettingsPageView {
 
  private:
   BookmarksPageState& page() { return model_.bookmarks; }
+
+  void ShowSelected() {
+    volume_->ChangeValue(Wx(page().volume));
+    chapter_->ChangeValue(Wx(page().chapter));
+  }
 
   void ShowList() {
     list_->Clear();

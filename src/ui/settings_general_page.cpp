@@ -1,14 +1,12 @@
 // The page "常规" of the SettingsDialog.
-// The toolkit's own label first: the generic one must not hide it.
-#include <wx/stattext.h>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
 #include <wx/filedlg.h>
-#include <wx/generic/stattextg.h>
+#include <wx/dcbuffer.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "core/file_system.h"
@@ -43,14 +41,34 @@ class WxPictureDialog final : public PictureDialog {
   wxWindow* parent_;
 };
 
+// The font preview: the font's name drawn in the chosen font and colours, centred in its box.
+class FontPreview final : public wxWindow {
+ public:
+  explicit FontPreview(wxWindow* parent)
+      : wxWindow(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(300, 56)), wxBORDER_SIMPLE) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetCursor(wxCursor(wxCURSOR_HAND));
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+      wxAutoBufferedPaintDC dc(this);
+      dc.SetBackground(wxBrush(GetBackgroundColour()));
+      dc.Clear();
+      dc.SetFont(GetFont());
+      dc.SetTextForeground(GetForegroundColour());
+      wxRect box = GetClientRect();
+      dc.SetClippingRegion(box);
+      dc.DrawLabel(GetLabel(), box, wxALIGN_CENTRE);
+    });
+  }
+  bool AcceptsFocus() const override { return false; }
+};
+
 class GeneralPage final : public SettingsPageView {
  public:
   GeneralPage(wxWindow* parent, SettingsDialogModel& model) : SettingsPageView(parent), model_(model) {
     background_ = Named(new wxColourPickerCtrl(this, wxID_ANY), "颜色选择器_常规_背景色");
     text_ = Named(new wxColourPickerCtrl(this, wxID_ANY), "颜色选择器_常规_文本颜色");
-    preview_ = Named(new wxGenericStaticText(this, wxID_ANY, Wx("字体"), wxDefaultPosition, FromDIP(wxSize(300, 56)),
-                                             wxST_NO_AUTORESIZE | wxALIGN_CENTRE_HORIZONTAL | wxBORDER_SIMPLE),
-                     "字体预览标签");
+    preview_ = Named(new FontPreview(this), "字体预览标签");
+    preview_->SetLabel(Wx("字体"));
     preview_->SetToolTip(Wx("单击选择字体"));
     preview_->SetCursor(wxCursor(wxCURSOR_HAND));
     spacing_ = Named(new wxTextCtrl(this, wxID_ANY, "1.5"), "编辑框_常规_行间距");
@@ -194,7 +212,7 @@ class GeneralPage final : public SettingsPageView {
   SettingsDialogModel& model_;
   wxColourPickerCtrl* background_;
   wxColourPickerCtrl* text_;
-  wxGenericStaticText* preview_;
+  FontPreview* preview_;
   wxTextCtrl* spacing_;
   wxTextCtrl* picture_;
   wxChoice* repeat_;
