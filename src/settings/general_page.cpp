@@ -67,7 +67,8 @@ void ChooseTemplateFolder(GeneralPageState& page, int index, const ReaderState& 
   for (const std::string& name : files) {
     if (!EndsWith(name, ".htm") && !EndsWith(name, ".html")) continue;
     page.mainFiles.push_back(name);
-    if (dir + "/" + name == state.program.templateFile) page.mainFileIndex = static_cast<int>(page.mainFiles.size()) - 1;
+    if (dir + "/" + name == state.program.templateFile)
+      page.mainFileIndex = static_cast<int>(page.mainFiles.size()) - 1;
   }
   if (page.mainFileIndex < 0 && !page.mainFiles.empty()) page.mainFileIndex = 0;
 }
@@ -83,8 +84,8 @@ std::string NovelInformationAddress(std::string_view novelName) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string address = std::string(kProductSite) + kInformationPage;
   for (unsigned char c : novelName) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                 c == '.' || c == '_' || c == '~';
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                 c == '_' || c == '~';
     if (plain) {
       address += static_cast<char>(c);
     } else {

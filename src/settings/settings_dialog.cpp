@@ -27,8 +27,8 @@ void SettingsDialogModel::ShowPage(int page) {
       FillSettingsPaginationTab(pagination, state.paths.configFile, state.novelSettingsPath);
       break;
     case SettingsPage::Bookmarks:
-      bookmarks = FillBookmarksPage(services_.bookmarks,
-                                    services_.bookmarkMenuEnabled && services_.bookmarkMenuEnabled());
+      bookmarks =
+          FillBookmarksPage(services_.bookmarks, services_.bookmarkMenuEnabled && services_.bookmarkMenuEnabled());
       break;
     case SettingsPage::Filter:
       filterText = FillFilterPage(state.paths.junkPhraseFile);

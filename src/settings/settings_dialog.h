@@ -56,9 +56,9 @@ class SettingsDialogModel {
   void ShowPage(int page);
 
   struct Outcome {
-    bool stored = true;        // false: refused; the dialog stays open
-    SettingRefusal refusal;    // what to correct when refused (its message was shown)
-    std::string reopenPath;    // a novel to open again once the dialog has closed
+    bool stored = true;      // false: refused; the dialog stays open
+    SettingRefusal refusal;  // what to correct when refused (its message was shown)
+    std::string reopenPath;  // a novel to open again once the dialog has closed
   };
   // OK: stores the current page only. The voice page is stored by its own panel.
   Outcome Confirm();

@@ -15,10 +15,11 @@ WxBookmarkMenu::WxBookmarkMenu(wxFrame& frame, MainMenu& menu, const ReaderState
       logic_(state.novelSettingsPath, model, *this, *this, prompt) {}
 
 void WxBookmarkMenu::Bind() {
-  frame_.Bind(wxEVT_MENU, [this](wxCommandEvent&) { logic_.Add(); }, menu_id::kBookmarkAdd);
+  frame_.Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { logic_.Add(); }, menu_id::kBookmarkAdd);
   for (int slot = 1; slot <= kBookmarkSlotCount; ++slot)
-    frame_.Bind(wxEVT_MENU, [this, slot](wxCommandEvent&) { logic_.Follow(slot); },
-                menu_id::kNoBookmark + slot - 1);
+    frame_.Bind(
+        wxEVT_MENU, [this, slot](wxCommandEvent&) { logic_.Follow(slot); }, menu_id::kNoBookmark + slot - 1);
 }
 
 void WxBookmarkMenu::ShowBookmarkSlots(const BookmarkSlots& slots) { menu_.ShowBookmarkSlots(slots); }

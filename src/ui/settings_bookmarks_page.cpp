@@ -62,9 +62,9 @@ class BookmarksPage final : public SettingsPageView {
   void Mirror() override {
     ShowList();
     ShowSelected();
-    for (wxWindow* control : {static_cast<wxWindow*>(list_), static_cast<wxWindow*>(volume_),
-                              static_cast<wxWindow*>(chapter_), static_cast<wxWindow*>(delete_),
-                              static_cast<wxWindow*>(clear_)})
+    for (wxWindow* control :
+         {static_cast<wxWindow*>(list_), static_cast<wxWindow*>(volume_), static_cast<wxWindow*>(chapter_),
+          static_cast<wxWindow*>(delete_), static_cast<wxWindow*>(clear_)})
       control->Enable(page().enabled);
   }
 

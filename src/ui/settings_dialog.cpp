@@ -22,9 +22,8 @@ SettingsDialog::SettingsDialog(wxWindow* parent, SettingsServices services, bool
     book_ = new wxSimplebook(this, wxID_ANY);
   book_->SetName(Wx("选项卡1"));
   using Factory = SettingsPageView* (*)(wxWindow*, SettingsDialogModel&);
-  constexpr std::array<Factory, kSettingsPageCount> factories = {NewGeneralPage,  NewPaginationPage,
-                                                                 NewBookmarksPage, NewFilterPage,
-                                                                 NewVoicePage,     NewAboutPage};
+  constexpr std::array<Factory, kSettingsPageCount> factories = {NewGeneralPage, NewPaginationPage, NewBookmarksPage,
+                                                                 NewFilterPage,  NewVoicePage,      NewAboutPage};
   const int start = model_.CurrentPage();
   for (int i = 0; i < kSettingsPageCount; ++i) {
     pages_[static_cast<size_t>(i)] = factories[static_cast<size_t>(i)](book_, model_);

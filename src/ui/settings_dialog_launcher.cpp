@@ -10,18 +10,25 @@ SettingsDialogLauncher::~SettingsDialogLauncher() {
 
 void SettingsDialogLauncher::Bind() {
   using namespace menu_id;
-  const std::pair<int, int> items[] = {
-      {kSettingsDisplay, 0}, {kDisplayOptions, 0}, {kSettingsPagination, 1}, {kBookmarkManage, 2},
-      {kSettingsBookmarks, 2}, {kSettingsFilter, 3}, {kFilterSetup, 3},     {kSettingsVoice, 4},
-      {kAbout, 5},           {kDebugSettings, kLastSettingsPage}};
+  const std::pair<int, int> items[] = {{kSettingsDisplay, 0},
+                                       {kDisplayOptions, 0},
+                                       {kSettingsPagination, 1},
+                                       {kBookmarkManage, 2},
+                                       {kSettingsBookmarks, 2},
+                                       {kSettingsFilter, 3},
+                                       {kFilterSetup, 3},
+                                       {kSettingsVoice, 4},
+                                       {kAbout, 5},
+                                       {kDebugSettings, kLastSettingsPage}};
   for (auto [id, page] : items)
-    parts_.frame.Bind(wxEVT_MENU, [this, page = page](wxCommandEvent&) { Open(page); }, id);
+    parts_.frame.Bind(
+        wxEVT_MENU, [this, page = page](wxCommandEvent&) { Open(page); }, id);
 }
 
 SettingsServices SettingsDialogLauncher::Services() {
-  return SettingsServices{parts_.state,     parts_.display, parts_.fontDialog, parts_.view,
-                          parts_.bookmarks, parts_.prompt,  parts_.dialogs,    parts_.browser,
-                          parts_.bookmarkMenuEnabled};
+  return SettingsServices{parts_.state,   parts_.display,   parts_.fontDialog,
+                          parts_.view,    parts_.bookmarks, parts_.prompt,
+                          parts_.dialogs, parts_.browser,   parts_.bookmarkMenuEnabled};
 }
 
 void SettingsDialogLauncher::Reopen(const std::string& path) {

@@ -38,7 +38,7 @@ struct SettingsDialogParts {
   ModalDialogs& dialogs;
   WebBrowser& browser;
   std::function<bool()> bookmarkMenuEnabled;
-  std::function<bool()> debugMode;                   // shows the tab headers
+  std::function<bool()> debugMode;                    // shows the tab headers
   std::function<void(const std::string&)> openNovel;  // the whole opening pipeline
 };
 

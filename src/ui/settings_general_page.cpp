@@ -3,8 +3,8 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
-#include <wx/filedlg.h>
 #include <wx/dcbuffer.h>
+#include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -17,9 +17,7 @@ namespace vm::ui {
 
 namespace {
 
-int32_t WindowsColour(const wxColour& c) {
-  return static_cast<int32_t>(c.Red() | (c.Green() << 8) | (c.Blue() << 16));
-}
+int32_t WindowsColour(const wxColour& c) { return static_cast<int32_t>(c.Red() | (c.Green() << 8) | (c.Blue() << 16)); }
 
 template <typename T>
 T* Named(T* window, const char* name) {
@@ -77,15 +75,15 @@ class GeneralPage final : public SettingsPageView {
                          "按钮_常规_背景图片");
     wxArrayString repeatItems;
     for (const char* item : kRepeatItems) repeatItems.Add(Wx(item));
-    repeat_ = Named(new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, repeatItems),
-                    "组合框_常规_背景重复");
+    repeat_ =
+        Named(new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, repeatItems), "组合框_常规_背景重复");
     fixed_ = Named(new wxCheckBox(this, wxID_ANY, Wx("固定显示")), "选择框_常规_背景固定");
     templates_ = Named(new wxChoice(this, wxID_ANY), "组合框_常规_模板");
     mainFiles_ = Named(new wxChoice(this, wxID_ANY), kMainFileList);
     name_ = Named(new wxTextCtrl(this, wxID_ANY), "编辑框_常规_小说名称");
     auto* lookUp = Named(new wxButton(this, wxID_ANY, Wx("查询资料")), "按钮_常规_查询");
-    interval_ = Named(new wxTextCtrl(this, wxID_ANY, "150", wxDefaultPosition, FromDIP(wxSize(70, -1))),
-                      kScrollIntervalBox);
+    interval_ =
+        Named(new wxTextCtrl(this, wxID_ANY, "150", wxDefaultPosition, FromDIP(wxSize(70, -1))), kScrollIntervalBox);
 
     auto label = [this](const char* text) { return new wxStaticText(this, wxID_ANY, Wx(text)); };
     auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(10, 8)));
@@ -225,6 +223,8 @@ class GeneralPage final : public SettingsPageView {
 
 }  // namespace
 
-SettingsPageView* NewGeneralPage(wxWindow* parent, SettingsDialogModel& model) { return new GeneralPage(parent, model); }
+SettingsPageView* NewGeneralPage(wxWindow* parent, SettingsDialogModel& model) {
+  return new GeneralPage(parent, model);
+}
 
 }  // namespace vm::ui

@@ -39,8 +39,8 @@ class PaginationPage final : public SettingsPageView {
     volumeLink_ = NewXLink(PanelCombo::Volume, "超级链接框_分页_X卷");
     volumes_ = Named(new wxCheckBox(this, wxID_ANY, Wx("启用“支持分卷”")), "选择框_分页_支持分卷");
     expert_ = Named(new wxCheckBox(this, wxID_ANY, Wx("我要直接使用表达式(高手模式)")), "选择框_分页_高级模式");
-    pageSize_ = Named(new wxTextCtrl(this, wxID_ANY, "10000", wxDefaultPosition, FromDIP(wxSize(80, -1))),
-                      kPageSizeBox);
+    pageSize_ =
+        Named(new wxTextCtrl(this, wxID_ANY, "10000", wxDefaultPosition, FromDIP(wxSize(80, -1))), kPageSizeBox);
     auto* help = Named(new wxHyperlinkCtrl(this, wxID_ANY, Wx("操作说明"), " "), "超级链接框_分页_操作说明");
     auto* expressionHelp =
         Named(new wxHyperlinkCtrl(this, wxID_ANY, Wx("表达式使用说明"), " "), "超级链接框_分页_表达式说明");
@@ -142,8 +142,8 @@ class PaginationPage final : public SettingsPageView {
   wxComboBox* NewCombo(PanelCombo combo, const char* name) {
     wxArrayString list;
     for (const std::string& item : PanelTemplateList(PanelHost::SettingsDialog, combo)) list.Add(Wx(item));
-    auto* box = Named(new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, FromDIP(wxSize(280, -1)), list),
-                      name);
+    auto* box =
+        Named(new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, FromDIP(wxSize(280, -1)), list), name);
     box->Bind(wxEVT_COMBOBOX, [this, combo, box](wxCommandEvent&) {
       TakeTexts();
       ChooseTemplate(panel(), combo, Gb(box->GetStringSelection()));

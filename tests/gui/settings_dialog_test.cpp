@@ -97,7 +97,7 @@ TEST_F(SettingsWindowTest, EveryEntryPointOpensItsPageWithoutTabs) {
   MainWindow& window = Open({novel});
   ASSERT_TRUE(started_);
   const std::pair<int, int> entries[] = {
-      {menu_id::kSettingsDisplay, 0}, {menu_id::kDisplayOptions, 0},   {menu_id::kSettingsPagination, 1},
+      {menu_id::kSettingsDisplay, 0}, {menu_id::kDisplayOptions, 0},    {menu_id::kSettingsPagination, 1},
       {menu_id::kBookmarkManage, 2},  {menu_id::kSettingsBookmarks, 2}, {menu_id::kSettingsFilter, 3},
       {menu_id::kFilterSetup, 3},     {menu_id::kSettingsVoice, 4},     {menu_id::kAbout, 5},
       {menu_id::kDebugSettings, 5}};  // "配置窗口" keeps the page last asked for

@@ -78,9 +78,12 @@ TEST(ZeroPad, LabelsAreReadWithAnyNumberOfDigits) {
     bool ok;
     int index;
     const char* title;
-  } cases[] = {{"00012 ※ 第三章", true, 12, "第三章"},     {"123456 ※ 第九章", true, 123456, "第九章"},
-               {"12 ※ 短", true, 12, "短"},                {"IIIII ※ 正文", true, 0, "正文"},
-               {"00003 ※ 第三章 ※ 夜雨", false, 0, ""}, {"00005 ※ ", false, 0, ""},
+  } cases[] = {{"00012 ※ 第三章", true, 12, "第三章"},
+               {"123456 ※ 第九章", true, 123456, "第九章"},
+               {"12 ※ 短", true, 12, "短"},
+               {"IIIII ※ 正文", true, 0, "正文"},
+               {"00003 ※ 第三章 ※ 夜雨", false, 0, ""},
+               {"00005 ※ ", false, 0, ""},
                {"没有分隔", false, 0, ""}};
   for (const Case& c : cases) {
     BookmarkTarget t;
@@ -104,8 +107,8 @@ TEST_F(BookmarksTest, RefreshReadsTrimmedKeysAndSkipsEmptyOnes) {
   WriteSetting(settings_, "书签", "书签1", "  00001 ※ 第一章 风起  ");
   WriteSetting(settings_, "书签", "书签3", "00002 ※ 第二章 云涌");
   bookmarks_.Refresh();
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"00001 ※ 第一章 风起", "-", "00002 ※ 第二章 云涌", "-", "-", "-",
-                                                  "-", "-", "-", "-"}));
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"00001 ※ 第一章 风起", "-", "00002 ※ 第二章 云涌", "-", "-", "-", "-",
+                                                  "-", "-", "-"}));
   EXPECT_EQ(bookmarks_.ListedLabels().size(), 2u);
 }
 
@@ -201,7 +204,7 @@ TEST_F(BookmarksTest, AnItemWithAnEmptyTextGivesABookmarkThatDoesNothing) {
   bookmarks_.Refresh();
   AddAt(5);
   EXPECT_EQ(Key(1), "00005 ※");  // values are read trimmed
-  bookmarks_.Refresh();  // read back trimmed
+  bookmarks_.Refresh();          // read back trimmed
   bookmarks_.Follow(1);
   EXPECT_TRUE(selection_.wentTo.empty());
   EXPECT_TRUE(prompt_.shown.empty());

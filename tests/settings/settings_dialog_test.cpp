@@ -86,8 +86,8 @@ class SettingsDialogTest : public ::testing::Test {
   }
   SettingsDialogModel Open(SettingsPage page) {
     state_.program.settingsStartPage = static_cast<int>(page);
-    return SettingsDialogModel(SettingsServices{state_, display_, font_, view_, bookmarks_, prompt_,
-                                                dialogs_, browser_, [this] { return menuEnabled_; }});
+    return SettingsDialogModel(SettingsServices{state_, display_, font_, view_, bookmarks_, prompt_, dialogs_, browser_,
+                                                [this] { return menuEnabled_; }});
   }
   void AddTemplate(const std::string& folder, const std::vector<std::string>& files) {
     std::string dir = state_.paths.templateDirectory + "/" + folder;
@@ -119,14 +119,14 @@ class SettingsDialogTest : public ::testing::Test {
 class GeneralPageTest : public SettingsDialogTest {
  protected:
   void SetUp() override {
-    controller_ = std::make_unique<DisplayController>(state_.paths.configFile, state_.paths.templateDirectory,
-                                                      target_, font_);
+    controller_ =
+        std::make_unique<DisplayController>(state_.paths.configFile, state_.paths.templateDirectory, target_, font_);
     controller_->settings() = display_.settings();
   }
   SettingsDialogModel OpenGeneral() {
     state_.program.settingsStartPage = 0;
-    return SettingsDialogModel(SettingsServices{state_, *controller_, font_, view_, bookmarks_, prompt_,
-                                                dialogs_, browser_, [] { return true; }});
+    return SettingsDialogModel(SettingsServices{state_, *controller_, font_, view_, bookmarks_, prompt_, dialogs_,
+                                                browser_, [] { return true; }});
   }
   std::unique_ptr<DisplayController> controller_;
 };
@@ -384,18 +384,21 @@ TEST_F(SettingsDialogTest, OkStoresOnlyTheCurrentPage) {
 }
 
 TEST_F(SettingsDialogTest, StartsOnTheEntryPointsPage) {
-  for (int page = 0; page < kSettingsPageCount; ++page) EXPECT_EQ(Open(static_cast<SettingsPage>(page)).CurrentPage(), page);
+  for (int page = 0; page < kSettingsPageCount; ++page)
+    EXPECT_EQ(Open(static_cast<SettingsPage>(page)).CurrentPage(), page);
   state_.program.settingsStartPage = 9;
-  SettingsDialogModel model(SettingsServices{state_, display_, font_, view_, bookmarks_, prompt_, dialogs_,
-                                             browser_, [] { return true; }});
+  SettingsDialogModel model(
+      SettingsServices{state_, display_, font_, view_, bookmarks_, prompt_, dialogs_, browser_, [] { return true; }});
   EXPECT_EQ(model.CurrentPage(), 0);
   EXPECT_EQ(SettingsVersionText(), "Version:4012");
 }
 
 TEST(AboutPage, TextAndLinks) {
   std::string text = AboutText();
-  EXPECT_EQ(text.rfind("∷专注于TXT小说爱好者人手必备的实用工具∷ \r\n\r\n              【主要功能】\r\n√ 本版程序", 0), 0u);
-  EXPECT_NE(text.find("\r\n√ 优化程序代码，让使用者用起来更方便，打开小说更快捷，稳定性更强大；\r\n√ "), std::string::npos);
+  EXPECT_EQ(text.rfind("∷专注于TXT小说爱好者人手必备的实用工具∷ \r\n\r\n              【主要功能】\r\n√ 本版程序", 0),
+            0u);
+  EXPECT_NE(text.find("\r\n√ 优化程序代码，让使用者用起来更方便，打开小说更快捷，稳定性更强大；\r\n√ "),
+            std::string::npos);
   int lines = 1;
   for (size_t p = 0; (p = text.find("\r\n", p)) != std::string::npos; p += 2) ++lines;
   EXPECT_EQ(lines, 9);
