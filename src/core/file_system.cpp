@@ -106,7 +106,9 @@ bool CanWriteInDirectory(std::string_view dir) {
   return ::statvfs(osDir.c_str(), &fs) != 0 || (fs.f_flag & ST_RDONLY) == 0;
 }
 
-std::vector<std::string> ListFiles(std::string_view dir) {
+namespace {
+
+std::vector<std::string> ListEntries(std::string_view dir, bool directories) {
   std::vector<std::string> names;
   std::string osDir = Os(dir);
   DIR* d = ::opendir(osDir.c_str());
@@ -118,11 +120,18 @@ std::vector<std::string> ListFiles(std::string_view dir) {
     full += '/';
     full += name;
     struct stat st {};
-    if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(Utf8ToGb(name));
+    if (::stat(full.c_str(), &st) != 0) continue;
+    if (directories ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) names.push_back(Utf8ToGb(name));
   }
   ::closedir(d);
   return names;
 }
+
+}  // namespace
+
+std::vector<std::string> ListFiles(std::string_view dir) { return ListEntries(dir, false); }
+
+std::vector<std::string> ListDirectories(std::string_view dir) { return ListEntries(dir, true); }
 
 std::string DirectoryOf(std::string_view path) {
   size_t slash = path.rfind('/');

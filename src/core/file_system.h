@@ -26,6 +26,8 @@ bool CanWriteInDirectory(std::string_view dir);    // an existing directory is n
 
 // Names (not paths) of the regular files directly inside `dir`, in no particular order.
 std::vector<std::string> ListFiles(std::string_view dir);
+// Names of the directories directly inside `dir` (without "." and ".."), in no particular order.
+std::vector<std::string> ListDirectories(std::string_view dir);
 
 // Everything up to the last "/" (the directory), and everything after it (the name).
 std::string DirectoryOf(std::string_view path);

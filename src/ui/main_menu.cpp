@@ -60,8 +60,8 @@ MainMenu::MainMenu() : bar_(new wxMenuBar), settingsMenu_(new wxMenu), debugMenu
   Add(bookmarks, kBookmarkAdd, "添加(&N)\tCtrl+N");
   Add(bookmarks, kBookmarkManage, "管理书签");
   bookmarks->AppendSeparator();
-  Add(bookmarks, kNoBookmark, "还没有书签")->Enable(false);
-  marks_ = std::make_unique<MenuSlotList>(bookmarks, 4, IdRun(kMark1, 9));
+  marks_ = std::make_unique<MenuSlotList>(bookmarks, 3, IdRun(kNoBookmark, kBookmarkSlotCount));
+  marks_->Set(0, kNoBookmarkCaption, true, false);
   bookmarks->AppendSeparator();
   Add(bookmarks, kReturnToPosition, "返回上次打开位置(&R)");
   bookmarkMenuIndex_ = static_cast<int>(bar_->GetMenuCount());
@@ -125,6 +125,10 @@ void MainMenu::ShowCheckMarks(const CheckMarks& marks) {
   check(menu_id::kConversionSimplified, marks.conversionSimplified);
   check(menu_id::kConversionTraditional, marks.conversionTraditional);
   check(menu_id::kContextMenuEntry, marks.contextMenuEntry);
+}
+
+void MainMenu::ShowBookmarkSlots(const vm::BookmarkSlots& slots) {
+  for (size_t i = 0; i < slots.size(); ++i) marks_->Set(i, slots[i].caption, slots[i].visible, slots[i].enabled);
 }
 
 void MainMenu::ShowDebugMenu() {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/main_window_model.h"
+#include "settings/bookmarks.h"
 #include "ui/menu_slot_list.h"
 
 namespace vm::ui {
@@ -34,8 +35,8 @@ enum : int {
   kDisplayOptions,
   kBookmarkAdd,
   kBookmarkManage,
-  kNoBookmark,
-  kMark1,  // kMark1 .. kMark1 + 8
+  kNoBookmark,  // bookmark slot 1; slots 2..10 are kMark1 .. kMark1 + 8
+  kMark1,
   kReturnToPosition = kMark1 + 9,
   kHelpTopics,
   kDesktopShortcut,
@@ -74,9 +75,11 @@ class MainMenu {
   void ShowLoadMenus(const LoadMenus& menus);
   void ShowCheckMarks(const CheckMarks& marks);
   void ShowDebugMenu();
+  void ShowBookmarkSlots(const vm::BookmarkSlots& slots);
   bool DebugMenuShown() const { return debugMenu_ == nullptr; }
 
   const MenuSlotList& RecentSlots() const { return *recent_; }
+  const MenuSlotList& MarkSlots() const { return *marks_; }
 
  private:
   wxMenuBar* bar_;

@@ -8,13 +8,16 @@
 
 #include "core/file_system.h"
 #include "pagination/novel_opening.h"
+#include "ui/bookmark_menu.h"
 #include "ui/chapter_tree_view.h"
 #include "ui/display_view.h"
 #include "ui/find_command.h"
 #include "ui/main_status_bar.h"
 #include "ui/page_reading.h"
 #include "ui/page_strip.h"
+#include "pinyin/voice_page.h"
 #include "ui/pinyin_commands.h"
+#include "ui/settings_dialog_launcher.h"
 #include "ui/web_page_view.h"
 #include "ui/wx_text.h"
 #include "ui/x11_window.h"
@@ -38,7 +41,8 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   SetMenuBar(menu_.Bar());
   menu_.Attached();
   BuildLayout();
-  builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_);
+  builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_,
+                                                    [this] { OpenSettingsDialogModeless(1); });
   reading_ = std::make_unique<PageReading>(state_, treeModel_, store_,
                                            ReadingWidgets{*this, *tree_, *view_, *strip_, *status_, *address_},
                                            prompt_, pump_, [this](const std::string& path) { OpenNovel(path); });
@@ -47,19 +51,27 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   display_ = std::make_unique<DisplayController>(state_.paths.configFile, state_.paths.templateDirectory,
                                                  *displayView_, *displayView_);
   help_ = std::make_unique<HelpMenuCommands>(*this, prompt_, *view_);
+  bookmarks_ = std::make_unique<WxBookmarkMenu>(*this, menu_, state_, treeModel_, *tree_, *reading_, prompt_);
   SessionPorts ports{*this, prompt_, dialogs_, loading_, *this, pump_, *view_, *this};
   SessionHooks hooks;
   hooks.contextMenuEntryInstalled = [this] { return help_->Logic().ContextMenuEntryInstalled(); };
   hooks.closePageStore = [this] { store_.ClosePageStore(); };
   hooks.novelReplaced = [this] { find_->ForgetLastFind(); };
   hooks.applyDisplaySettings = [this] { display_->LoadAndApply(); };
+  hooks.refreshBookmarkMenu = [this] { bookmarks_->Logic().Refresh(); };
   hooks.returnToLastPosition = [this] {
     tree_->Sync();
     reading_->Navigator().ReturnToReadingPosition();
   };
   session_ = std::make_unique<ReaderSession>(state_, treeModel_, *builder_, ports, std::move(hooks));
+  settings_ = std::make_unique<SettingsDialogLauncher>(SettingsDialogParts{
+      *this, state_, *display_, *displayView_, *view_, bookmarks_->Logic(), prompt_, dialogs_, help_->Browser(),
+      [this] { return session_->Model().menus.bookmarkMenuEnabled; }, [this] { return session_->Model().debugMode; },
+      [this](const std::string& path) { OpenNovel(path); }});
   BindCommands();
   help_->Bind();
+  bookmarks_->Bind();
+  settings_->Bind();
   syncTimer_.Bind(wxEVT_TIMER, &MainWindow::OnSyncTimer, this);
   syncTimer_.Start(kTreeSyncMs);
 }
@@ -115,9 +127,10 @@ void MainWindow::BindCommands() {
   on(kDebugFirstOpen, [this] { dialogs_.ShowFirstOpenDialog({state_.program.novelName, state_.novelSettingsPath}); });
   on(kDebugDigitDefinition, [this] { dialogs_.ShowDigitDefinitionDialog(); });
   on(kDebugLoading, [this] { loading_.ShowLoadingWindow(true); });
-  on(kPinyin, [this] { ShowPinyinInput(this, state_, prompt_, menu_.DebugMenuShown()); });
+  on(kPinyin, [this] {
+    ShowPinyinInput(this, state_, prompt_, menu_.DebugMenuShown(), [this] { OpenSettingsDialog(kVoiceSettingsPage); });
+  });
   on(kDebugPinyin, [this] { ShowPinyinWindowModal(this, state_, prompt_, menu_.DebugMenuShown()); });
-  on(kSettingsVoice, [this] { ShowVoiceSettings(this, state_); });
   address_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { session_->NavigateTo(Gb(address_->GetValue())); });
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
 }
@@ -145,6 +158,10 @@ void MainWindow::OpenNovel(const std::string& path) {
   session_->OpenNovel(path);
   tree_->Sync();
 }
+
+void MainWindow::OpenSettingsDialog(int page) { settings_->Open(page); }
+
+void MainWindow::OpenSettingsDialogModeless(int page) { settings_->OpenModeless(page); }
 
 void MainWindow::ChooseConversion(ConversionMode mode) {
   CheckMarks marks = session_->Model().marks;

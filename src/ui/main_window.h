@@ -30,6 +30,8 @@ namespace vm::ui {
 
 class ChapterTreeView;
 class MainStatusBar;
+class SettingsDialogLauncher;
+class WxBookmarkMenu;
 class PageReading;
 class WxDisplay;
 class WxFindCommand;
@@ -60,6 +62,12 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   std::string CaptionOf(uint64_t windowId) override;
   bool WindowAnswers(uint64_t windowId) override;
 
+  // Opens the SettingsDialog on `page` (0 "常规", 1 "分页", 2 "书签", 3 "过滤器", 4 "语音库",
+  // 5 "说明"; -1: the page last asked for), modally; returns when it has been closed.
+  void OpenSettingsDialog(int page);
+  // The same without blocking, as the splitting-failure prompts open it.
+  void OpenSettingsDialogModeless(int page);
+
   // For the tests and the parts still to come.
   ReaderSession& Session() { return *session_; }
   const ChapterTree& TreeModel() const { return treeModel_; }
@@ -70,6 +78,9 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   PageReading& Reading() { return *reading_; }
   HelpMenuCommands& Help() { return *help_; }
   WxFindCommand& Finder() { return *find_; }
+  WxBookmarkMenu& BookmarkMenu() { return *bookmarks_; }
+  SettingsDialogLauncher& Settings() { return *settings_; }
+  DisplayController& Display() { return *display_; }
   bool Ended() const { return ended_; }
 
  private:
@@ -96,7 +107,9 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   std::unique_ptr<WxDisplay> displayView_;
   std::unique_ptr<DisplayController> display_;
   std::unique_ptr<HelpMenuCommands> help_;
+  std::unique_ptr<WxBookmarkMenu> bookmarks_;
   std::unique_ptr<ReaderSession> session_;
+  std::unique_ptr<SettingsDialogLauncher> settings_;
 
   ChapterTreeView* tree_ = nullptr;
   WebPageView* view_ = nullptr;

@@ -5,7 +5,7 @@
 namespace vm::ui {
 
 MenuSlotList::MenuSlotList(wxMenu* menu, size_t firstPosition, const std::vector<int>& ids)
-    : menu_(menu), firstPosition_(firstPosition), shown_(ids.size(), false) {
+    : menu_(menu), firstPosition_(firstPosition), shown_(ids.size(), false), enabled_(ids.size(), true) {
   for (int id : ids) items_.push_back(new wxMenuItem(nullptr, id, "-"));
 }
 
@@ -29,6 +29,13 @@ void MenuSlotList::Set(size_t slot, const std::string& caption, bool visible) {
     menu_->Remove(items_[slot]);
   }
   shown_[slot] = visible;
+}
+
+void MenuSlotList::Set(size_t slot, const std::string& caption, bool visible, bool enabled) {
+  Set(slot, caption, visible);
+  // An item out of its menu has no toolkit item to enable; it is enabled when shown again.
+  enabled_[slot] = enabled;
+  if (visible) items_[slot]->Enable(enabled);
 }
 
 wxString MenuSlotList::Label(size_t slot) const {

@@ -19,8 +19,11 @@ class MenuSlotList {
   MenuSlotList(const MenuSlotList&) = delete;
   MenuSlotList& operator=(const MenuSlotList&) = delete;
 
-  // `caption` is GB18030 and shown literally (an "&" is no mnemonic).
+  // `caption` is GB18030 and shown literally (an "&" is no mnemonic). The first form keeps
+  // the item enabled.
   void Set(size_t slot, const std::string& caption, bool visible);
+  void Set(size_t slot, const std::string& caption, bool visible, bool enabled);
+  bool IsEnabled(size_t slot) const { return shown_[slot] && enabled_[slot]; }
   bool IsShown(size_t slot) const { return shown_[slot]; }
   wxString Label(size_t slot) const;
   size_t Size() const { return items_.size(); }
@@ -31,6 +34,7 @@ class MenuSlotList {
   size_t firstPosition_;
   std::vector<wxMenuItem*> items_;
   std::vector<bool> shown_;
+  std::vector<bool> enabled_;
 };
 
 }  // namespace vm::ui

@@ -12,10 +12,11 @@ void AnnotateSelection(wxWindow* parent, PageView& view, ReaderState& state, Use
     PinyinWindow::Open(parent, state, prompt, debugMode, false);
 }
 
-void ShowPinyinInput(wxWindow* parent, ReaderState& state, UserPrompt& prompt, bool debugMode) {
+void ShowPinyinInput(wxWindow* parent, ReaderState& state, UserPrompt& prompt, bool debugMode,
+                     std::function<void()> openVoiceSettings) {
   bool confirmed = false;
   {
-    PinyinInputWindow input(parent, state);
+    PinyinInputWindow input(parent, state, std::move(openVoiceSettings));
     confirmed = input.ShowModal() == wxID_OK;
   }
   if (confirmed) PinyinWindow::Open(parent, state, prompt, debugMode, false);
@@ -23,12 +24,6 @@ void ShowPinyinInput(wxWindow* parent, ReaderState& state, UserPrompt& prompt, b
 
 void ShowPinyinWindowModal(wxWindow* parent, ReaderState& state, UserPrompt& prompt, bool debugMode) {
   PinyinWindow::Open(parent, state, prompt, debugMode, true);
-}
-
-void ShowVoiceSettings(wxWindow* parent, ReaderState& state) {
-  state.program.settingsStartPage = kVoiceSettingsPage;
-  VoiceSettingsDialog dialog(parent, state);
-  dialog.ShowModal();
 }
 
 }  // namespace vm::ui

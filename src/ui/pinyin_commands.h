@@ -1,6 +1,8 @@
 // The entry points of the pinyin and voice windows, for the menus and the toolbar.
 #pragma once
 
+#include <functional>
+
 #include <wx/window.h>
 
 #include "core/ports.h"
@@ -14,12 +16,11 @@ namespace vm::ui {
 void AnnotateSelection(wxWindow* parent, PageView& view, ReaderState& state, UserPrompt& prompt, bool debugMode);
 
 // "汉字拼音标注及发声": the input window (modal); its "确定" opens the pinyin window modeless.
-void ShowPinyinInput(wxWindow* parent, ReaderState& state, UserPrompt& prompt, bool debugMode);
+void ShowPinyinInput(wxWindow* parent, ReaderState& state, UserPrompt& prompt, bool debugMode,
+                     std::function<void()> openVoiceSettings);
 
 // "发音朗读窗口" of the debug menu: the pinyin window, modal, with whatever pinyinText holds.
 void ShowPinyinWindowModal(wxWindow* parent, ReaderState& state, UserPrompt& prompt, bool debugMode);
 
-// "语音库设置": the voice page (modal), until the settings dialog hosts it.
-void ShowVoiceSettings(wxWindow* parent, ReaderState& state);
 
 }  // namespace vm::ui

@@ -31,7 +31,7 @@ wxButton* NamedButton(wxWindow* parent, const char* caption) {
 
 }  // namespace
 
-PinyinInputWindow::PinyinInputWindow(wxWindow* parent, ReaderState& state)
+PinyinInputWindow::PinyinInputWindow(wxWindow* parent, ReaderState& state, std::function<void()> openVoiceSettings)
     : wxDialog(parent, wxID_ANY, Wx(kPinyinInputCaption), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       state_(state) {
@@ -60,10 +60,8 @@ PinyinInputWindow::PinyinInputWindow(wxWindow* parent, ReaderState& state)
     state_.program.pinyinText = Gb(text_->GetValue());
     EndModal(wxID_OK);
   });
-  voice->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    state_.program.settingsStartPage = kVoiceSettingsPage;
-    VoiceSettingsDialog dialog(this, state_);
-    dialog.ShowModal();
+  voice->Bind(wxEVT_BUTTON, [open = std::move(openVoiceSettings)](wxCommandEvent&) {
+    if (open) open();
   });
   CentreOnParent();
 }

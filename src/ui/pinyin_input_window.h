@@ -2,6 +2,8 @@
 // It starts with the clipboard's text; "确定" hands the text to the pinyin window.
 #pragma once
 
+#include <functional>
+
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
@@ -13,7 +15,8 @@ class PinyinInputWindow final : public wxDialog {
  public:
   // `state` must outlive the window. ShowModal() gives wxID_OK after "确定", when
   // state.program.pinyinText holds the text and the pinyin window is to be opened.
-  PinyinInputWindow(wxWindow* parent, ReaderState& state);
+  // `openVoiceSettings` opens the settings dialog on its voice page ("语音设置").
+  PinyinInputWindow(wxWindow* parent, ReaderState& state, std::function<void()> openVoiceSettings);
 
  private:
   ReaderState& state_;

@@ -62,32 +62,4 @@ void VoicePagePanel::Mirror() {
   Layout();
 }
 
-VoiceSettingsDialog::VoiceSettingsDialog(wxWindow* parent, ReaderState& state)
-    : wxDialog(parent, wxID_ANY, Wx("语音库设置"), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-  SetName("VoiceSettingsDialog");
-  page_ = new VoicePagePanel(this, *state.speech.settingsVoice, state.paths.configFile);
-  auto* ok = new wxButton(this, wxID_OK, Wx("确定"));
-  ok->SetName(Wx("确定"));
-  auto* cancel = new wxButton(this, wxID_CANCEL, Wx("取消"));
-  cancel->SetName(Wx("取消"));
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->AddStretchSpacer();
-  buttons->Add(ok, 0, wxRIGHT, FromDIP(8));
-  buttons->Add(cancel, 0);
-  auto* all = new wxBoxSizer(wxVERTICAL);
-  all->Add(page_, 1, wxEXPAND);
-  all->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(8));
-  SetSizerAndFit(all);
-  ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    page_->Confirm();
-    EndModal(wxID_OK);
-  });
-  // The list would select its first row when it took the focus, and a selection chooses
-  // the voice; nothing is selected until the user picks a voice.
-  ok->SetDefault();
-  ok->SetFocus();
-  CentreOnParent();
-}
-
 }  // namespace vm::ui

@@ -38,15 +38,4 @@ class VoicePagePanel final : public wxPanel {
   wxHyperlinkCtrl* link_;
 };
 
-// The voice page in a dialog of its own, with "确定" and "取消", for the entry points that
-// open the settings dialog on its voice page.
-class VoiceSettingsDialog final : public wxDialog {
- public:
-  VoiceSettingsDialog(wxWindow* parent, ReaderState& state);
-  VoicePagePanel& Page() { return *page_; }
-
- private:
-  VoicePagePanel* page_;
-};
-
 }  // namespace vm::ui

@@ -161,7 +161,7 @@ TEST_F(PinyinWindowTest, InputWindowTakesTheClipboardAndOpensTheGrid) {
 TEST_F(PinyinWindowTest, VoicePageTestsReadingAndStoresTheChoiceOnOk) {
   MainWindow& window = Open();
   std::string stored = "(unset)";
-  test::WhenDialogShown dialog("VoiceSettingsDialog", [&](wxDialog& d) {
+  test::WhenDialogShown dialog("SettingsDialog", [&](wxDialog& d) {
     auto* list = dynamic_cast<wxListBox*>(test::FindChild(&d, Wx("列表框_语音库")));
     auto* button = test::FindChild(&d, Wx("按钮_语音库_阅读测试"));
     auto* link = test::FindChild(&d, Wx("超级链接框_语音库"));
@@ -184,7 +184,7 @@ TEST_F(PinyinWindowTest, VoicePageTestsReadingAndStoresTheChoiceOnOk) {
     chosen.SetInt(2);
     list->ProcessWindowEvent(chosen);
     EXPECT_EQ(settingsVoice_->current, "Hakka Chinese");
-    EXPECT_TRUE(test::ClickButton(&d, Wx("确定")));
+    EXPECT_TRUE(test::ClickButton(&d, Wx("按钮_确认")));
   });
   wxCommandEvent item(wxEVT_MENU, menu_id::kSettingsVoice);
   window.ProcessWindowEvent(item);

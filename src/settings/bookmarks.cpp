@@ -1,0 +1,154 @@
+#include "settings/bookmarks.h"
+
+#include <algorithm>
+
+#include "core/file_system.h"
+#include "core/ini_store.h"
+#include "core/settings_keys.h"
+#include "core/text.h"
+
+namespace vm {
+
+namespace {
+
+std::string SlotKey(int slot) { return NumberedKey(keys::kBookmarkKeyPrefix, slot); }
+
+}  // namespace
+
+std::string ZeroPad(int64_t value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) >= width) return digits;
+  return std::string(static_cast<size_t>(width) - digits.size(), '0') + digits;
+}
+
+std::string BookmarkLabel(int index, std::string_view title) {
+  return ZeroPad(index, kBookmarkIndexWidth) + kBookmarkSeparator + std::string(title);
+}
+
+bool ParseBookmarkLabel(std::string_view label, BookmarkTarget& target) {
+  std::vector<std::string> parts = TextSplit(label, kBookmarkSeparator);
+  if (parts.size() != 2) return false;
+  target.index = TextToInteger(parts[0]);
+  target.title = parts[1];
+  return true;
+}
+
+std::string BrokenBookmarkMessage(std::string_view label) { return "书签“" + std::string(label) + "”错误！"; }
+
+Bookmarks::Bookmarks(const std::string& novelSettingsPath, const ChapterTree& tree, BookmarkTree& current,
+                     BookmarkMenuView& menu, UserPrompt& prompt)
+    : settingsPath_(novelSettingsPath), tree_(tree), current_(current), menu_(menu), prompt_(prompt) {
+  SetEmptyState();
+}
+
+std::string Bookmarks::ItemText(int index) const {
+  if (index < 0 || index >= tree_.Count()) return {};
+  return tree_.Item(index).text;
+}
+
+int Bookmarks::ParentOf(int index) const {
+  if (index < 0 || index >= tree_.Count()) return kNoParent;
+  return tree_.Item(index).parent;
+}
+
+void Bookmarks::SetEmptyState() {
+  for (BookmarkSlot& slot : slots_) slot = BookmarkSlot{};
+  slots_[0] = BookmarkSlot{kNoBookmarkCaption, true, false};
+}
+
+void Bookmarks::Write(int slot, const std::string& caption) {
+  WriteSetting(settingsPath_, keys::kBookmarkSection, SlotKey(slot), caption);
+}
+
+void Bookmarks::Show() { menu_.ShowBookmarkSlots(slots_); }
+
+void Bookmarks::Refresh() {
+  int counted = 0;
+  for (BookmarkSlot& slot : slots_) slot = BookmarkSlot{};
+  if (FileExists(settingsPath_)) {
+    for (int k = 1; k <= kBookmarkSlotCount; ++k) {
+      BookmarkSlot& slot = slots_[static_cast<size_t>(k - 1)];
+      slot.caption = TextTrim(ReadSetting(settingsPath_, keys::kBookmarkSection, SlotKey(k)));
+      slot.visible = slot.enabled = !slot.caption.empty();
+      if (slot.visible) ++counted;
+    }
+  }
+  if (counted == 0) SetEmptyState();
+  Show();
+}
+
+void Bookmarks::Add() {
+  int index = current_.CurrentItem();
+  // Without a current item there is nothing to mark; a label "000-1 ※ " could never be followed.
+  if (index < 0 || index >= tree_.Count()) return;
+  std::string label = BookmarkLabel(index, ItemText(index));
+  BookmarkSlot& first = slots_[0];
+  if (!first.enabled || first.caption == kNoBookmarkCaption) {
+    first.enabled = true;
+    first.caption = label;
+  }
+  int found = 0;
+  for (int k = 1; k <= kBookmarkSlotCount && found == 0; ++k)
+    if (TextEquals(slots_[static_cast<size_t>(k - 1)].caption, label)) found = k;
+  if (found > 0) {
+    for (int j = found; j >= 2; --j) {
+      slots_[static_cast<size_t>(j - 1)].caption = slots_[static_cast<size_t>(j - 2)].caption;
+      Write(j, slots_[static_cast<size_t>(j - 1)].caption);
+    }
+  } else {
+    for (int s = kBookmarkSlotCount - 1; s >= 1; --s) {
+      const BookmarkSlot& from = slots_[static_cast<size_t>(s - 1)];
+      if (!from.visible) continue;
+      BookmarkSlot& to = slots_[static_cast<size_t>(s)];
+      to.visible = to.enabled = true;
+      to.caption = from.caption;
+      Write(s + 1, to.caption);
+    }
+    first.visible = true;
+  }
+  first.caption = label;
+  Write(1, label);
+  // The new bookmark is always listed, also when slot 1 had been hidden by a label that no
+  // longer matched; and a slot whose caption became empty is not shown as a blank item.
+  first.visible = first.enabled = true;
+  for (BookmarkSlot& slot : slots_)
+    if (slot.caption.empty()) slot.visible = slot.enabled = false;
+  Show();
+}
+
+void Bookmarks::Follow(int slot) {
+  if (slot < 1 || slot > kBookmarkSlotCount) return;
+  BookmarkSlot& chosen = slots_[static_cast<size_t>(slot - 1)];
+  BookmarkTarget target;
+  if (!ParseBookmarkLabel(chosen.caption, target)) return;
+  if (ItemText(target.index) == target.title) {
+    current_.GoToItem(target.index);
+    return;
+  }
+  prompt_.Ask(BrokenBookmarkMessage(chosen.caption), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
+  chosen = BookmarkSlot{};
+  Show();
+}
+
+void Bookmarks::ReplaceAll(const std::vector<std::string>& labels) {
+  for (int k = 1; k <= kBookmarkSlotCount; ++k) {
+    DeleteSetting(settingsPath_, keys::kBookmarkSection, SlotKey(k));
+    slots_[static_cast<size_t>(k - 1)] = BookmarkSlot{};
+  }
+  size_t n = std::min(labels.size(), static_cast<size_t>(kBookmarkSlotCount));
+  for (size_t j = 0; j < n; ++j) {
+    Write(static_cast<int>(j + 1), labels[j]);
+    slots_[j] = BookmarkSlot{labels[j], true, true};
+  }
+  if (n == 0) SetEmptyState();
+  Show();
+}
+
+std::vector<std::string> Bookmarks::ListedLabels() const {
+  std::vector<std::string> labels;
+  for (const BookmarkSlot& slot : slots_)
+    if (slot.visible && slot.enabled) labels.push_back(slot.caption);
+  return labels;
+}
+
+}  // namespace vm

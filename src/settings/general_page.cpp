@@ -1,0 +1,173 @@
+#include "settings/general_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/file_system.h"
+#include "core/main_window_model.h"
+#include "core/settings_keys.h"
+#include "core/text.h"
+#include "view/display_settings.h"
+
+namespace vm {
+
+namespace {
+
+constexpr const char* kInformationPage = "/View/vmtxt.asp?book=";
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+std::string TemplatePath(const ReaderState& state, const std::string& folder) {
+  return state.paths.templateDirectory + "/" + folder;
+}
+
+std::string NumberRefusalMessage(const char* field, const char* example) {
+  return std::string("“") + field + "”必须是一个数字，例如 " + example + "。请改正后再按“确认”。";
+}
+
+}  // namespace
+
+GeneralPageState FillGeneralPage(const DisplaySettings& display, const ReaderState& state) {
+  GeneralPageState page;
+  page.backgroundColor = display.backgroundColor;
+  page.textColor = display.fontColor;
+  page.font = FontChoice{display.fontName, display.fontSize, display.fontWeight != 0};
+  page.scrollInterval = ReadKey(state.paths.configFile, keys::kScrollSpeed);
+  page.lineSpacing = LineSpacingText(display.lineSpacing);
+  page.backgroundImage = display.backgroundImage;
+  page.repeat = display.backgroundRepeat >= 0 && display.backgroundRepeat <= 3 ? display.backgroundRepeat : 0;
+  page.fixed = display.backgroundFixed;
+  page.novelName = state.program.novelName;
+
+  page.templates = {kDefaultTemplateName};
+  std::vector<std::string> folders = ListDirectories(state.paths.templateDirectory);
+  std::sort(folders.begin(), folders.end());
+  page.templateIndex = 0;
+  for (const std::string& name : folders) {
+    if (name == kDefaultTemplateName) continue;
+    page.templates.push_back(name);
+    if (TemplatePath(state, name) == state.program.templateDir)
+      page.templateIndex = static_cast<int>(page.templates.size()) - 1;
+  }
+  ChooseTemplateFolder(page, page.templateIndex, state);
+  return page;
+}
+
+void ChooseTemplateFolder(GeneralPageState& page, int index, const ReaderState& state) {
+  if (index < 0 || index >= static_cast<int>(page.templates.size())) return;
+  page.templateIndex = index;
+  std::string dir = TemplatePath(state, page.templates[static_cast<size_t>(index)]);
+  std::vector<std::string> files = ListFiles(dir);
+  std::sort(files.begin(), files.end());
+  page.mainFiles.clear();
+  page.mainFileIndex = -1;
+  for (const std::string& name : files) {
+    if (!EndsWith(name, ".htm") && !EndsWith(name, ".html")) continue;
+    page.mainFiles.push_back(name);
+    if (dir + "/" + name == state.program.templateFile)
+      page.mainFileIndex = static_cast<int>(page.mainFiles.size()) - 1;
+  }
+  if (page.mainFileIndex < 0 && !page.mainFiles.empty()) page.mainFileIndex = 0;
+}
+
+void ClickFontPreview(GeneralPageState& page, DisplayDialogs& dialogs) { page.font = dialogs.ChooseFont(page.font); }
+
+void BrowsePicture(GeneralPageState& page, PictureDialog& dialog, const ProgramState& program) {
+  if (std::optional<std::string> chosen = dialog.ChoosePicture(program.templateDir, kPictureFilter))
+    page.backgroundImage = *chosen;
+}
+
+std::string NovelInformationAddress(std::string_view novelName) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string address = std::string(kProductSite) + kInformationPage;
+  for (unsigned char c : novelName) {
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                 c == '_' || c == '~';
+    if (plain) {
+      address += static_cast<char>(c);
+    } else {
+      address += '%';
+      address += kHex[c >> 4];
+      address += kHex[c & 0xF];
+    }
+  }
+  return address;
+}
+
+std::optional<double> ParseSettingNumber(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+  std::string_view t = text.substr(b, e - b);
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  double value = 0, scale = 0;
+  int digits = 0;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    char c = t[i];
+    if (c == '.' && !point) {
+      point = true;
+      scale = 1;
+    } else if (c >= '0' && c <= '9') {
+      ++digits;
+      if (point) {
+        scale /= 10;
+        value += (c - '0') * scale;
+      } else {
+        value = value * 10 + (c - '0');
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  return negative ? -value : value;
+}
+
+SettingRefusal ConfirmGeneralPage(const GeneralPageState& page, ReaderState& state, DisplayController& display,
+                                  PageView& view) {
+  std::optional<double> spacing = ParseSettingNumber(page.lineSpacing);
+  if (!spacing) return {kLineSpacingBox, NumberRefusalMessage("行间距", "1.5")};
+  std::optional<double> interval = ParseSettingNumber(page.scrollInterval);
+  if (!interval) return {kScrollIntervalBox, NumberRefusalMessage("自动滚屏时间间隔", "150")};
+  if (page.mainFileIndex < 0 || page.mainFileIndex >= static_cast<int>(page.mainFiles.size()) ||
+      page.templateIndex < 0 || page.templateIndex >= static_cast<int>(page.templates.size())) {
+    std::string name = page.templateIndex >= 0 && page.templateIndex < static_cast<int>(page.templates.size())
+                           ? page.templates[static_cast<size_t>(page.templateIndex)]
+                           : std::string();
+    return {kMainFileList, "显示模板“" + name + "”里没有 .htm 或 .html 网页文件，请选择另一个模板。"};
+  }
+
+  ProgramState& program = state.program;
+  program.templateFile = TemplatePath(state, page.templates[static_cast<size_t>(page.templateIndex)]) + "/" +
+                         page.mainFiles[static_cast<size_t>(page.mainFileIndex)];
+  program.templateDir = DirectoryOf(program.templateFile);
+  WriteKey(state.paths.configFile, keys::kTemplateFile, program.templateFile);
+  view.Navigate(program.templateFile);
+
+  program.novelName = page.novelName;
+  if (FileExists(state.novelSettingsPath)) WriteKey(state.novelSettingsPath, keys::kNovelName, page.novelName);
+
+  DisplaySettings& s = display.settings();
+  s.lineSpacing = static_cast<float>(*spacing);
+  s.fontName = page.font.name;
+  s.fontSize = page.font.size;
+  s.fontColor = page.textColor;
+  s.fontWeight = page.font.bold ? 1 : 0;
+  s.backgroundColor = page.backgroundColor;
+  s.backgroundImage = page.backgroundImage;
+  s.backgroundRepeat = page.repeat;
+  s.backgroundFixed = page.fixed;
+  double truncated = std::trunc(*interval);
+  constexpr double kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+  s.scrollInterval = static_cast<int32_t>(std::clamp(truncated, kMin, kMax));
+  display.Apply();
+  return {};
+}
+
+}  // namespace vm

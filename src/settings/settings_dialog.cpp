@@ -1,0 +1,93 @@
+#include "settings/settings_dialog.h"
+
+#include "core/main_window_model.h"
+#include "core/text.h"
+#include "settings/about_page.h"
+#include "settings/filter_page.h"
+
+namespace vm {
+
+std::string SettingsVersionText() { return "Version:" + NumberToText(static_cast<int32_t>(kProductVersion)); }
+
+SettingsDialogModel::SettingsDialogModel(SettingsServices services)
+    : pagination(NewPaginationPanel(PanelHost::SettingsDialog)), services_(std::move(services)) {
+  int start = services_.state.program.settingsStartPage;
+  ShowPage(start >= 0 && start < kSettingsPageCount ? start : 0);
+}
+
+void SettingsDialogModel::ShowPage(int page) {
+  if (page < 0 || page >= kSettingsPageCount) return;
+  current_ = page;
+  ReaderState& state = services_.state;
+  switch (static_cast<SettingsPage>(page)) {
+    case SettingsPage::General:
+      general = FillGeneralPage(services_.display.settings(), state);
+      break;
+    case SettingsPage::Pagination:
+      FillSettingsPaginationTab(pagination, state.paths.configFile, state.novelSettingsPath);
+      break;
+    case SettingsPage::Bookmarks:
+      bookmarks =
+          FillBookmarksPage(services_.bookmarks, services_.bookmarkMenuEnabled && services_.bookmarkMenuEnabled());
+      break;
+    case SettingsPage::Filter:
+      filterText = FillFilterPage(state.paths.junkPhraseFile);
+      break;
+    case SettingsPage::Voice:
+    case SettingsPage::About:
+      break;
+  }
+}
+
+void SettingsDialogModel::Refuse(Outcome& outcome, SettingRefusal refusal) {
+  services_.prompt.Ask(refusal.message, kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
+  outcome.stored = false;
+  outcome.refusal = std::move(refusal);
+}
+
+SettingsDialogModel::Outcome SettingsDialogModel::Confirm() {
+  Outcome outcome;
+  ReaderState& state = services_.state;
+  switch (static_cast<SettingsPage>(current_)) {
+    case SettingsPage::General: {
+      SettingRefusal refusal = ConfirmGeneralPage(general, state, services_.display, services_.view);
+      if (refusal.refused()) Refuse(outcome, std::move(refusal));
+      break;
+    }
+    case SettingsPage::Pagination:
+      if (!ParseSettingNumber(pagination.pageSize)) {
+        Refuse(outcome, {kPageSizeBox, "“按字数”分页的字数必须是一个数字，例如 10000。请改正后再按“确认”。"});
+        break;
+      }
+      outcome.reopenPath = ConfirmSettingsPaginationTab(pagination, state.paths.configFile, state.novelSettingsPath);
+      break;
+    case SettingsPage::Bookmarks:
+      ConfirmBookmarksPage(bookmarks, services_.bookmarks);
+      break;
+    case SettingsPage::Filter:
+      if (!ConfirmFilterPage(state.paths.junkPhraseFile, filterText))
+        Refuse(outcome, {kFilterBox, FilterWriteFailedMessage(state.paths.junkPhraseFile)});
+      break;
+    case SettingsPage::Voice:
+    case SettingsPage::About:
+      break;
+  }
+  return outcome;
+}
+
+void SettingsDialogModel::OpenInBrowser(const std::string& address) {
+  if (!services_.browser.OpenInBrowser(address))
+    services_.prompt.Ask("无法启动网页浏览器打开“" + address + "”。", kErrorTitle, PromptIcon::Error,
+                         PromptButtons::Ok);
+}
+
+void SettingsDialogModel::LookUpNovel() { OpenInBrowser(NovelInformationAddress(general.novelName)); }
+
+void SettingsDialogModel::OpenPaginationHelp() { OpenInBrowser(std::string(kProductSite) + "/help.asp"); }
+
+void SettingsDialogModel::OpenAboutLink(int link) {
+  std::string address = link == 0 ? AboutMailAddress() : link == 1 ? AboutChatAddress() : AboutHomeAddress();
+  OpenInBrowser(address);
+}
+
+}  // namespace vm

@@ -1,0 +1,230 @@
+// The page "常规" of the SettingsDialog.
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/clrpicker.h>
+#include <wx/dcbuffer.h>
+#include <wx/filedlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "core/file_system.h"
+#include "ui/settings_dialog.h"
+#include "ui/wx_text.h"
+
+namespace vm::ui {
+
+namespace {
+
+int32_t WindowsColour(const wxColour& c) { return static_cast<int32_t>(c.Red() | (c.Green() << 8) | (c.Blue() << 16)); }
+
+template <typename T>
+T* Named(T* window, const char* name) {
+  window->SetName(Wx(name));
+  return window;
+}
+
+class WxPictureDialog final : public PictureDialog {
+ public:
+  explicit WxPictureDialog(wxWindow* parent) : parent_(parent) {}
+  std::optional<std::string> ChoosePicture(const std::string& startDirectory, const std::string& filter) override {
+    wxFileDialog dialog(parent_, wxString(), Wx(startDirectory), wxString(), Wx(filter), wxFD_OPEN);
+    dialog.SetName(Wx("通用对话框_常规_背景图片"));
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return Gb(dialog.GetPath());
+  }
+
+ private:
+  wxWindow* parent_;
+};
+
+// The font preview: the font's name drawn in the chosen font and colours, centred in its box.
+class FontPreview final : public wxWindow {
+ public:
+  explicit FontPreview(wxWindow* parent)
+      : wxWindow(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(300, 56)), wxBORDER_SIMPLE) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetCursor(wxCursor(wxCURSOR_HAND));
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+      wxAutoBufferedPaintDC dc(this);
+      dc.SetBackground(wxBrush(GetBackgroundColour()));
+      dc.Clear();
+      dc.SetFont(GetFont());
+      dc.SetTextForeground(GetForegroundColour());
+      wxRect box = GetClientRect();
+      dc.SetClippingRegion(box);
+      dc.DrawLabel(GetLabel(), box, wxALIGN_CENTRE);
+    });
+  }
+  bool AcceptsFocus() const override { return false; }
+};
+
+class GeneralPage final : public SettingsPageView {
+ public:
+  GeneralPage(wxWindow* parent, SettingsDialogModel& model) : SettingsPageView(parent), model_(model) {
+    background_ = Named(new wxColourPickerCtrl(this, wxID_ANY), "颜色选择器_常规_背景色");
+    text_ = Named(new wxColourPickerCtrl(this, wxID_ANY), "颜色选择器_常规_文本颜色");
+    preview_ = Named(new FontPreview(this), "字体预览标签");
+    preview_->SetLabel(Wx("字体"));
+    preview_->SetToolTip(Wx("单击选择字体"));
+    preview_->SetCursor(wxCursor(wxCURSOR_HAND));
+    spacing_ = Named(new wxTextCtrl(this, wxID_ANY, "1.5"), "编辑框_常规_行间距");
+    picture_ = Named(new wxTextCtrl(this, wxID_ANY), "编辑框_常规_背景图片");
+    auto* browse = Named(new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
+                         "按钮_常规_背景图片");
+    wxArrayString repeatItems;
+    for (const char* item : kRepeatItems) repeatItems.Add(Wx(item));
+    repeat_ =
+        Named(new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, repeatItems), "组合框_常规_背景重复");
+    fixed_ = Named(new wxCheckBox(this, wxID_ANY, Wx("固定显示")), "选择框_常规_背景固定");
+    templates_ = Named(new wxChoice(this, wxID_ANY), "组合框_常规_模板");
+    mainFiles_ = Named(new wxChoice(this, wxID_ANY), kMainFileList);
+    name_ = Named(new wxTextCtrl(this, wxID_ANY), "编辑框_常规_小说名称");
+    auto* lookUp = Named(new wxButton(this, wxID_ANY, Wx("查询资料")), "按钮_常规_查询");
+    interval_ =
+        Named(new wxTextCtrl(this, wxID_ANY, "150", wxDefaultPosition, FromDIP(wxSize(70, -1))), kScrollIntervalBox);
+
+    auto label = [this](const char* text) { return new wxStaticText(this, wxID_ANY, Wx(text)); };
+    auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(10, 8)));
+    grid->AddGrowableCol(1);
+    auto* colours = new wxBoxSizer(wxHORIZONTAL);
+    colours->Add(background_, 0, wxALIGN_CENTER_VERTICAL);
+    colours->Add(label("文字颜色"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(10));
+    colours->Add(text_, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(label("背景色"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(colours);
+    grid->Add(label("字体"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(preview_, 0, wxEXPAND);
+    grid->Add(label("行间距"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(spacing_, 0);
+    auto* pictureRow = new wxBoxSizer(wxHORIZONTAL);
+    pictureRow->Add(picture_, 1, wxALIGN_CENTER_VERTICAL);
+    pictureRow->Add(browse, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(4));
+    grid->Add(label("背景图片"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(pictureRow, 1, wxEXPAND);
+    auto* repeatRow = new wxBoxSizer(wxHORIZONTAL);
+    repeatRow->Add(repeat_, 0, wxALIGN_CENTER_VERTICAL);
+    repeatRow->Add(fixed_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(12));
+    grid->Add(label("背景重复"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(repeatRow);
+    auto* templateRow = new wxBoxSizer(wxHORIZONTAL);
+    templateRow->Add(templates_, 1, wxALIGN_CENTER_VERTICAL);
+    templateRow->Add(mainFiles_, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(6));
+    grid->Add(label("显示模板"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(templateRow, 1, wxEXPAND);
+    auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
+    nameRow->Add(name_, 1, wxALIGN_CENTER_VERTICAL);
+    nameRow->Add(lookUp, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(6));
+    grid->Add(label("小说名称"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(nameRow, 1, wxEXPAND);
+
+    auto* intervalRow = new wxBoxSizer(wxHORIZONTAL);
+    intervalRow->Add(label("自动滚屏时间间隔"), 0, wxALIGN_CENTER_VERTICAL);
+    intervalRow->Add(interval_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(6));
+    intervalRow->Add(label("毫秒(默认:150 数越小滚动速度越快)"), 0, wxALIGN_CENTER_VERTICAL);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(grid, 0, wxEXPAND | wxALL, FromDIP(10));
+    column->Add(intervalRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(10));
+    SetSizer(column);
+
+    background_->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent& e) {
+      model_.general.backgroundColor = WindowsColour(e.GetColour());
+      ShowPreview();
+    });
+    text_->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent& e) {
+      model_.general.textColor = WindowsColour(e.GetColour());
+      ShowPreview();
+    });
+    preview_->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { ChooseFont(); });
+    browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+      TakeInput();
+      WxPictureDialog dialog(this);
+      BrowsePicture(model_.general, dialog, model_.Services().state.program);
+      picture_->ChangeValue(Wx(model_.general.backgroundImage));
+    });
+    templates_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+      ChooseTemplateFolder(model_.general, templates_->GetSelection(), model_.Services().state);
+      ShowMainFiles();
+    });
+    lookUp->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+      TakeInput();
+      model_.LookUpNovel();
+    });
+  }
+
+  // The font dialog of the preview label ("通用对话框_常规_字体选择").
+  void ChooseFont() {
+    ClickFontPreview(model_.general, model_.Services().fontDialog);
+    ShowPreview();
+  }
+
+  void Mirror() override {
+    const GeneralPageState& g = model_.general;
+    background_->SetColour(WxColour(static_cast<uint32_t>(g.backgroundColor)));
+    text_->SetColour(WxColour(static_cast<uint32_t>(g.textColor)));
+    spacing_->ChangeValue(Wx(g.lineSpacing));
+    picture_->ChangeValue(Wx(g.backgroundImage));
+    repeat_->SetSelection(g.repeat);
+    fixed_->SetValue(g.fixed);
+    name_->ChangeValue(Wx(g.novelName));
+    interval_->ChangeValue(Wx(g.scrollInterval));
+    templates_->Clear();
+    for (const std::string& name : g.templates) templates_->Append(Wx(name));
+    templates_->SetSelection(g.templateIndex);
+    ShowMainFiles();
+    ShowPreview();
+  }
+
+  void TakeInput() override {
+    GeneralPageState& g = model_.general;
+    g.lineSpacing = Gb(spacing_->GetValue());
+    g.backgroundImage = Gb(picture_->GetValue());
+    g.repeat = repeat_->GetSelection() < 0 ? 0 : repeat_->GetSelection();
+    g.fixed = fixed_->GetValue();
+    g.novelName = Gb(name_->GetValue());
+    g.scrollInterval = Gb(interval_->GetValue());
+    g.mainFileIndex = mainFiles_->GetSelection() == wxNOT_FOUND ? -1 : mainFiles_->GetSelection();
+  }
+
+ private:
+  void ShowMainFiles() {
+    mainFiles_->Clear();
+    for (const std::string& name : model_.general.mainFiles) mainFiles_->Append(Wx(name));
+    if (model_.general.mainFileIndex >= 0) mainFiles_->SetSelection(model_.general.mainFileIndex);
+  }
+
+  void ShowPreview() {
+    const GeneralPageState& g = model_.general;
+    wxFont font(wxFontInfo().FaceName(Wx(g.font.name)).Bold(g.font.bold));
+    // The size is in CSS pixels, as the page uses it.
+    if (g.font.size > 0) font.SetPixelSize(wxSize(0, g.font.size));
+    preview_->SetFont(font);
+    preview_->SetBackgroundColour(WxColour(static_cast<uint32_t>(g.backgroundColor)));
+    preview_->SetForegroundColour(WxColour(static_cast<uint32_t>(g.textColor)));
+    preview_->SetLabel(Wx(g.font.name));
+    preview_->Refresh();
+  }
+
+  SettingsDialogModel& model_;
+  wxColourPickerCtrl* background_;
+  wxColourPickerCtrl* text_;
+  FontPreview* preview_;
+  wxTextCtrl* spacing_;
+  wxTextCtrl* picture_;
+  wxChoice* repeat_;
+  wxCheckBox* fixed_;
+  wxChoice* templates_;
+  wxChoice* mainFiles_;
+  wxTextCtrl* name_;
+  wxTextCtrl* interval_;
+};
+
+}  // namespace
+
+SettingsPageView* NewGeneralPage(wxWindow* parent, SettingsDialogModel& model) {
+  return new GeneralPage(parent, model);
+}
+
+}  // namespace vm::ui
