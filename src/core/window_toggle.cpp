@@ -2,6 +2,16 @@
 
 namespace vm {
 
+bool DoubleClickDetector::Press(int64_t timeMs) {
+  if (pending_ && timeMs - lastMs_ >= 0 && timeMs - lastMs_ <= intervalMs_) {
+    pending_ = false;
+    return true;
+  }
+  pending_ = true;
+  lastMs_ = timeMs;
+  return false;
+}
+
 void BringMainWindowBack(WindowVisibility& window) {
   window.ShowInFront();
   window.RemoveTrayIcon();

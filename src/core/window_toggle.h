@@ -4,6 +4,7 @@
 // back but F11, so the window is minimised instead.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace vm {
@@ -25,6 +26,20 @@ class WindowVisibility {
   virtual void Minimise() = 0;
   virtual void AddTrayIcon(const std::string& tooltip) = 0;
   virtual void RemoveTrayIcon() = 0;
+};
+
+// Tells a double-click from single clicks where the tray reports only presses: a press
+// within `intervalMs` of the previous single press completes a double-click (and a third
+// quick press starts a new one).
+class DoubleClickDetector {
+ public:
+  explicit DoubleClickDetector(int intervalMs) : intervalMs_(intervalMs) {}
+  bool Press(int64_t timeMs);
+
+ private:
+  int intervalMs_;
+  bool pending_ = false;
+  int64_t lastMs_ = 0;
 };
 
 // F11: a shown window goes into the tray (or is minimised when there is no tray); a hidden

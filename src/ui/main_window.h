@@ -29,7 +29,11 @@
 namespace vm::ui {
 
 class ChapterTreeView;
+class MainLayout;
 class MainStatusBar;
+class MainWindowChrome;
+class SplitterBar;
+class ToolbarView;
 class PageReading;
 class WxDisplay;
 class WxFindCommand;
@@ -59,6 +63,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   // WindowCaptions
   std::string CaptionOf(uint64_t windowId) override;
   bool WindowAnswers(uint64_t windowId) override;
+  bool HandOverNovel(uint64_t windowId, const std::string& novelPath) override;
 
   // For the tests and the parts still to come.
   ReaderSession& Session() { return *session_; }
@@ -70,10 +75,17 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   PageReading& Reading() { return *reading_; }
   HelpMenuCommands& Help() { return *help_; }
   WxFindCommand& Finder() { return *find_; }
+  ToolbarView& Toolbar() { return *toolbar_; }
+  MainLayout& WindowLayout() { return *layout_; }
+  MainWindowChrome& Chrome() { return *chrome_; }
+  SplitterBar& Splitter() { return *splitter_; }
+  wxTextCtrl& Address() { return *address_; }
+  DisplayController& Display() { return *display_; }
   bool Ended() const { return ended_; }
 
  private:
   void BuildLayout();
+  void BuildChrome();
   void BindCommands();
   void OnOpen();
   void OpenNovel(const std::string& path);
@@ -97,10 +109,14 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   std::unique_ptr<DisplayController> display_;
   std::unique_ptr<HelpMenuCommands> help_;
   std::unique_ptr<ReaderSession> session_;
+  std::unique_ptr<ToolbarView> toolbar_;
+  std::unique_ptr<MainLayout> layout_;
+  std::unique_ptr<MainWindowChrome> chrome_;
 
   ChapterTreeView* tree_ = nullptr;
   WebPageView* view_ = nullptr;
   PageStrip* strip_ = nullptr;
+  SplitterBar* splitter_ = nullptr;
   MainStatusBar* status_ = nullptr;
   wxTextCtrl* address_ = nullptr;
   wxTimer syncTimer_;
