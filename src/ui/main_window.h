@@ -79,6 +79,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   MainLayout& WindowLayout() { return *layout_; }
   MainWindowChrome& Chrome() { return *chrome_; }
   SplitterBar& Splitter() { return *splitter_; }
+  PageStrip& Strip() { return *strip_; }
   wxTextCtrl& Address() { return *address_; }
   DisplayController& Display() { return *display_; }
   bool Ended() const { return ended_; }

@@ -59,7 +59,7 @@ std::string NovelInfoPageHtml(const NovelInfo& info) {
       "<!DOCTYPE html><html><head><title>小说信息</title>"
       "<style>body{font-family:sans-serif;margin:2em;color:#333;background:#fdfdf6}"
       "h1{font-size:1.4em}th{text-align:left;padding:.3em 1.5em .3em 0;white-space:nowrap;vertical-align:top}"
-      "td{padding:.3em 0;word-break:break-all}</style></head><body>";
+      "td{padding:.3em 0;word-break:break-all}</style></head><body id=\"NovelInfo\">";
   if (!info.open) {
     html += "<h1>小说信息</h1><p>还没有打开小说！</p></body></html>";
     return html;
