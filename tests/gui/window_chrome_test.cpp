@@ -245,7 +245,8 @@ TEST_F(WindowChromeTest, ToolbarShowsItsButtonsAndTheInformationPageOfTheOpenNov
   EXPECT_EQ(prompt_.Asked()[0].title, "提示");
 
   // The site cannot be reached here: the local page tells what the reader knows.
-  ASSERT_TRUE(test::PumpUntil([&] { return window.View().LastLoadCompleted(); }));
+  // The start page has failed and the welcome page stands in for it.
+  ASSERT_TRUE(test::PumpUntil([&] { return window.View().LocalPagesShown() > 0 && window.View().LastLoadCompleted(); }));
   int localPages = window.View().LocalPagesShown();
   window.Toolbar().Click(14);
   std::string html;
