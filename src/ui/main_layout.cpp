@@ -45,6 +45,10 @@ MainLayout::MainLayout(LayoutWidgets widgets) : w_(widgets) {
   sizes_ = {ScaledWidth(kInitialTreeWidth, font_), kDesignStripHeight};
   ClientSize min = MinimumClientSize(metrics_);
   w_.frame.SetMinClientSize(wxSize(min.width, min.height));
+  // The design's window size is made for the design's small font; it grows with the font,
+  // so the novel's name keeps room in the first pane.
+  const wxSize design = w_.frame.GetSize();
+  w_.frame.SetSize(ScaledWidth(design.x, font_), ScaledWidth(design.y, font_));
   w_.frame.Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     Apply();
     event.Skip();

@@ -74,6 +74,8 @@ void MainWindow::BuildLayout() {
   toolbar_ = std::make_unique<ToolbarView>(*this, menu_.SettingsMenu());
   status_ = new MainStatusBar(this);
   SetStatusBar(status_);
+  // The panes hold the reader's texts: menu and tool help must not overwrite pane 0.
+  SetStatusBarPane(-1);
   // The controls sit side by side in the client area; MainLayout places them.
   tree_ = new ChapterTreeView(this, treeModel_);
   splitter_ = new SplitterBar(this, [this](int position) { layout_->DragSplitter(position); });
