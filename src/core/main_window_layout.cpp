@@ -25,8 +25,7 @@ MainWindowLayout LayOutMainWindow(const LayoutInput& input, const LayoutMetrics&
   out.links[kLinkPrevious] = {half - m.narrowLinkWidth, m.linkTop, m.narrowLinkWidth, m.linkHeight};
   out.links[kLinkNext] = {half, m.linkTop, m.narrowLinkWidth, m.linkHeight};
   out.links[kLinkScrollDown] = {half + m.narrowLinkWidth, m.linkTop, m.wideLinkWidth, m.linkHeight};
-  out.links[kLinkScrollUp] = {half - m.narrowLinkWidth - m.wideLinkWidth, m.linkTop, m.wideLinkWidth,
-                              m.linkHeight};
+  out.links[kLinkScrollUp] = {half - m.narrowLinkWidth - m.wideLinkWidth, m.linkTop, m.wideLinkWidth, m.linkHeight};
 
   out.splitter = {w, t, m.splitterWidth, h};
   const int viewLeft = w + m.splitterWidth;
@@ -49,7 +48,8 @@ LayoutMetrics ScaledMetrics(const FontMeasures& font, int toolbarHeight, int sta
   m.toolbarHeight = toolbarHeight;
   m.statusHeight = statusHeight;
   for (size_t i = 0; i < m.paneWidths.size(); ++i)
-    m.paneWidths[i] = std::max(kDesignPaneWidths[i], font.widestTexts[i] > 0 ? font.widestTexts[i] + font.panePadding : 0);
+    m.paneWidths[i] =
+        std::max(kDesignPaneWidths[i], font.widestTexts[i] > 0 ? font.widestTexts[i] + font.panePadding : 0);
   m.narrowLinkWidth = ScaledWidth(m.narrowLinkWidth, font);
   m.wideLinkWidth = ScaledWidth(m.wideLinkWidth, font);
   return m;

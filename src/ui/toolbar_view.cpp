@@ -15,9 +15,8 @@ constexpr int kFirstToolId = wxID_HIGHEST + 600;
 
 // The picture files by picture number, under <resources>/icons/toolbar/.
 constexpr const char* kPictureFiles[kToolbarPictureCount] = {
-    "00-bold",       "01-background-colour", "02-font-colour", "03-previous-page",
-    "04-next-page",  "05-full-screen",       "06-pagination",  "07-scroll-up",
-    "08-scroll-down", "09-novel-info",       "10-reset",       "11-pinyin-speech",
+    "00-bold",       "01-background-colour", "02-font-colour", "03-previous-page", "04-next-page", "05-full-screen",
+    "06-pagination", "07-scroll-up",         "08-scroll-down", "09-novel-info",    "10-reset",     "11-pinyin-speech",
 };
 
 wxBitmapBundle Picture(int picture) {
@@ -50,8 +49,9 @@ ToolbarView::ToolbarView(wxFrame& frame, wxMenu* settingsMenu) : frame_(frame), 
       bar_->AddSeparator();
       continue;
     }
-    wxItemKind kind = b.dropDown ? wxITEM_DROPDOWN : CommandOfTooltip(b.tooltip) == ToolbarCommand::Bold ? wxITEM_CHECK
-                                                                                                     : wxITEM_NORMAL;
+    wxItemKind kind = b.dropDown                                            ? wxITEM_DROPDOWN
+                      : CommandOfTooltip(b.tooltip) == ToolbarCommand::Bold ? wxITEM_CHECK
+                                                                            : wxITEM_NORMAL;
     bar_->AddTool(ToolId(i), wxString(), Picture(b.picture), Wx(b.tooltip), kind);
   }
   bar_->Realize();

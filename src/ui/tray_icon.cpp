@@ -14,9 +14,9 @@ namespace vm::ui {
 class TrayIcon final : public wxTaskBarIcon {
  public:
   explicit TrayIcon(WxWindowVisibility& owner)
-      : owner_(owner), clicks_(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) > 0
-                                   ? wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC)
-                                   : 400) {
+      : owner_(owner),
+        clicks_(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) > 0 ? wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC)
+                                                                   : 400) {
     // GTK's tray icon reports every left press (and, when the press is not handled, calls
     // it a double-click): the double-click is told from the presses here.
     Bind(wxEVT_TASKBAR_LEFT_DOWN, [this](wxTaskBarIconEvent&) {

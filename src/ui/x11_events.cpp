@@ -85,7 +85,8 @@ bool X11Events::GrabKey(uint64_t /*window*/, uint32_t modifiers, uint32_t key, i
   XSync(display, False);
   grabFailed = false;
   auto previous = XSetErrorHandler(RecordGrabError);
-  for (unsigned state : GrabStates(modifiers)) XGrabKey(display, static_cast<int>(keycode), state, root, True, GrabModeAsync, GrabModeAsync);
+  for (unsigned state : GrabStates(modifiers))
+    XGrabKey(display, static_cast<int>(keycode), state, root, True, GrabModeAsync, GrabModeAsync);
   XSync(display, False);
   XSetErrorHandler(previous);
   bool ok = !grabFailed;
@@ -137,7 +138,8 @@ void X11Events::Stop() {
   auto* display = static_cast<Display*>(display_);
   if (display == nullptr) return;
   if (thread_.joinable()) {
-    if (wakePipe_[1] >= 0) [[maybe_unused]] auto n = write(wakePipe_[1], "q", 1);
+    if (wakePipe_[1] >= 0) [[maybe_unused]]
+      auto n = write(wakePipe_[1], "q", 1);
     thread_.join();
   }
   // Closing the connection releases its grabs.
@@ -170,8 +172,8 @@ bool HandNovelToWindow(uint64_t window, const std::string& novelPath, int timeou
     while (XPending(display) > 0 && !taken) {
       XEvent event;
       XNextEvent(display, &event);
-      taken = event.type == PropertyNotify && event.xproperty.atom == property &&
-              event.xproperty.state == PropertyDelete;
+      taken =
+          event.type == PropertyNotify && event.xproperty.atom == property && event.xproperty.state == PropertyDelete;
     }
     if (!taken) usleep(10000);
   }

@@ -11,9 +11,9 @@
 namespace vm {
 
 struct NovelInfo {
-  bool open = false;           // false: no novel is open
+  bool open = false;  // false: no novel is open
   std::string name;
-  std::string author;          // empty when unknown
+  std::string author;  // empty when unknown
   std::string path;
   uint64_t sizeBytes = 0;
   int chapterCount = 0;

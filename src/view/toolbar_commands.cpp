@@ -41,8 +41,8 @@ std::string PercentEncode(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : bytes) {
-    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                c == '_' || c == '.' || c == '~';
+    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                c == '.' || c == '~';
     if (keep) {
       out += static_cast<char>(c);
     } else {
@@ -80,7 +80,11 @@ void ToggleFullScreen(PanelSizes& sizes, int treeWidth, int stripHeight) {
 
 ToolbarCommands::ToolbarCommands(ProgramState& program, DisplaySettings& display, PanelSizes& panels,
                                  PanelSizes restore, UserPrompt& prompt, ToolbarHooks hooks)
-    : program_(program), display_(display), panels_(panels), restore_(restore), prompt_(prompt),
+    : program_(program),
+      display_(display),
+      panels_(panels),
+      restore_(restore),
+      prompt_(prompt),
       hooks_(std::move(hooks)) {}
 
 void ToolbarCommands::Click(std::string_view tooltip) { Run(CommandOfTooltip(tooltip)); }

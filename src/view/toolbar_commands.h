@@ -94,7 +94,7 @@ struct ToolbarHooks {
   std::function<void()> chooseBackgroundColor;
   std::function<void()> applyDisplaySettings;  // after the weight changed
   std::function<void(bool pressed)> showBoldPressed;
-  std::function<void()> applyLayout;            // after the panel sizes changed
+  std::function<void()> applyLayout;  // after the panel sizes changed
   std::function<void()> showPreviousPage;
   std::function<void()> showNextPage;
   std::function<void(bool down)> scrollOneScreen;

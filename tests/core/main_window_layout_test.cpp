@@ -56,7 +56,8 @@ TEST(MainWindowLayoutTest, PanesGrowToTheirWidestTextsButNeverShrink) {
 TEST(MainWindowLayoutTest, MinimumSizeLeavesNoNegativePane) {
   for (const LayoutMetrics& m : {LayoutMetrics{}, ScaledMetrics({18, {160, 150, 0, 140, 130}, 12}, 30, 26)}) {
     ClientSize min = MinimumClientSize(m);
-    MainWindowLayout l = LayOutMainWindow({min.width, min.height, TreeWidthForSplitter(min.width, min.width, m), 40}, m);
+    MainWindowLayout l =
+        LayOutMainWindow({min.width, min.height, TreeWidthForSplitter(min.width, min.width, m), 40}, m);
     for (int width : l.paneWidths) EXPECT_GE(width, 0);
     EXPECT_GE(l.paneWidths[0], 60);
     EXPECT_GE(l.view.width, 0);
@@ -64,8 +65,7 @@ TEST(MainWindowLayoutTest, MinimumSizeLeavesNoNegativePane) {
     // The links fit the strip when the tree is narrow.
     MainWindowLayout narrowTree = LayOutMainWindow({min.width, min.height, 0, 40}, m);
     EXPECT_GE(narrowTree.links[kLinkScrollUp].left, 0);
-    EXPECT_LE(narrowTree.links[kLinkScrollDown].left + narrowTree.links[kLinkScrollDown].width,
-              narrowTree.strip.width);
+    EXPECT_LE(narrowTree.links[kLinkScrollDown].left + narrowTree.links[kLinkScrollDown].width, narrowTree.strip.width);
   }
 }
 

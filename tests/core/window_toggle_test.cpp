@@ -71,8 +71,8 @@ TEST(WindowToggleTest, TwoQuickPressesMakeADoubleClick) {
     bool doubleClick;
   };
   // A slow second press is a new first press; a third quick press starts over.
-  const Case presses[] = {{1000, false}, {1500, false}, {1800, true}, {1900, false}, {2300, true}, {2301, false},
-                          {5000, false}, {4999, false}};
+  const Case presses[] = {{1000, false}, {1500, false}, {1800, true},  {1900, false},
+                          {2300, true},  {2301, false}, {5000, false}, {4999, false}};
   for (const Case& c : presses) EXPECT_EQ(clicks.Press(c.at), c.doubleClick) << c.at;
 }
 

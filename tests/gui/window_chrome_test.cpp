@@ -108,8 +108,8 @@ TEST_F(WindowChromeTest, ResizeAndSplitterDragPutTheWidgetsOnTheComputedRectangl
   MainStatusBar& status = window.Status();
   wxClientDC dc(&status);
   dc.SetFont(status.GetFont());
-  const std::pair<int, const char*> texts[] = {{1, "字数：12345678"}, {2, "进度：100.00%"}, {4, "Line:123456"},
-                                               {5, "Num:123456"}};
+  const std::pair<int, const char*> texts[] = {
+      {1, "字数：12345678"}, {2, "进度：100.00%"}, {4, "Line:123456"}, {5, "Num:123456"}};
   for (auto [pane, text] : texts) {
     wxRect field;
     ASSERT_TRUE(status.GetFieldRect(pane, field));
@@ -246,15 +246,19 @@ TEST_F(WindowChromeTest, ToolbarShowsItsButtonsAndTheInformationPageOfTheOpenNov
 
   // The site cannot be reached here: the local page tells what the reader knows.
   // The start page has failed and the welcome page stands in for it.
-  ASSERT_TRUE(test::PumpUntil([&] { return window.View().LocalPagesShown() > 0 && window.View().LastLoadCompleted(); }));
+  ASSERT_TRUE(
+      test::PumpUntil([&] { return window.View().LocalPagesShown() > 0 && window.View().LastLoadCompleted(); }));
   int localPages = window.View().LocalPagesShown();
   window.Toolbar().Click(14);
   std::string html;
-  ASSERT_TRUE(test::PumpUntil([&] {
-    if (window.View().LocalPagesShown() <= localPages || !window.View().LastLoadCompleted()) return false;
-    html = window.View().ElementHtml("NovelInfo");
-    return !html.empty();
-  }, std::chrono::seconds(20))) << window.View().LocalPagesShown() << " " << localPages << " " << window.View().LastLoadCompleted();
+  ASSERT_TRUE(test::PumpUntil(
+      [&] {
+        if (window.View().LocalPagesShown() <= localPages || !window.View().LastLoadCompleted()) return false;
+        html = window.View().ElementHtml("NovelInfo");
+        return !html.empty();
+      },
+      std::chrono::seconds(20)))
+      << window.View().LocalPagesShown() << " " << localPages << " " << window.View().LastLoadCompleted();
   EXPECT_NE(html.find("风起"), std::string::npos);
   EXPECT_NE(html.find("<th>章节数</th><td>2</td>"), std::string::npos) << html;  // 第一章, 第二章
   EXPECT_NE(html.find("<th>作者</th><td>某人</td>"), std::string::npos) << html;

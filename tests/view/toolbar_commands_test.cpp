@@ -31,7 +31,8 @@ TEST(ToolbarTest, ButtonsHaveTwelveDistinctPicturesAndDistinctTooltips) {
   EXPECT_EQ(tooltips.size(), 12u);
   EXPECT_TRUE(kToolbarButtons[7].dropDown);
   // Byte for byte: a near miss is no command.
-  for (const char* near : {"加粗 ", "上页", "下页(->)", "全屏"}) EXPECT_EQ(CommandOfTooltip(near), ToolbarCommand::None);
+  for (const char* near : {"加粗 ", "上页", "下页(->)", "全屏"})
+    EXPECT_EQ(CommandOfTooltip(near), ToolbarCommand::None);
 }
 
 class ToolbarCommandsTest : public ::testing::Test {
@@ -69,10 +70,9 @@ class ToolbarCommandsTest : public ::testing::Test {
 TEST_F(ToolbarCommandsTest, ClicksRunTheCommandOfTheirTooltip) {
   ToolbarCommands toolbar = Make();
   const std::pair<const char*, const char*> cases[] = {
-      {"字体颜色", "font colour"},          {"背景颜色", "background colour"},
-      {"上页(←)", "previous"},             {"下页(→)", "next"},
-      {"向上翻页(PageUp)", "scroll up"},   {"向下翻页(PageDown)", "scroll down"},
-      {"重置内容", "show selected"},       {"分页配置", "settings 1"},
+      {"字体颜色", "font colour"},   {"背景颜色", "background colour"}, {"上页(←)", "previous"},
+      {"下页(→)", "next"},           {"向上翻页(PageUp)", "scroll up"}, {"向下翻页(PageDown)", "scroll down"},
+      {"重置内容", "show selected"}, {"分页配置", "settings 1"},
   };
   for (auto [tooltip, call] : cases) {
     calls_.clear();
@@ -130,8 +130,9 @@ TEST_F(ToolbarCommandsTest, NovelInfoEncodesTheStoredNameOrTheOpenNovelsName) {
   toolbar.Click("小说信息");
   storedName_ = "书&名";  // GBK: CA E9 26 C3 FB
   toolbar.Click("小说信息");
-  EXPECT_EQ(calls_, (std::vector<std::string>{"navigate http://www.velmoratxt.com/View/vmtxt.asp?book=a%20b",
-                                              "navigate http://www.velmoratxt.com/View/vmtxt.asp?book=%CA%E9%26%C3%FB"}));
+  EXPECT_EQ(calls_,
+            (std::vector<std::string>{"navigate http://www.velmoratxt.com/View/vmtxt.asp?book=a%20b",
+                                      "navigate http://www.velmoratxt.com/View/vmtxt.asp?book=%CA%E9%26%C3%FB"}));
   EXPECT_TRUE(IsNovelInfoAddress(NovelInfoAddress("x")));
   EXPECT_FALSE(IsNovelInfoAddress("http://www.velmoratxt.com/gbook.asp"));
   EXPECT_EQ(PercentEncode("Az09-_.~/?%"), "Az09-_.~%2F%3F%25");
