@@ -22,6 +22,8 @@
 #include "ui/toolbar_view.h"
 #include "ui/tray_icon.h"
 #include "ui/web_page_view.h"
+#include "ui/x11_events.h"
+#include "ui/x11_window.h"
 #include "view/display_settings.h"
 
 namespace vm::ui {
@@ -159,6 +161,13 @@ TEST_F(WindowChromeTest, F11FromAnotherWindowHidesIntoTheTrayAndBringsBack) {
   ASSERT_TRUE(window.Chrome().HotKeyGrabbed());
   wxFrame* other = OtherWindow();
   ASSERT_TRUE(test::FocusWindow("Other"));
+  {
+    // Another client cannot take F11 while the reader holds it; its registration is refused
+    // quietly.
+    X11Events rival([](int64_t, int64_t) {}, [] {});
+    ASSERT_TRUE(rival.Start(NativeWindowId(*other)));
+    EXPECT_FALSE(rival.GrabKey(0, 0, kKeyF11, 1));
+  }
   WxWindowVisibility& visibility = window.Chrome().Visibility();
 
   // F11 with a modifier does nothing; the plain F11 after them hides the window once (had
