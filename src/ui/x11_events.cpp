@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -57,6 +58,8 @@ bool X11Events::Start(uint64_t window) {
   display_ = display;
   window_ = window;
   handOverAtom_ = XInternAtom(display, kHandOverProperty, False);
+  // Repeats of a held key come as presses without releases in between.
+  XkbSetDetectableAutoRepeat(display, True, nullptr);
   // Event masks are per client: this does not change what the toolkit receives.
   lookupFailed = false;
   auto previous = XSetErrorHandler(RecordError);
@@ -105,8 +108,12 @@ void X11Events::Run() {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == KeyPress) {
+      if (event.type == KeyRelease) {
+        held_.erase(event.xkey.keycode);
+      } else if (event.type == KeyPress) {
         const unsigned keycode = event.xkey.keycode;
+        // A key held down repeats its press; one press is one toggle.
+        if (!held_.insert(keycode).second) continue;
         const uint32_t modifiers = ModifiersOfKeyState(event.xkey.state);
         for (const Grab& g : grabs_) {
           if (g.keycode != keycode || g.keycode == 0) continue;
