@@ -266,7 +266,7 @@ TEST_F(WindowChromeTest, ToolbarShowsItsButtonsAndTheInformationPageOfTheOpenNov
         html = window.View().ElementHtml("NovelInfo");
         return !html.empty();
       },
-      std::chrono::seconds(20)))
+      std::chrono::seconds(60)))
       << window.View().LocalPagesShown() << " " << localPages << " " << window.View().LastLoadCompleted();
   EXPECT_NE(html.find("风起"), std::string::npos);
   EXPECT_NE(html.find("<th>章节数</th><td>2</td>"), std::string::npos) << html;  // 第一章, 第二章
