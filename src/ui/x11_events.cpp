@@ -1,8 +1,8 @@
 #include "ui/x11_events.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +17,9 @@
 namespace vm::ui {
 
 namespace {
+
+// Presses of a held key closer together than this are its repeats.
+constexpr unsigned long kRepeatGapMs = 1000;
 
 // Paths handed over by a second start, each ended by a zero byte (UTF-8).
 constexpr const char* kHandOverProperty = "_VELMORA_OPEN_NOVEL";
@@ -71,7 +74,11 @@ bool X11Events::Start(uint64_t window) {
 
 void X11Events::Listen() {
   if (display_ == nullptr || thread_.joinable()) return;
-  if (pipe2(wakePipe_, O_CLOEXEC) != 0) wakePipe_[0] = wakePipe_[1] = -1;
+  // Without a way to wake it, the thread could not be stopped.
+  if (pipe2(wakePipe_, O_CLOEXEC) != 0) {
+    wakePipe_[0] = wakePipe_[1] = -1;
+    return;
+  }
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -112,8 +119,13 @@ void X11Events::Run() {
         held_.erase(event.xkey.keycode);
       } else if (event.type == KeyPress) {
         const unsigned keycode = event.xkey.keycode;
-        // A key held down repeats its press; one press is one toggle.
-        if (!held_.insert(keycode).second) continue;
+        // A key held down repeats its press (every few dozen milliseconds); one press is one
+        // toggle. A release that never came (lost to another grab) must not silence the key
+        // for good, so only a press soon after the last one counts as a repeat.
+        auto held = held_.find(keycode);
+        const bool repeat = held != held_.end() && event.xkey.time - held->second < kRepeatGapMs;
+        held_[keycode] = event.xkey.time;
+        if (repeat) continue;
         const uint32_t modifiers = ModifiersOfKeyState(event.xkey.state);
         for (const Grab& g : grabs_) {
           if (g.keycode != keycode || g.keycode == 0) continue;
@@ -131,9 +143,9 @@ void X11Events::Run() {
       }
     }
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-    int ready = poll(fds, wakePipe_[0] >= 0 ? 2 : 1, -1);
+    int ready = poll(fds, 2, -1);
     if (ready < 0) continue;
-    if (wakePipe_[0] >= 0 && (fds[1].revents & POLLIN)) {
+    if (fds[1].revents & POLLIN) {
       char c = 0;
       if (read(wakePipe_[0], &c, 1) == 1 && c == 'q') return;
     }

@@ -9,9 +9,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -52,7 +52,7 @@ class X11Events final : public HotKeyPlatform {
   uint64_t window_ = 0;
   unsigned long handOverAtom_ = 0;
   std::vector<Grab> grabs_;
-  std::set<unsigned> held_;  // grabbed keys now held down (thread only)
+  std::map<unsigned, unsigned long> held_;  // keycode → time of its last press while held (thread only)
   int wakePipe_[2] = {-1, -1};
   std::thread thread_;
   std::shared_ptr<std::atomic<bool>> alive_;
