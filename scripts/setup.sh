@@ -13,7 +13,8 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data libx11-dev libbz2-dev
   unicode-data fonts-wqy-zenhei
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils
+  trayer openbox
   desktop-file-utils xdg-user-dirs
 )
 

@@ -26,12 +26,13 @@ std::string SecondInstanceMessage() {
 }
 
 bool RefuseSecondInstance(std::string_view configFile, uint64_t ownWindowId, WindowCaptions& captions,
-                          UserPrompt& prompt) {
+                          UserPrompt& prompt, const std::string& novelPath) {
   uint64_t stored = ParseWindowId(ReadKey(configFile, keys::kWindowHandle));
   std::string caption;
   if (stored != 0 && stored != ownWindowId) caption = captions.CaptionOf(stored);
   if (TextFind(caption, kProductCaption) >= 1) {
     if (captions.WindowAnswers(stored)) {
+      if (!novelPath.empty() && captions.HandOverNovel(stored, novelPath)) return true;
       prompt.Ask(SecondInstanceMessage(), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
       return true;
     }

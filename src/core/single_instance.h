@@ -22,9 +22,11 @@ inline constexpr const char* kUnansweringInstanceQuestion =
 // contains the product caption. A missing or stale id, a window of another program and our
 // own window never refuse. An instance whose window no longer answers does not lock the user
 // out: the user is told and may start anyway. When the start may go on, `ownWindowId` is written to the
-// ConfigFile; when it is refused, the refusal message is shown (OK only) and nothing is
-// written, so the running instance keeps its entry.
+// ConfigFile; when it is refused, nothing is written, so the running instance keeps its
+// entry. A refused start with a novel (`novelPath` not empty) hands the novel to the running
+// instance and ends quietly; without a novel, or when the running instance does not take
+// it, the refusal message is shown (OK only).
 bool RefuseSecondInstance(std::string_view configFile, uint64_t ownWindowId, WindowCaptions& captions,
-                          UserPrompt& prompt);
+                          UserPrompt& prompt, const std::string& novelPath = {});
 
 }  // namespace vm

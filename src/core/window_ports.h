@@ -37,6 +37,10 @@ class WindowCaptions {
   // Whether the program owning that window still handles its events: asked, it answers
   // within about a second. A window that cannot be asked counts as answering.
   virtual bool WindowAnswers(uint64_t windowId) = 0;
+  // Hands `novelPath` to the reader owning that window, which opens it and comes to the
+  // front. True once that reader has taken it (within about a second); a window that cannot
+  // take novels says false.
+  virtual bool HandOverNovel(uint64_t /*windowId*/, const std::string& /*novelPath*/) { return false; }
 };
 
 // Ends the program. The real one does not return; a fake records the call and returns, and

@@ -73,7 +73,9 @@ void ReaderSession::EndProgram() {
 
 bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& args) {
   const std::string& configFile = state_.paths.configFile;
-  if (RefuseSecondInstance(configFile, ownWindowId, ports_.captions, ports_.prompt)) {
+  CommandLineAction action = ParseCommandLine(args);
+  if (RefuseSecondInstance(configFile, ownWindowId, ports_.captions, ports_.prompt,
+                           action.debugMode ? std::string() : action.novelPath)) {
     EndProgram();
     return false;
   }
@@ -90,7 +92,6 @@ bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& 
   ShowRecent();
   if (hooks_.applyDisplaySettings) hooks_.applyDisplaySettings();
 
-  CommandLineAction action = ParseCommandLine(args);
   // A novel named on the command line is what the user asked for: the last one is not offered.
   std::string last = action.debugMode || action.novelPath.empty() ? model_.recentSlots[0].caption : std::string();
   if (!last.empty() && FileExists(last) &&

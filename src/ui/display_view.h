@@ -4,6 +4,8 @@
 
 #include <wx/window.h>
 
+#include <functional>
+
 #include "view/display_controller.h"
 #include "view/display_settings.h"
 #include "view/page_navigation.h"
@@ -24,8 +26,12 @@ class WxDisplay final : public DisplayTarget, public DisplayDialogs {
   void ShowSelectedPage() override { navigator_.ShowSelectedPage(); }
   void GeneratedFilesChanged() override;
   void SetChapterTreeColors(int32_t textColor, int32_t backgroundColor) override;
-  // The toolbar's "加粗" button shows this state once the toolbar has its buttons.
-  void SetBoldButtonPressed(bool pressed) override { boldPressed_ = pressed; }
+  // The toolbar's "加粗" button shows this state.
+  void SetBoldButtonPressed(bool pressed) override {
+    boldPressed_ = pressed;
+    if (onBoldButton_) onBoldButton_(pressed);
+  }
+  void SetBoldButtonHandler(std::function<void(bool)> handler) { onBoldButton_ = std::move(handler); }
   bool BoldButtonPressed() const { return boldPressed_; }
 
   // DisplayDialogs ("通用对话框_字体" and the colour dialog)
@@ -38,6 +44,7 @@ class WxDisplay final : public DisplayTarget, public DisplayDialogs {
   WebPageView& view_;
   PageNavigator& navigator_;
   bool boldPressed_ = false;
+  std::function<void(bool)> onBoldButton_;
 };
 
 }  // namespace vm::ui

@@ -2,6 +2,8 @@
 
 #include "core/main_window_model.h"
 
+#include <algorithm>
+
 namespace vm::ui {
 
 MainStatusBar::MainStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY) {
@@ -17,6 +19,14 @@ MainStatusBar::MainStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY) {
     PlaceProgress();
     event.Skip();
   });
+  PlaceProgress();
+}
+
+void MainStatusBar::SetPaneWidths(const std::array<int, 6>& widths) {
+  std::array<int, 6> fixed = widths;
+  // A pane is never given a negative width (the window's minimum size keeps pane 0 wide).
+  for (int& w : fixed) w = std::max(0, w);
+  SetStatusWidths(kStatusPaneCount, fixed.data());
   PlaceProgress();
 }
 

@@ -2,9 +2,6 @@
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
-#include <wx/sizer.h>
-#include <wx/splitter.h>
-#include <wx/toolbar.h>
 
 #include "core/file_system.h"
 #include "pagination/novel_opening.h"
@@ -12,20 +9,25 @@
 #include "ui/chapter_tree_view.h"
 #include "ui/display_view.h"
 #include "ui/find_command.h"
+#include "ui/main_layout.h"
 #include "ui/main_status_bar.h"
+#include "ui/main_window_chrome.h"
 #include "ui/page_reading.h"
 #include "ui/page_strip.h"
 #include "pinyin/voice_page.h"
 #include "ui/pinyin_commands.h"
+#include "ui/pinyin_window.h"
 #include "ui/settings_dialog_launcher.h"
+#include "ui/toolbar_view.h"
+#include "ui/tray_icon.h"
 #include "ui/web_page_view.h"
 #include "ui/wx_text.h"
+#include "ui/x11_events.h"
 #include "ui/x11_window.h"
 
 namespace vm::ui {
 
 namespace {
-constexpr int kTreeWidth = 160;
 // How often the tree catches up with its model while a novel is being split.
 constexpr int kTreeSyncMs = 100;
 }  // namespace
@@ -38,6 +40,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
       loading_(this),
       dialogs_(this, state, prompt) {
   SetName("MainWindow");
+  SetIcons(ProgramIcons());
   SetMenuBar(menu_.Bar());
   menu_.Attached();
   BuildLayout();
@@ -68,6 +71,10 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
       *this, state_, *display_, *displayView_, *view_, bookmarks_->Logic(), prompt_, dialogs_, help_->Browser(),
       [this] { return session_->Model().menus.bookmarkMenuEnabled; }, [this] { return session_->Model().debugMode; },
       [this](const std::string& path) { OpenNovel(path); }});
+  BuildChrome();
+  chrome_->SetToolbarWindows(
+      {[this] { OpenSettingsDialog(state_.program.settingsStartPage); },
+       [this] { PinyinWindow::Open(this, state_, prompt_, menu_.DebugMenuShown(), false); }});
   BindCommands();
   help_->Bind();
   bookmarks_->Bind();
@@ -76,32 +83,45 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   syncTimer_.Start(kTreeSyncMs);
 }
 
-MainWindow::~MainWindow() { syncTimer_.Stop(); }
+MainWindow::~MainWindow() {
+  syncTimer_.Stop();
+  if (chrome_) chrome_->Stop();
+}
 
 void MainWindow::BuildLayout() {
-  auto* toolbar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
-  toolbar->SetName(Wx("工具条"));
-  toolbar->Realize();
+  toolbar_ = std::make_unique<ToolbarView>(*this, menu_.SettingsMenu());
   status_ = new MainStatusBar(this);
   SetStatusBar(status_);
-
-  auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                        wxSP_LIVE_UPDATE | wxSP_THIN_SASH);
-  splitter->SetName(Wx("分隔条1"));
-  splitter->SetMinimumPaneSize(20);
-  tree_ = new ChapterTreeView(splitter, treeModel_);
-  auto* page = new wxPanel(splitter);
-  address_ = new wxTextCtrl(page, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+  // The panes hold the reader's texts: menu and tool help must not overwrite pane 0.
+  SetStatusBarPane(-1);
+  // The controls sit side by side in the client area; MainLayout places them.
+  tree_ = new ChapterTreeView(this, treeModel_);
+  splitter_ = new SplitterBar(this, [this](int position) { layout_->DragSplitter(position); });
+  address_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
   address_->SetName(Wx("编辑框1"));
   address_->Hide();
-  view_ = new WebPageView(page);
-  strip_ = new PageStrip(page);
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  column->Add(address_, 0, wxEXPAND);
-  column->Add(view_, 1, wxEXPAND);
-  column->Add(strip_, 0, wxEXPAND);
-  page->SetSizer(column);
-  splitter->SplitVertically(tree_, page, kTreeWidth);
+  view_ = new WebPageView(this);
+  strip_ = new PageStrip(this);
+  layout_ = std::make_unique<MainLayout>(LayoutWidgets{*this, *tree_, *splitter_, *address_, *view_, *strip_, *status_});
+}
+
+void MainWindow::BuildChrome() {
+  ChromeParts parts{*this, state_, prompt_, *toolbar_, *layout_, *view_, *display_, reading_->Navigator(), treeModel_,
+                    [this] { return session_->Model().recentSlots[0].caption; }, nullptr, nullptr, nullptr};
+  parts.shownPageTitle = [this] {
+    wxTreeItemId id = tree_->GetSelection();
+    return id.IsOk() ? Gb(tree_->GetItemText(id)) : std::string();
+  };
+  parts.progressText = [this] {
+    std::string text = Gb(status_->GetStatusText(pane::kProgress));
+    for (const char* label : {"进度：", "进度:"})
+      if (text.rfind(label, 0) == 0) text.erase(0, std::string(label).size());
+    return text;
+  };
+  parts.openNovel = [this](const std::string& path) { OpenNovel(path); };
+  chrome_ = std::make_unique<MainWindowChrome>(std::move(parts));
+  displayView_->SetBoldButtonHandler([this](bool pressed) { toolbar_->ShowBoldPressed(pressed); });
+  toolbar_->ShowBoldPressed(displayView_->BoldButtonPressed());
 }
 
 void MainWindow::BindCommands() {
@@ -136,7 +156,12 @@ void MainWindow::BindCommands() {
 }
 
 bool MainWindow::Start(const std::vector<std::string>& args) {
-  bool started = session_->Start(NativeWindowId(*this), args);
+  const uint64_t windowId = NativeWindowId(*this);
+  // The hot key and the hand-over come first: a novel may be handed over while the rest of
+  // the start-up asks its questions.
+  chrome_->Start(windowId);
+  layout_->Apply();
+  bool started = session_->Start(windowId, args);
   const CheckMarks& marks = session_->Model().marks;
   reading_->Options().conversion = marks.conversionSimplified    ? ConversionMode::Simplified
                                    : marks.conversionTraditional ? ConversionMode::Traditional
@@ -193,6 +218,7 @@ void MainWindow::DestroyWhenDone() {
 void MainWindow::OnClose(wxCloseEvent&) {
   if (closing_) return;
   closing_ = true;
+  chrome_->Stop();
   Hide();
   session_->Shutdown();
   readyToDestroy_ = true;
@@ -223,11 +249,15 @@ void MainWindow::ShowCheckMarks(const CheckMarks& marks) { menu_.ShowCheckMarks(
 void MainWindow::ShowDebugMode() {
   menu_.ShowDebugMenu();
   address_->Show();
-  address_->GetParent()->Layout();
+  layout_->Apply();
 }
 
 std::string MainWindow::CaptionOf(uint64_t windowId) { return CaptionOfWindow(windowId); }
 
 bool MainWindow::WindowAnswers(uint64_t windowId) { return WindowOfAnsweringProgram(windowId); }
+
+bool MainWindow::HandOverNovel(uint64_t windowId, const std::string& novelPath) {
+  return HandNovelToWindow(windowId, novelPath);
+}
 
 }  // namespace vm::ui

@@ -29,9 +29,13 @@
 namespace vm::ui {
 
 class ChapterTreeView;
+class MainLayout;
 class MainStatusBar;
 class SettingsDialogLauncher;
 class WxBookmarkMenu;
+class MainWindowChrome;
+class SplitterBar;
+class ToolbarView;
 class PageReading;
 class WxDisplay;
 class WxFindCommand;
@@ -61,6 +65,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   // WindowCaptions
   std::string CaptionOf(uint64_t windowId) override;
   bool WindowAnswers(uint64_t windowId) override;
+  bool HandOverNovel(uint64_t windowId, const std::string& novelPath) override;
 
   // Opens the SettingsDialog on `page` (0 "常规", 1 "分页", 2 "书签", 3 "过滤器", 4 "语音库",
   // 5 "说明"; -1: the page last asked for), modally; returns when it has been closed.
@@ -80,11 +85,18 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   WxFindCommand& Finder() { return *find_; }
   WxBookmarkMenu& BookmarkMenu() { return *bookmarks_; }
   SettingsDialogLauncher& Settings() { return *settings_; }
+  ToolbarView& Toolbar() { return *toolbar_; }
+  MainLayout& WindowLayout() { return *layout_; }
+  MainWindowChrome& Chrome() { return *chrome_; }
+  SplitterBar& Splitter() { return *splitter_; }
+  PageStrip& Strip() { return *strip_; }
+  wxTextCtrl& Address() { return *address_; }
   DisplayController& Display() { return *display_; }
   bool Ended() const { return ended_; }
 
  private:
   void BuildLayout();
+  void BuildChrome();
   void BindCommands();
   void OnOpen();
   void OpenNovel(const std::string& path);
@@ -110,10 +122,14 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   std::unique_ptr<WxBookmarkMenu> bookmarks_;
   std::unique_ptr<ReaderSession> session_;
   std::unique_ptr<SettingsDialogLauncher> settings_;
+  std::unique_ptr<ToolbarView> toolbar_;
+  std::unique_ptr<MainLayout> layout_;
+  std::unique_ptr<MainWindowChrome> chrome_;
 
   ChapterTreeView* tree_ = nullptr;
   WebPageView* view_ = nullptr;
   PageStrip* strip_ = nullptr;
+  SplitterBar* splitter_ = nullptr;
   MainStatusBar* status_ = nullptr;
   wxTextCtrl* address_ = nullptr;
   wxTimer syncTimer_;

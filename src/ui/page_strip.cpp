@@ -1,7 +1,5 @@
 #include "ui/page_strip.h"
 
-#include <wx/sizer.h>
-
 #include "ui/wx_text.h"
 
 namespace vm::ui {
@@ -15,9 +13,7 @@ constexpr const char* kLinkTips[] = {"向上翻一屏", "上一章", "下一章"
 
 PageStrip::PageStrip(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   SetName("外形框_控制");
-  SetMinSize(wxSize(-1, kStripHeight));
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->AddStretchSpacer();
+  SetSize(wxSize(-1, kStripHeight));
   for (int i = 0; i < 4; ++i) {
     // A link with an empty address: the click is ours, never the browser's.
     links_[i] = new wxHyperlinkCtrl(this, wxID_ANY, Wx(kLinkTexts[i]), " ");
@@ -26,10 +22,11 @@ PageStrip::PageStrip(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     links_[i]->Bind(wxEVT_HYPERLINK, [this, i](wxHyperlinkEvent&) {
       if (handlers_[i]) handlers_[i]();
     });
-    row->Add(links_[i], 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 6);
   }
-  row->AddStretchSpacer();
-  SetSizer(row);
+}
+
+void PageStrip::PlaceLinks(const std::array<wxRect, 4>& rects) {
+  for (size_t i = 0; i < links_.size(); ++i) links_[i]->SetSize(rects[i]);
 }
 
 }  // namespace vm::ui

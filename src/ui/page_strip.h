@@ -1,5 +1,5 @@
 // The strip "外形框_控制" under the view: the links "向上翻页", "←", "→" and "向下翻页",
-// centred. Their commands belong to page navigation, which sets the handlers.
+// placed by the main window's layout. Their commands belong to page navigation, which sets the handlers.
 #pragma once
 
 #include <wx/hyperlink.h>
@@ -18,6 +18,8 @@ class PageStrip final : public wxPanel {
   // The command of a link; a link without one does nothing (it never opens a browser).
   void SetHandler(Link link, std::function<void()> handler) { handlers_[link] = std::move(handler); }
   wxHyperlinkCtrl* LinkControl(Link link) const { return links_[link]; }
+  // Puts the links on these rectangles (strip coordinates), in the order of Link.
+  void PlaceLinks(const std::array<wxRect, 4>& rects);
 
  private:
   std::array<wxHyperlinkCtrl*, 4> links_{};

@@ -192,7 +192,8 @@ void WebPageView::ShowLocalPage() {
   showingLocalPage_ = true;
   loadCompleted_ = false;
   ++localPagesShown_;
-  web_->SetPage(Wx(kWelcomePage), "");
+  std::string page = localPageSource_ ? localPageSource_(Utf8ToGb(Utf8Of(requestedUrl_))) : std::string();
+  web_->SetPage(page.empty() ? Wx(kWelcomePage) : Wx(page), "");
 }
 
 }  // namespace vm::ui

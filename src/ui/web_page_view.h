@@ -62,6 +62,14 @@ class WebPageView final : public wxPanel, public PageView {
     onNavigating_ = std::move(handler);
   }
 
+  // The local page for an address that cannot be loaded: `source` gets the address
+  // (GB18030) and returns the page (GB18030 HTML), or "" for the welcome page.
+  void SetLocalPageSource(std::function<std::string(const std::string&)> source) {
+    localPageSource_ = std::move(source);
+  }
+  // True while the local page stands in for the last address.
+  bool ShowingLocalPage() const { return showingLocalPage_; }
+
   wxWebView* Engine() const { return web_; }
 
   // True while a script waits for its result; the view must not be destroyed then.
@@ -97,6 +105,7 @@ class WebPageView final : public wxPanel, public PageView {
   std::vector<std::pair<std::string, std::string>> fillings_;  // element name, html (GB18030)
   std::string highlighting_;  // the marking script of this navigation, run after its fillings
   std::function<void(const std::string&)> onNavigating_;
+  std::function<std::string(const std::string&)> localPageSource_;
 };
 
 }  // namespace vm::ui

@@ -73,3 +73,32 @@ TEST_F(SingleInstanceTest, AMissingConfigFileIsCreatedWithTheHandle) {
 
 }  // namespace
 }  // namespace vm
+
+namespace vm {
+namespace {
+
+TEST_F(SingleInstanceTest, ASecondStartWithANovelHandsItToTheRunningInstance) {
+  WriteSetting(config_, "程序", "句柄", "4194311");
+  captions_.windows[4194311] = "VelmoraTXT小说阅读器";
+  // Taken: refused quietly, the novel went over.
+  EXPECT_TRUE(RefuseSecondInstance(config_, 8388615, captions_, prompt_, "/书/甲.txt"));
+  EXPECT_TRUE(prompt_.shown.empty());
+  ASSERT_EQ(captions_.handedOver.size(), 1u);
+  EXPECT_EQ(captions_.handedOver[0], (std::pair<uint64_t, std::string>{4194311, "/书/甲.txt"}));
+  // Not taken within its time: the refusal message as before.
+  captions_.takesNovels = false;
+  EXPECT_TRUE(RefuseSecondInstance(config_, 8388615, captions_, prompt_, "/书/甲.txt"));
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0].text, SecondInstanceMessage());
+  // Without a novel nothing is handed over; a frozen instance is not asked to take one.
+  captions_.handedOver.clear();
+  EXPECT_TRUE(RefuseSecondInstance(config_, 8388615, captions_, prompt_));
+  captions_.frozen.insert(4194311);
+  prompt_.answers = {PromptAnswer::No};
+  EXPECT_TRUE(RefuseSecondInstance(config_, 8388615, captions_, prompt_, "/书/甲.txt"));
+  EXPECT_TRUE(captions_.handedOver.empty());
+  EXPECT_EQ(Stored(), "4194311");
+}
+
+}  // namespace
+}  // namespace vm

@@ -92,10 +92,9 @@ TEST_F(MainWindowTest, ASecondProgramIsRefusedAndTheFirstKeepsRunning) {
     ended = true;
     exitCode = event.GetExitCode();
   });
-  // The same VELMORA_HOME (set by TempHome) and a novel on its command line.
-  const char* argv[] = {VELMORA_APP_PATH, nullptr, nullptr};
-  wxCharBuffer novelArg = Wx(novel).utf8_str();
-  argv[1] = novelArg.data();
+  // The same VELMORA_HOME (set by TempHome), no novel on its command line (a novel would be
+  // handed over: window_chrome_test.cpp).
+  const char* argv[] = {VELMORA_APP_PATH, nullptr};
   ASSERT_GT(wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC, process), 0);
 
   // The refusal is a message box titled "错误"; answering it ends that program with 0.

@@ -435,12 +435,33 @@ TEST_F(ReaderSessionTest, ASecondInstanceIsRefusedBeforeAnythingElse) {
   WriteSetting(state_.paths.configFile, "程序", "句柄", "555");
   captions_.windows[555] = "VelmoraTXT小说阅读器";
   std::string path = Novel("n.txt", "n", "直接分页");
+  // The running instance does not take the novel: the refusal message.
+  captions_.takesNovels = false;
   EXPECT_FALSE(Session().Start(777, {path}));
   EXPECT_EQ(exit_.calls, 1);
   EXPECT_EQ(exit_.code, 0);
   EXPECT_EQ(prompt_.shown.size(), 1u);
+  ASSERT_EQ(captions_.handedOver.size(), 1u);
+  EXPECT_EQ(captions_.handedOver[0].second, path);
   EXPECT_TRUE(builder_.methods.empty());
   EXPECT_FALSE(FileExists(state_.paths.defaultTemplate));
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "句柄"), "555");
+}
+
+TEST_F(ReaderSessionTest, ASecondStartHandsItsNovelOverAndEndsQuietly) {
+  WriteSetting(state_.paths.configFile, "程序", "句柄", "555");
+  captions_.windows[555] = "VelmoraTXT小说阅读器";
+  std::string path = Novel("n.txt", "n", "直接分页");
+  // The path is rebuilt from its pieces before it is handed over; "Debug" hands nothing.
+  EXPECT_FALSE(Session().Start(777, {"Debug", path}));
+  EXPECT_TRUE(captions_.handedOver.empty());
+  EXPECT_EQ(prompt_.shown.size(), 1u);
+  prompt_.shown.clear();
+  EXPECT_FALSE(Session().Start(778, {path}));
+  EXPECT_TRUE(prompt_.shown.empty());
+  ASSERT_EQ(captions_.handedOver.size(), 1u);
+  EXPECT_EQ(captions_.handedOver[0], (std::pair<uint64_t, std::string>{555, path}));
+  EXPECT_TRUE(builder_.methods.empty());
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "句柄"), "555");
 }
 

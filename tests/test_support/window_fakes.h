@@ -123,7 +123,13 @@ class FakeCaptions final : public WindowCaptions {
     return it == windows.end() ? std::string() : it->second;
   }
   bool WindowAnswers(uint64_t windowId) override { return !frozen.count(windowId); }
+  bool HandOverNovel(uint64_t windowId, const std::string& novelPath) override {
+    handedOver.emplace_back(windowId, novelPath);
+    return takesNovels;
+  }
   std::map<uint64_t, std::string> windows;
+  std::vector<std::pair<uint64_t, std::string>> handedOver;
+  bool takesNovels = true;
   std::set<uint64_t> frozen;  // windows whose program no longer answers
   std::vector<uint64_t> asked;
 };

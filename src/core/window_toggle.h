@@ -1,0 +1,53 @@
+// Hiding the main window into the tray and bringing it back (F11, the tray icon's
+// double-click, a novel handed over by a second start). The window side implements
+// WindowVisibility. Where the desktop has no tray, hiding the only window would leave no way
+// back but F11, so the window is minimised instead.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vm {
+
+inline constexpr const char* kTrayTooltip = "双击显示主窗口";
+
+// Tray events.
+enum class TrayEvent { LeftUp = 1, LeftDoubleClick = 2, RightUp = 3 };
+
+class WindowVisibility {
+ public:
+  virtual ~WindowVisibility() = default;
+  virtual bool IsShown() = 0;
+  virtual bool IsMinimised() = 0;
+  virtual bool TrayAvailable() = 0;
+  virtual void Hide() = 0;
+  // Shows the window (also when it is minimised) and brings it to the front.
+  virtual void ShowInFront() = 0;
+  virtual void Minimise() = 0;
+  virtual void AddTrayIcon(const std::string& tooltip) = 0;
+  virtual void RemoveTrayIcon() = 0;
+};
+
+// Tells a double-click from single clicks where the tray reports only presses: a press
+// within `intervalMs` of the previous single press completes a double-click (and a third
+// quick press starts a new one).
+class DoubleClickDetector {
+ public:
+  explicit DoubleClickDetector(int intervalMs) : intervalMs_(intervalMs) {}
+  bool Press(int64_t timeMs);
+
+ private:
+  int intervalMs_;
+  bool pending_ = false;
+  int64_t lastMs_ = 0;
+};
+
+// F11: a shown window goes into the tray (or is minimised when there is no tray); a hidden
+// or minimised one comes back, and its tray icon goes.
+void ToggleMainWindow(WindowVisibility& window);
+// Only a double-click shows the window; the other events do nothing.
+void OnTrayEvent(WindowVisibility& window, TrayEvent event);
+// The window comes to the front, out of the tray if it was hidden there.
+void BringMainWindowBack(WindowVisibility& window);
+
+}  // namespace vm

@@ -1,0 +1,99 @@
+#include "ui/main_window_chrome.h"
+
+#include "core/file_system.h"
+#include "core/settings_keys.h"
+#include "core/window_toggle.h"
+#include "ui/main_layout.h"
+#include "ui/toolbar_view.h"
+#include "ui/tray_icon.h"
+#include "ui/web_page_view.h"
+#include "ui/x11_events.h"
+
+namespace vm::ui {
+
+MainWindowChrome::MainWindowChrome(ChromeParts parts) : p_(std::move(parts)) {
+  visibility_ = std::make_unique<WxWindowVisibility>(p_.frame);
+  ToolbarHooks hooks;
+  hooks.chooseFontColor = [this] { p_.display.ChooseFontColor(); };
+  hooks.chooseBackgroundColor = [this] { p_.display.ChooseBackgroundColor(); };
+  hooks.applyDisplaySettings = [this] { p_.display.Apply(); };
+  hooks.showBoldPressed = [this](bool pressed) { p_.toolbar.ShowBoldPressed(pressed); };
+  hooks.applyLayout = [this] { p_.layout.Apply(); };
+  hooks.showPreviousPage = [this] { p_.navigator.ShowPreviousPage(); };
+  hooks.showNextPage = [this] { p_.navigator.ShowNextPage(); };
+  hooks.scrollOneScreen = [this](bool down) { p_.navigator.ScrollOneScreen(down); };
+  hooks.showSelectedPage = [this] { p_.navigator.ShowSelectedPage(); };
+  hooks.navigate = [this](const std::string& address) { p_.view.Navigate(address); };
+  hooks.selectedText = [this] { return p_.view.GetSelectedText(); };
+  hooks.openSettingsDialog = [this] {
+    if (windows_.settingsDialog) windows_.settingsDialog();
+  };
+  hooks.openPinyinWindow = [this] {
+    if (windows_.pinyinWindow) windows_.pinyinWindow();
+  };
+  hooks.storedNovelName = [this] {
+    return p_.state.novelSettingsPath.empty() ? std::string() : ReadKey(p_.state.novelSettingsPath, keys::kNovelName);
+  };
+  commands_ = std::make_unique<ToolbarCommands>(p_.state.program, p_.display.settings(), p_.layout.Sizes(),
+                                                p_.layout.RestoreSizes(), p_.prompt, std::move(hooks));
+  p_.toolbar.SetCommands(commands_.get());
+  p_.view.SetLocalPageSource([this](const std::string& address) {
+    return IsNovelInfoAddress(address) ? NovelInfoPageHtml(CurrentNovelInfo()) : std::string();
+  });
+}
+
+MainWindowChrome::~MainWindowChrome() { Stop(); }
+
+void MainWindowChrome::Start(uint64_t windowId) {
+  windowId_ = windowId;
+  x11_ = std::make_unique<X11Events>(
+      [this](int64_t identifier, int64_t value) {
+        if (hotKeys_) hotKeys_->Post(identifier, value);
+      },
+      [this] { TakeHandedNovels(); });
+  hotKeys_ = std::make_unique<HotKeyTable>(*x11_);
+  if (!x11_->Start(windowId)) return;
+  hotKeys_->InstallHook(windowId);
+  // Refused when another program (or another reader) holds F11: the registration stays,
+  // nothing is shown, and F11 does nothing here.
+  hotKeyGrabbed_ = hotKeys_->Register(0, kKeyF11, [this] { ToggleMainWindow(*visibility_); });
+  x11_->Listen();
+}
+
+void MainWindowChrome::Stop() {
+  if (hotKeys_) hotKeys_->RemoveHook();
+  x11_.reset();
+  hotKeys_.reset();
+  if (visibility_) visibility_->RemoveTrayIcon();
+}
+
+void MainWindowChrome::TakeHandedNovels() {
+  std::vector<std::string> paths = ui::TakeHandedNovels(windowId_);
+  if (paths.empty()) return;
+  BringMainWindowBack(*visibility_);
+  // Each opening supersedes the one before; the last novel handed over is the one shown.
+  for (const std::string& path : paths) p_.openNovel(path);
+}
+
+NovelInfo MainWindowChrome::CurrentNovelInfo() const {
+  NovelInfo info;
+  std::string path = p_.novelPath ? p_.novelPath() : std::string();
+  if (p_.state.novelSettingsPath.empty() || path.empty()) return info;
+  info.open = true;
+  std::string stored = ReadKey(p_.state.novelSettingsPath, keys::kNovelName);
+  info.name = stored.empty() ? p_.state.program.novelName : stored;
+  info.author = AuthorFromFileName(FileNameOf(path));
+  info.path = path;
+  info.sizeBytes = p_.state.novelText.size();
+  info.characters = p_.state.novelText.size() / 2;
+  // The pages: items without children.
+  std::vector<bool> hasChildren(static_cast<size_t>(p_.tree.Count()), false);
+  for (int i = 0; i < p_.tree.Count(); ++i)
+    if (int parent = p_.tree.Item(i).parent; parent >= 0) hasChildren[static_cast<size_t>(parent)] = true;
+  for (bool parent : hasChildren) info.chapterCount += parent ? 0 : 1;
+  info.readingPosition = p_.shownPageTitle ? p_.shownPageTitle() : std::string();
+  info.progress = p_.progressText ? p_.progressText() : std::string();
+  return info;
+}
+
+}  // namespace vm::ui

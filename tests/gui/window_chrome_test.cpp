@@ -1,0 +1,307 @@
+// The main window's layout, toolbar, tray icon and global F11 on a real X server: widgets
+// land on the computed rectangles, F11 pressed while another window has the focus hides the
+// window into a real tray (trayer) and brings it back, and a second start hands its novel
+// over.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <wx/dcclient.h>
+#include <wx/process.h>
+#include <wx/taskbar.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+
+#include "core/ini_store.h"
+#include "core/main_window_layout.h"
+#include "core/settings_keys.h"
+#include "gui/main_window_fixture.h"
+#include "ui/main_layout.h"
+#include "ui/main_status_bar.h"
+#include "ui/main_window_chrome.h"
+#include "ui/page_strip.h"
+#include "ui/toolbar_view.h"
+#include "ui/tray_icon.h"
+#include "ui/web_page_view.h"
+#include "ui/x11_events.h"
+#include "ui/x11_window.h"
+#include "view/display_settings.h"
+
+namespace vm::ui {
+namespace {
+
+void Xdotool(const std::string& arguments) {
+  std::string command = "timeout 10 xdotool " + arguments + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// A helper program (tray host, window manager) that lives as long as the object.
+class Helper {
+ public:
+  explicit Helper(std::vector<const char*> argv) {
+    argv.push_back(nullptr);
+    pid_ = wxExecute(const_cast<char**>(argv.data()), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
+  }
+  ~Helper() {
+    if (pid_ > 0) {
+      kill(static_cast<pid_t>(pid_), SIGTERM);
+      test::PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid_)); }, std::chrono::seconds(10));
+    }
+  }
+  bool Started() const { return pid_ > 0; }
+
+ private:
+  long pid_ = 0;
+};
+
+// The window that has the focus when F11 is pressed: another application's, as far as the
+// reader can tell.
+wxFrame* OtherWindow() {
+  auto* other = new wxFrame(nullptr, wxID_ANY, "Other", wxPoint(700, 100), wxSize(200, 120));
+  other->Show();
+  return other;
+}
+
+std::string ReadText(const std::string& path) { return ReadFileBytes(path).value_or(std::string()); }
+
+// Waits until a window manager runs on the display.
+bool WindowManagerRuns() {
+  return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0;
+}
+
+LayoutRect RectOf(const wxRect& r) { return {r.x, r.y, r.width, r.height}; }
+
+class WindowChromeTest : public MainWindowTest {
+ protected:
+  void ExpectOnComputedRectangles(MainWindow& window) {
+    MainLayout& layout = window.WindowLayout();
+    const wxSize client = window.GetClientSize();
+    MainWindowLayout expected = LayOutMainWindow(
+        {client.x, client.y, layout.Sizes().treeWidth, layout.Sizes().stripHeight, 0}, layout.Metrics());
+    if (expected.tree.width > 0) {
+      EXPECT_EQ(RectOf(window.Tree().GetRect()), expected.tree);
+    }
+    EXPECT_EQ(window.Tree().IsShown(), expected.tree.width > 0);
+    EXPECT_EQ(RectOf(window.Splitter().GetRect()), expected.splitter);
+    EXPECT_EQ(RectOf(window.View().GetRect()), expected.view);
+    PageStrip* strip = &window.Strip();
+    EXPECT_EQ(strip->IsShown(), expected.strip.height > 0);
+    if (expected.strip.height > 0) {
+      EXPECT_EQ(RectOf(strip->GetRect()), expected.strip);
+      for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(RectOf(strip->LinkControl(static_cast<PageStrip::Link>(i))->GetRect()), expected.links[i]) << i;
+    }
+    MainStatusBar& status = window.Status();
+    for (int pane = 0; pane < 6; ++pane) EXPECT_EQ(status.GetStatusWidth(pane), expected.paneWidths[pane]) << pane;
+    wxRect progressPane;
+    ASSERT_TRUE(status.GetFieldRect(pane::kProgressBar, progressPane));
+    EXPECT_EQ(status.Progress()->GetRect(), progressPane);
+  }
+};
+
+TEST_F(WindowChromeTest, ResizeAndSplitterDragPutTheWidgetsOnTheComputedRectangles) {
+  MainWindow& window = Open();
+  ASSERT_TRUE(started_);
+  window.SetClientSize(720, 460);
+  ASSERT_TRUE(test::PumpUntil([&] { return window.GetClientSize() == wxSize(720, 460); }));
+  test::PumpPending();
+  ExpectOnComputedRectangles(window);
+
+  // The longest texts of the panes fit the font actually used.
+  MainStatusBar& status = window.Status();
+  wxClientDC dc(&status);
+  dc.SetFont(status.GetFont());
+  const std::pair<int, const char*> texts[] = {
+      {1, "字数：12345678"}, {2, "进度：100.00%"}, {4, "Line:123456"}, {5, "Num:123456"}};
+  for (auto [pane, text] : texts) {
+    wxRect field;
+    ASSERT_TRUE(status.GetFieldRect(pane, field));
+    EXPECT_GE(field.width, dc.GetTextExtent(Wx(text)).x + 8) << text;
+  }
+
+  // The splitter dragged with the mouse: the tree takes the dragged width.
+  const int before = window.WindowLayout().Sizes().treeWidth;
+  wxPoint grip = window.Splitter().GetScreenPosition() + wxPoint(1, 40);
+  Xdotool("mousemove " + std::to_string(grip.x) + " " + std::to_string(grip.y) + " mousedown 1 mousemove " +
+          std::to_string(grip.x + 90) + " " + std::to_string(grip.y) + " mouseup 1");
+  ASSERT_TRUE(test::PumpUntil([&] { return window.WindowLayout().Sizes().treeWidth == before + 90; }))
+      << window.WindowLayout().Sizes().treeWidth;
+  test::PumpPending();
+  EXPECT_EQ(window.Tree().GetSize().x, before + 90);
+  ExpectOnComputedRectangles(window);
+
+  // Full screen and back: the design's widths come back, whatever the tree had.
+  ToolbarView& toolbar = window.Toolbar();
+  toolbar.Click(1);
+  test::PumpPending();
+  EXPECT_EQ(window.WindowLayout().Sizes().treeWidth, 0);
+  EXPECT_EQ(window.WindowLayout().Sizes().stripHeight, 0);
+  EXPECT_EQ(window.View().GetRect(), wxRect(3, 0, 717, 460));
+  ExpectOnComputedRectangles(window);
+  toolbar.Click(1);
+  test::PumpPending();
+  EXPECT_EQ(window.WindowLayout().Sizes().treeWidth, window.WindowLayout().RestoreSizes().treeWidth);
+  EXPECT_GE(window.WindowLayout().Sizes().treeWidth, 200);
+  EXPECT_EQ(window.WindowLayout().Sizes().stripHeight, 40);
+  ExpectOnComputedRectangles(window);
+
+  // The window cannot become so narrow that a pane gets a negative width.
+  window.SetClientSize(200, 100);
+  test::PumpUntil([&] { return window.GetClientSize() != wxSize(720, 460); }, std::chrono::seconds(5));
+  test::PumpPending();
+  EXPECT_GE(window.Status().GetStatusWidth(0), 0);
+  EXPECT_GE(window.GetClientSize().x, MinimumClientSize(window.WindowLayout().Metrics()).width);
+}
+
+TEST_F(WindowChromeTest, F11FromAnotherWindowHidesIntoTheTrayAndBringsBack) {
+  Helper tray({"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24"});
+  ASSERT_TRUE(tray.Started());
+  ASSERT_TRUE(test::PumpUntil([] { return wxTaskBarIcon::IsAvailable(); }, std::chrono::seconds(20)));
+  MainWindow& window = Open();
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(window.Chrome().HotKeyGrabbed());
+  wxFrame* other = OtherWindow();
+  ASSERT_TRUE(test::FocusWindow("Other"));
+  {
+    // Another client cannot take F11 while the reader holds it; its registration is refused
+    // quietly.
+    X11Events rival([](int64_t, int64_t) {}, [] {});
+    ASSERT_TRUE(rival.Start(NativeWindowId(*other)));
+    EXPECT_FALSE(rival.GrabKey(0, 0, kKeyF11, 1));
+  }
+  WxWindowVisibility& visibility = window.Chrome().Visibility();
+
+  // F11 with a modifier does nothing; the plain F11 after them hides the window once (had
+  // any of them toggled too, the window would be back by then).
+  Xdotool("key ctrl+F11 shift+F11 alt+F11 F11");
+  ASSERT_TRUE(test::PumpUntil([&] { return !window.IsShown(); }));
+  test::PumpUntil([&] { return visibility.TrayIconShown(); });
+  test::PumpPending();
+  EXPECT_FALSE(window.IsShown());
+  EXPECT_TRUE(visibility.TrayIconShown());
+  EXPECT_EQ(visibility.TrayTooltip(), "双击显示主窗口");
+
+  // Single and right clicks do nothing; a double-click shows the window and removes the icon.
+  visibility.OnTray(TrayEvent::LeftUp);
+  visibility.OnTray(TrayEvent::RightUp);
+  EXPECT_FALSE(window.IsShown());
+  visibility.OnTray(TrayEvent::LeftDoubleClick);
+  EXPECT_TRUE(window.IsShown());
+  EXPECT_FALSE(visibility.TrayIconShown());
+
+  // F11 again: into the tray, then back.
+  Xdotool("key F11");
+  ASSERT_TRUE(test::PumpUntil([&] { return !window.IsShown(); }));
+  Xdotool("key F11");
+  ASSERT_TRUE(test::PumpUntil([&] { return window.IsShown(); }));
+  EXPECT_FALSE(visibility.TrayIconShown());
+  other->Destroy();
+}
+
+TEST_F(WindowChromeTest, WithoutATrayF11MinimisesAndRestores) {
+  ASSERT_FALSE(wxTaskBarIcon::IsAvailable());
+  // Minimising needs a window manager.
+  Helper manager({"openbox", "--sm-disable"});
+  ASSERT_TRUE(manager.Started());
+  ASSERT_TRUE(test::PumpUntil(WindowManagerRuns, std::chrono::seconds(20)));
+  MainWindow& window = Open();
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(window.Chrome().HotKeyGrabbed());
+  Xdotool("key F11");
+  ASSERT_TRUE(test::PumpUntil([&] { return window.IsIconized(); }, std::chrono::seconds(20)));
+  EXPECT_TRUE(window.IsShown());
+  EXPECT_FALSE(window.Chrome().Visibility().TrayIconShown());
+  Xdotool("key F11");
+  ASSERT_TRUE(test::PumpUntil([&] { return !window.IsIconized(); }, std::chrono::seconds(20)));
+  EXPECT_TRUE(window.IsShown());
+}
+
+TEST_F(WindowChromeTest, BoldRegeneratesTheStylesheetAndPressesTheButton) {
+  WriteSetting(state_.paths.configFile, "显示区", "字体效果", "特粗");
+  MainWindow& window = Open();
+  ASSERT_TRUE(started_);
+  const std::string css = state_.paths.templateDirectory + "/" + kStylesheetFileName;
+  // "特粗" shows the button pressed at start-up.
+  EXPECT_TRUE(window.Toolbar().BoldPressed());
+  EXPECT_NE(ReadText(css).find("font-weight: bolder;"), std::string::npos) << css << "\n" << ReadText(css);
+  const std::pair<const char*, bool> clicks[] = {{"normal", false}, {"bold", true}, {"normal", false}};
+  for (auto [weight, pressed] : clicks) {
+    window.Toolbar().Click(3);
+    EXPECT_EQ(window.Toolbar().BoldPressed(), pressed) << weight;
+    EXPECT_NE(ReadText(css).find(std::string("font-weight: ") + weight + ";"), std::string::npos) << weight;
+  }
+}
+
+TEST_F(WindowChromeTest, ToolbarShowsItsButtonsAndTheInformationPageOfTheOpenNovel) {
+  std::string path = WriteNovel("《风起》-某<人>.txt", kNovel);
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(path), "设定", "分页方式", "直接分页"));
+  MainWindow& window = Open({path});
+  ASSERT_TRUE(started_);
+  wxToolBar* bar = window.Toolbar().Bar();
+  ASSERT_EQ(bar->GetToolsCount(), static_cast<size_t>(kToolbarButtonCount));
+  for (int i = 0; i < kToolbarButtonCount; ++i) {
+    const wxToolBarToolBase* tool = bar->GetToolByPos(i);
+    EXPECT_EQ(Gb(tool->GetShortHelp()), kToolbarButtons[i].tooltip) << i;
+    EXPECT_EQ(tool->IsSeparator(), kToolbarButtons[i].picture < 0) << i;
+    if (!tool->IsSeparator()) {
+      EXPECT_TRUE(tool->GetNormalBitmap().IsOk()) << i;
+    }
+  }
+  // Nothing selected: the hint, and no pinyin window.
+  prompt_.AnswerNext(PromptAnswer::Ok);
+  window.Toolbar().Click(16);
+  ASSERT_EQ(prompt_.Asked().size(), 1u);
+  EXPECT_EQ(prompt_.Asked()[0].text, "未选中任何文本内容！");
+  EXPECT_EQ(prompt_.Asked()[0].title, "提示");
+
+  // The site cannot be reached here: the local page tells what the reader knows.
+  // The start page has failed and the welcome page stands in for it.
+  ASSERT_TRUE(
+      test::PumpUntil([&] { return window.View().LocalPagesShown() > 0 && window.View().LastLoadCompleted(); }));
+  int localPages = window.View().LocalPagesShown();
+  window.Toolbar().Click(14);
+  std::string html;
+  ASSERT_TRUE(test::PumpUntil(
+      [&] {
+        if (window.View().LocalPagesShown() <= localPages || !window.View().LastLoadCompleted()) return false;
+        html = window.View().ElementHtml("NovelInfo");
+        return !html.empty();
+      },
+      std::chrono::seconds(60)))
+      << window.View().LocalPagesShown() << " " << localPages << " " << window.View().LastLoadCompleted();
+  EXPECT_NE(html.find("风起"), std::string::npos);
+  EXPECT_NE(html.find("<th>章节数</th><td>2</td>"), std::string::npos) << html;  // 第一章, 第二章
+  EXPECT_NE(html.find("<th>作者</th><td>某人</td>"), std::string::npos) << html;
+  // The file name is outside input: its markup characters arrive as text.
+  EXPECT_NE(html.find("-某&lt;人&gt;.txt</td>"), std::string::npos) << html;
+}
+
+TEST_F(WindowChromeTest, ASecondStartHandsItsNovelToTheRunningReader) {
+  MainWindow& window = Open();
+  ASSERT_TRUE(started_);
+  const std::string handle = ReadKey(state_.paths.configFile, keys::kWindowHandle);
+  std::string novel = WriteNovel("第二个.txt", kNovel);
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(novel), "设定", "分页方式", "直接分页"));
+  window.Hide();
+
+  bool ended = false;
+  int exitCode = -1;
+  auto* process = new wxProcess;
+  process->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
+    ended = true;
+    exitCode = event.GetExitCode();
+  });
+  const char* argv[] = {VELMORA_APP_PATH, nullptr, nullptr};
+  wxCharBuffer novelArg = Wx(novel).utf8_str();
+  argv[1] = novelArg.data();
+  ASSERT_GT(wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC, process), 0);
+  // No message: the running reader opens the novel and comes back.
+  ASSERT_TRUE(test::PumpUntil([&] { return ended && window.Tree().MirroredCount() == 3; }));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(window.IsShown());
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史1"), novel);
+  EXPECT_EQ(ReadKey(state_.paths.configFile, keys::kWindowHandle), handle);
+  EXPECT_TRUE(prompt_.Asked().empty());
+}
+
+}  // namespace
+}  // namespace vm::ui
