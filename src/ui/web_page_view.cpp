@@ -50,6 +50,7 @@ void WebPageView::Navigate(const std::string& address) {
   highlighting_.clear();
   wxString utf = Wx(address);
   requestedFile_ = IsLocalPath(address) ? utf : wxString();
+  retriedCancelledLoad_ = false;
   requestedUrl_ = IsLocalPath(address) ? wxFileSystem::FileNameToURL(wxFileName(utf)) : utf;
   web_->LoadURL(requestedUrl_);
 }
@@ -151,6 +152,9 @@ void WebPageView::OnLoaded(wxWebViewEvent& event) {
   // The engine also reports the end of the load that failed; only the local page's own
   // load completes it then.
   if (showingLocalPage_ && event.GetURL() == failedUrl_) return;
+  // A late report about another web address (the engine's own page for an earlier failure)
+  // does not complete the page asked for.
+  if (!showingLocalPage_ && requestedFile_.empty() && event.GetURL() != requestedUrl_) return;
   // Only the document asked for is reloaded: a reload of an earlier one still finishing
   // would cut the asked one short.
   if (reloadWithoutCache_ && !showingLocalPage_ && event.GetURL() == requestedUrl_) {
@@ -171,7 +175,21 @@ void WebPageView::OnError(wxWebViewEvent& event) {
   // A load cut short by the next Navigate is no failure, and neither is a late report about
   // an earlier address (an unreachable start page may fail after the first chapter was asked
   // for): only the document asked for last may be replaced by the local page.
-  if (event.GetInt() == wxWEBVIEW_NAV_ERR_USER_CANCELLED || event.GetURL() != requestedUrl_) return;
+  if (event.GetURL() != requestedUrl_) return;
+  if (event.GetInt() == wxWEBVIEW_NAV_ERR_USER_CANCELLED) {
+    // A web page cut short by the engine itself (its page for an earlier failure loading
+    // late), not by a newer Navigate of ours: it is asked for once more. The template is
+    // asked for again at every page turn anyway.
+    if (!requestedFile_.empty()) return;
+    CallAfter([this, navigation = navigations_] {
+      if (navigation == navigations_ && !loadCompleted_ && !showingLocalPage_ && !localPagePending_ &&
+          !retriedCancelledLoad_) {
+        retriedCancelledLoad_ = true;
+        web_->LoadURL(requestedUrl_);
+      }
+    });
+    return;
+  }
   // The template is loaded afresh for every page, so quick page turns cut its loads short,
   // and the engine reports some of those as failures of the very address asked for last. A
   // template that is there is no failure: the load asked for last fills it.

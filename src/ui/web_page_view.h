@@ -102,6 +102,7 @@ class WebPageView final : public wxPanel, public PageView {
   wxString failedUrl_;
   wxString requestedUrl_;  // what the last Navigate loads
   wxString requestedFile_;  // its local file, when it is one
+  bool retriedCancelledLoad_ = false;  // the engine cut the load short once and it was asked again
   std::vector<std::pair<std::string, std::string>> fillings_;  // element name, html (GB18030)
   std::string highlighting_;  // the marking script of this navigation, run after its fillings
   std::function<void(const std::string&)> onNavigating_;
