@@ -168,8 +168,12 @@ void ReaderSession::OpenNovel(const std::string& path) {
   if (loadingShown) ports_.loading.ShowLoadingWindow(model_.debugMode);
 
   if (hooks_.refreshBookmarkMenu) hooks_.refreshBookmarkMenu();
-  PushRecent(model_.recentSlots, configFile, path);
-  ShowRecent();
+  if (PushRecent(model_.recentSlots, configFile, path)) {
+    ShowRecent();
+  } else {
+    ports_.prompt.Ask(UnlistableRecentFileMessage(path), kInformationTitle, PromptIcon::Information,
+                      PromptButtons::Ok);
+  }
   tree_.Clear();
 
   NovelSettings novelSettings = ReadNovelSettings(configFile, state_.novelSettingsPath);

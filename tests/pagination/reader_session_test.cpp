@@ -279,6 +279,24 @@ TEST_F(ReaderSessionTest, UnreadableEmptyAndBinaryFilesAreRefusedWithTheirReason
   EXPECT_TRUE(builder_.methods.empty());
 }
 
+// A path with a line break opens, but cannot go into the ConfigFile: the recent list stays
+// as it was (also on file) and the reader is told why.
+TEST_F(ReaderSessionTest, ANovelWhosePathCannotBeStoredIsNotListedAndTheReaderIsTold) {
+  std::string known = Novel("known.txt", "x", "直接分页");
+  BuildChapters("第", 1);
+  Session().OpenNovel(known);
+  const std::string before = ReadFileBytes(state_.paths.configFile).value_or("");
+  std::string odd = Novel("a\n[历史]\n历史2=forged.txt", "y", "直接分页");
+  prompt_.shown.clear();
+  Session().OpenNovel(odd);
+  EXPECT_EQ(state_.novelText, "y");
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0].text.rfind("文件路径中含有换行符", 0), 0u) << prompt_.shown[0].text;
+  EXPECT_EQ(view_.last.recentSlots[0].caption, known);
+  EXPECT_FALSE(view_.last.recentSlots[1].visible);
+  EXPECT_EQ(ReadFileBytes(state_.paths.configFile).value_or(""), before);
+}
+
 // A novel on a read-only medium keeps its first-open choices in the program's folder, finds
 // them there next time, and the status bar says once where they are.
 TEST_F(ReaderSessionTest, ANovelInAFolderThatCannotBeWrittenKeepsItsSettingsInTheProgramFolder) {
