@@ -114,7 +114,12 @@ void ReaderSession::OpenNovel(const std::string& path) {
   if (path.empty() || ended_) return;
   const std::string& configFile = state_.paths.configFile;
 
-  // A file that is no novel is refused before anything of the open novel changes.
+  // A file that is no novel is refused before anything of the open novel changes; one too
+  // large for the reader before it is read.
+  if (NovelFileProblem problem = CheckNovelFileSize(path); problem != NovelFileProblem::None) {
+    ports_.prompt.Ask(NovelFileProblemMessage(problem, path), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
+    return;
+  }
   std::optional<std::string> bytes = ReadFileBytes(path);
   if (NovelFileProblem problem = CheckNovelFile(bytes); problem != NovelFileProblem::None) {
     ports_.prompt.Ask(NovelFileProblemMessage(problem, path), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);

@@ -1,6 +1,7 @@
 #include "pagination/reader_session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -276,6 +277,23 @@ TEST_F(ReaderSessionTest, UnreadableEmptyAndBinaryFilesAreRefusedWithTheirReason
     EXPECT_EQ(view_.last.caption, "known - VelmoraTXT小说阅读器 v4.012");
     EXPECT_EQ(view_.last.recentSlots[0].caption, known);
   }
+  EXPECT_TRUE(builder_.methods.empty());
+}
+
+TEST_F(ReaderSessionTest, ANovelOfTwoGibibytesOrMoreIsRefusedBeforeItIsRead) {
+  std::string known = Novel("known.txt", "x", "直接分页");
+  BuildChapters("旧", 1);
+  Session().OpenNovel(known);
+  builder_.methods.clear();
+  std::string huge = Novel("huge.txt", "第1章 甲\r\n", "直接分页");
+  ASSERT_EQ(truncate(huge.c_str(), int64_t{1} << 31), 0);  // sparse: 2 GiB, no disk space
+  prompt_.shown.clear();
+  Session().OpenNovel(huge);
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0].text, "文件太大（2GB以上），无法作为小说打开：\r\n" + huge);
+  EXPECT_EQ(prompt_.shown[0].title, "错误");
+  EXPECT_EQ(state_.novelText, "x");
+  EXPECT_EQ(view_.last.recentSlots[0].caption, known);
   EXPECT_TRUE(builder_.methods.empty());
 }
 
