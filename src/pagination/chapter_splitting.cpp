@@ -46,7 +46,11 @@ LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExp
 
 // A heading text on one line: the line breaks the trimming leaves (a lone LF of a text with
 // LF-only line ends, a lone CR) would make a tree row, a caption or a bookmark line break.
-std::string WithoutLineBreaks(std::string text) { return TextReplace(TextReplace(text, "\n", ""), "\r", ""); }
+// Byte by byte, not by character: a stray lead byte before a CR would otherwise hide it.
+std::string WithoutLineBreaks(std::string text) {
+  std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+  return text;
+}
 
 }  // namespace
 
