@@ -46,10 +46,25 @@ LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExp
 
 // A heading text on one line: the line breaks the trimming leaves (a lone LF of a text with
 // LF-only line ends, a lone CR) would make a tree row, a caption or a bookmark line break.
-// Byte by byte, not by character: a stray lead byte before a CR would otherwise hide it.
-std::string WithoutLineBreaks(std::string text) {
-  std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
-  return text;
+// Every CR and LF byte goes, also one behind a stray lead byte, which the character walk would
+// take for that byte's second half; the stray lead byte goes with it, since it is no character
+// and would otherwise pair with the byte after the break.
+std::string WithoutLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') continue;
+    if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < text.size()) {
+      const char next = text[++i];
+      if (next == '\r' || next == '\n') continue;
+      out += c;
+      out += next;
+      continue;
+    }
+    out += c;
+  }
+  return out;
 }
 
 }  // namespace

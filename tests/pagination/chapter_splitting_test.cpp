@@ -272,9 +272,11 @@ TEST(ItemTextTest, TrimAndLineBreakOrder) {
   EXPECT_EQ(ChapterItemText("第1章\n a\r"), "第1章 a");
   EXPECT_EQ(VolumeItemText(" 第1卷 a\n"), "第1卷 a");
   EXPECT_EQ(VolumeItemText("第1卷\r\r\n"), "第1卷");
-  // A stray lead byte before a line break (found by fuzz_tree) does not hide the break.
-  EXPECT_EQ(ChapterItemText("第2章 乙\xC6\r第3章 丙\r\n"), "第2章 乙\xC6第3章 丙");
-  EXPECT_EQ(VolumeItemText("第1卷\x81\n甲"), "第1卷\x81甲");
+  // A stray lead byte before a line break (found by fuzz_tree) does not hide the break, and
+  // goes with it instead of pairing with the byte after it.
+  EXPECT_EQ(ChapterItemText("第2章 乙\xC6\r第3章 丙\r\n"), "第2章 乙第3章 丙");
+  EXPECT_EQ(VolumeItemText("第1卷\x81\n甲"), "第1卷甲");
+  EXPECT_EQ(ChapterItemText("第1章 \xFF\\"), "第1章 \xFF\\");  // no break: left as it is
 }
 
 }  // namespace
