@@ -82,7 +82,7 @@ TEST(ExpressionMatcherTest, InvalidExpressionIsReported) {
   EXPECT_TRUE(CompiledExpression(keys::kDefaultVolumeExpression).IsValid());
 }
 
-// Expressions that read one long line over and over are given up on (bench_find measures how
+// Expressions that read one long line over and over are given up on (bench_expressions times
 // soon): the scan reports the failure and nothing matches, also after earlier matches.
 TEST(ExpressionMatcherTest, PathologicalExpressionMatchesNothingAndReturns) {
   const std::string text(5000, 'x');
