@@ -83,7 +83,7 @@ TEST(ExpressionMatcherTest, InvalidExpressionIsReported) {
 }
 
 // Expressions that read one long line over and over are given up on (bench_expressions times
-// soon): the scan reports the failure and nothing matches, also after earlier matches.
+// how soon): the scan reports the failure and nothing matches, also after earlier matches.
 TEST(ExpressionMatcherTest, PathologicalExpressionMatchesNothingAndReturns) {
   const std::string text(5000, 'x');
   EXPECT_TRUE(FindAllMatches(text, "(x+x+)+y").empty());
