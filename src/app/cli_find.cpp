@@ -61,6 +61,7 @@ int RunFind(const std::vector<std::string>& args) {
   const std::string sought = Utf8ToGb(positional[1]);
   if (sought.empty()) return FindUsage("TEXT must not be empty");
 
+  if (NovelTooLarge("find", positional[0])) return 1;
   std::optional<WholeFile> novelFile = WholeFile::Read(Utf8ToGb(positional[0]));
   if (!novelFile) {
     std::fprintf(stderr, "velmoratxt-cli find: cannot read '%s'\n", positional[0].c_str());

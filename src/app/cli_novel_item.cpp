@@ -41,6 +41,7 @@ int RunOnNovelItem(const char* command, const char* usage, const std::vector<std
   int index = 0;
   if (!ParseInteger(positional[1], index)) return badUsage("INDEX must be a whole number, not '" + positional[1] + "'");
 
+  if (NovelTooLarge(command, positional[0])) return 1;
   std::optional<std::string> bytes = ReadFileBytes(Utf8ToGb(positional[0]));
   if (!bytes) {
     std::fprintf(stderr, "velmoratxt-cli %s: cannot read '%s'\n", command, positional[0].c_str());

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/encoding.h"
+#include "pagination/novel_opening.h"
 
 namespace vm::cli {
 
@@ -57,6 +58,13 @@ bool ParseInteger(const std::string& value, int& out) {
 int BadUsage(const char* command, const char* usage, const std::string& why) {
   std::fprintf(stderr, "velmoratxt-cli %s: %s\nusage: velmoratxt-cli %s\n", command, why.c_str(), usage);
   return 2;
+}
+
+bool NovelTooLarge(const char* command, const std::string& utf8Path) {
+  if (CheckNovelFileSize(Utf8ToGb(utf8Path)) != NovelFileProblem::TooLarge) return false;
+  std::fprintf(stderr, "velmoratxt-cli %s: '%s' is too large: novels of 2 GiB and more are not supported\n", command,
+               utf8Path.c_str());
+  return true;
 }
 
 OptionResult TakePaginationOption(const std::vector<std::string>& args, size_t& i, NovelSettings& settings,

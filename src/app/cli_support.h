@@ -41,6 +41,9 @@ bool ParseInteger(const std::string& value, int& out);
 // Prints why and the usage line to stderr; returns the bad-usage exit status 2.
 int BadUsage(const char* command, const char* usage, const std::string& why);
 
+// True, after saying so on stderr, when the novel at `utf8Path` is too large to be read.
+bool NovelTooLarge(const char* command, const std::string& utf8Path);
+
 enum class OptionResult { NotMine, Taken, Error };
 
 // Takes one of toc's options (--method, --page-expr, --volume-expr, --page-size) at args[i]

@@ -78,6 +78,7 @@ int RunToc(const std::vector<std::string>& args) {
   }
   if (!haveFile) return TocUsage("no FILE given");
 
+  if (NovelTooLarge("toc", file)) return 1;
   std::optional<WholeFile> novelFile = WholeFile::Read(Utf8ToGb(file));
   if (!novelFile) {
     std::fprintf(stderr, "velmoratxt-cli toc: cannot read '%s'\n", file.c_str());

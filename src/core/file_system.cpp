@@ -2,6 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -57,23 +60,107 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
   return data;
 }
 
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".vmtmp-";
+constexpr size_t kTemporaryRandomChars = 6;  // the "XXXXXX" of mkstemp
+
+// The temporaries of one target share a name stem, so that those left behind by a killed
+// write can be told from the temporaries of other files in the same directory.
+std::string TemporaryStem(std::string_view targetName) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a: short and the same on every run
+  for (char c : targetName) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string stem(kTemporaryMark);
+  for (int shift = 60; shift >= 0; shift -= 4) stem += kHex[(h >> shift) & 0xF];
+  stem += '-';
+  return stem;
+}
+
+// The file a path names once its symbolic links are followed (also a link to a file that
+// does not exist yet), so that a write replaces the target and leaves the link in place.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n < 0) return path;
+    std::string link(buf, static_cast<size_t>(n));
+    if (link.empty() || link[0] == '/') {
+      path = link;
+    } else {
+      size_t slash = path.rfind('/');
+      path = slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+    }
+  }
+  return path;
+}
+
+// Removes the temporaries of `stem` in `osDir` that no running write holds. A write keeps its
+// temporary locked until it is renamed, and the lock of a killed process is gone with it.
+void RemoveStaleTemporaries(const std::string& osDir, const std::string& stem) {
+  DIR* d = ::opendir(osDir.c_str());
+  if (!d) return;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name.size() != stem.size() + kTemporaryRandomChars || name.substr(0, stem.size()) != stem) continue;
+    std::string full = osDir + "/" + std::string(name);
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(full.c_str());
+    ::close(fd);
+  }
+  ::closedir(d);
+}
+
+void SyncDirectory(const std::string& osDir) {
+  int fd = ::open(osDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
 bool WriteFileAtomically(std::string_view path, std::string_view bytes) {
   if (path.empty()) return false;
-  std::string target = Os(path);
-  std::string dir = DirectoryOf(path);
-  std::string tmpl = dir.empty() ? std::string(".") : Os(dir);
-  tmpl += "/.vmtmp-XXXXXX";
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  // Keep the permissions of the file being replaced; a new file gets the usual 0644.
+  // A file size limit must fail the write, not end the program with the file half written.
+  ::signal(SIGXFSZ, SIG_IGN);
+
+  const std::string target = FollowLinks(Os(path));
+  size_t slash = target.rfind('/');
+  const std::string osDir = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target.substr(0, slash);
+  const std::string stem = TemporaryStem(slash == std::string::npos ? target : target.substr(slash + 1));
+
+  // Keep the permissions of the file being replaced; a new file gets the usual 0644. A file
+  // the user made read-only stays as it is, even though its directory would allow the rename.
   struct stat st {};
-  mode_t mode = (::stat(target.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0644;
-  ok = ::fchmod(fd, mode) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+    return false;
+  const mode_t mode = exists ? (st.st_mode & 07777) : 0644;
+
+  RemoveStaleTemporaries(osDir, stem);
+  std::string tmpl = osDir + "/" + stem + std::string(kTemporaryRandomChars, 'X');
+  int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  ::flock(fd, LOCK_EX);  // held until close: tells a running write from a killed one
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
   if (ok) ok = ::rename(tmpl.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(tmpl.c_str());
+  ::close(fd);  // the data is on disk already (fsync), so closing cannot lose it
+  if (ok) SyncDirectory(osDir);
   return ok;
+}
+
+std::optional<int64_t> FileSize(std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  struct stat st {};
+  if (::stat(Os(path).c_str(), &st) != 0) return std::nullopt;
+  return static_cast<int64_t>(st.st_size);
 }
 
 bool FileExists(std::string_view path) {

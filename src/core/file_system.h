@@ -2,6 +2,7 @@
 // they are turned into UTF-8 only here, when handed to the OS.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +14,14 @@ namespace vm {
 std::optional<std::string> ReadFileBytes(std::string_view path);
 
 // Writes through a temporary file in the same directory that is renamed over the target,
-// so the old file stays whole when anything fails. Returns success.
+// so the old file stays whole when anything fails. Returns success. A symbolic link is
+// written through to the file it names; a target the user made read-only is refused (false,
+// the file stays). Temporaries left by an earlier write of the same target that was killed
+// are removed; a file size limit (SIGXFSZ, ignored by every write) fails the write.
 bool WriteFileAtomically(std::string_view path, std::string_view bytes);
+
+// The size in bytes of the file at `path` (links followed), or nothing when it cannot be told.
+std::optional<int64_t> FileSize(std::string_view path);
 
 bool FileExists(std::string_view path);        // a regular file (or a link to one)
 bool DirectoryExists(std::string_view path);

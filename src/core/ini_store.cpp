@@ -124,8 +124,11 @@ std::string ReadSetting(std::string_view path, std::string_view section, std::st
   return value;
 }
 
+bool IsStorableSettingText(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+
 bool WriteSetting(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
   if (path.empty() || section.empty() || key.empty()) return false;
+  if (!IsStorableSettingText(section) || !IsStorableSettingText(key) || !IsStorableSettingText(value)) return false;
   auto data = ReadFileBytes(path);
   if (!data && FileExists(path)) return false;  // unreadable: never overwrite what we cannot keep
   Located loc = Locate(data ? *data : std::string(), section, key);

@@ -18,8 +18,12 @@ inline constexpr size_t kMaxSettingValue = 10239;
 std::string ReadSetting(std::string_view path, std::string_view section, std::string_view key,
                         std::string_view defaultValue = {});
 
+// Whether a text can be stored as a section, key or value: a CR or LF would end its line,
+// so the value would read back cut short and the rest could pose as another key or section.
+bool IsStorableSettingText(std::string_view text);
+
 // Writes through a temporary file renamed over the old one: a failed write leaves the old
-// file as it was. Returns success.
+// file as it was. Returns success; a section, key or value holding a CR or LF is refused.
 bool WriteSetting(std::string_view path, std::string_view section, std::string_view key, std::string_view value);
 
 // Removes the key's line. Returns success (a missing key or file is no failure).

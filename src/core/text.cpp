@@ -389,21 +389,32 @@ std::string BytesToText(std::string_view bytes) {
 }
 
 double RoundReal(double value, int decimals) {
+  if (!std::isfinite(value)) return value;
+  // Beyond these a power of ten is no longer a finite double.
+  decimals = std::clamp(decimals, -308, 308);
   double magnitude = std::fabs(value);
   double scale = std::pow(10.0, std::abs(decimals));
   double scaled = decimals >= 0 ? magnitude * scale : magnitude / scale;
+  // A value too large to have digits at that place is already rounded.
+  if (!std::isfinite(scaled) || scaled >= 0x1p52) return value;
   scaled += 1e-12;
   double whole = std::floor(scaled);
   if (scaled - whole >= 0.5) whole += 1.0;
   double result = decimals >= 0 ? whole / scale : whole * scale;
+  if (!std::isfinite(result)) return value;
   return value < 0 ? -result : result;
 }
 
 int64_t FloorReal(double value) {
+  if (std::isnan(value)) return 0;
   double whole = std::trunc(value);
   double frac = std::fabs(value - whole);
   if (frac > 1.0 - 1e-12) value = value < 0 ? whole - 1.0 : whole + 1.0;
-  return static_cast<int64_t>(std::floor(value));
+  const double floored = std::floor(value);
+  // 2^63 is exactly representable; everything from it on is out of the 64-bit range.
+  if (floored >= 0x1p63) return INT64_MAX;
+  if (floored < -0x1p63) return INT64_MIN;
+  return static_cast<int64_t>(floored);
 }
 
 int32_t RealToInteger(double value) {

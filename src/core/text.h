@@ -73,7 +73,10 @@ std::string TextBlank(int count);
 // Bytes up to (not including) the first zero byte.
 std::string BytesToText(std::string_view bytes);
 
+// Halves away from zero. Decimals count from -308 to 308 (others are clamped); a value with
+// no digit at that place (too large, infinite) comes back unchanged, NaN as NaN.
 double RoundReal(double value, int decimals = 0);
+// The result lies in the 64-bit range: values beyond it give INT64_MIN or INT64_MAX, NaN 0.
 int64_t FloorReal(double value);
 // A computed real stored into an integer: truncated toward zero, clamped to 32 bits.
 int32_t RealToInteger(double value);

@@ -1,6 +1,7 @@
 #include "pagination/chapter_splitting.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/text.h"
 #include "pagination/expression_matcher.h"
@@ -45,7 +46,26 @@ LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExp
 
 // A heading text on one line: the line breaks the trimming leaves (a lone LF of a text with
 // LF-only line ends, a lone CR) would make a tree row, a caption or a bookmark line break.
-std::string WithoutLineBreaks(std::string text) { return TextReplace(TextReplace(text, "\n", ""), "\r", ""); }
+// Every CR and LF byte goes, also one behind a stray lead byte, which the character walk would
+// take for that byte's second half; the stray lead byte goes with it, since it is no character
+// and would otherwise pair with the byte after the break.
+std::string WithoutLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') continue;
+    if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < text.size()) {
+      const char next = text[++i];
+      if (next == '\r' || next == '\n') continue;
+      out += c;
+      out += next;
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -64,33 +84,60 @@ LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpres
 
 LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::string_view volumeExpression,
                              std::string_view pageExpression, SplitContext& ctx) {
-  const std::vector<TextMatch> volumes = CompiledExpression(volumeExpression).FindAll(novelText);
-  if (volumes.empty()) {
+  const CompiledExpression volumes(volumeExpression);
+  const CompiledExpression chapters(pageExpression);
+  const int first = ctx.tree.Count();
+
+  // Volumes are taken as they are matched: a volume's slice ends where the next one is
+  // matched, so only the volume still open is held, however many matches the expression has.
+  std::optional<TextMatch> open;
+  LoadOutcome outcome = LoadOutcome::Built;
+  bool done = false;  // a volume without a chapter heading ends the split
+  auto addOpenVolume = [&](size_t end) {
+    const TextMatch v = *open;
+    // Every volume stands where it was matched, so a table of contents that repeats the
+    // headings before the text gets its own items instead of taking the real volumes' places.
+    int item = ctx.tree.AddRoot(VolumeItemText(novelText.substr(v.start, v.length)), static_cast<int64_t>(v.start) + 1);
+    LoadOutcome o =
+        AddChapters(novelText.substr(v.start, end - v.start), chapters, item, ctx, static_cast<int64_t>(v.start));
+    if (o == LoadOutcome::Cancelled) {
+      outcome = o;
+      return false;
+    }
+    if (o == LoadOutcome::NoHeading) {
+      done = true;
+      return false;
+    }
+    if (!ctx.pump.LetEventsRun()) {
+      outcome = LoadOutcome::Cancelled;
+      return false;
+    }
+    return true;
+  };
+
+  const MatchScan scan = volumes.ForEachMatch(novelText, [&](const TextMatch& m) {
+    if (!open) {
+      if (m.start > 0) {
+        int preface = ctx.tree.AddRoot(kPrefaceItem);
+        if (PaginateBySize(novelText.substr(0, m.start), pageSize, preface, ctx.tree, ctx.store, ctx.pump) ==
+            LoadOutcome::Cancelled) {
+          outcome = LoadOutcome::Cancelled;
+          return false;
+        }
+      }
+    } else if (!addOpenVolume(m.start)) {
+      return false;
+    }
+    open = m;
+    return true;
+  });
+  if (outcome == LoadOutcome::Cancelled) return outcome;
+  if (scan == MatchScan::Completed && open && !done && !addOpenVolume(novelText.size())) return outcome;
+  if (scan == MatchScan::Failed || !open) {
+    // An expression given up on matches nothing: the volumes found before are taken back.
+    if (ctx.tree.Count() > first) ctx.tree.RemoveFrom(first);
     ReportNoHeading(kNoVolumeMessage, ctx);
     return LoadOutcome::NoHeading;
-  }
-  const size_t m = volumes.size();
-  const CompiledExpression chapters(pageExpression);
-
-  // Every volume stands where it was matched, so a table of contents that repeats the
-  // headings before the text gets its own items instead of taking the real volumes' places.
-  const size_t first = volumes[0].start;
-  if (first > 0) {
-    int preface = ctx.tree.AddRoot(kPrefaceItem);
-    if (PaginateBySize(novelText.substr(0, first), pageSize, preface, ctx.tree, ctx.store, ctx.pump) ==
-        LoadOutcome::Cancelled)
-      return LoadOutcome::Cancelled;
-  }
-  for (size_t i = 0; i < m; ++i) {
-    const size_t start = volumes[i].start;
-    const size_t end = i + 1 < m ? volumes[i + 1].start : novelText.size();
-    int v =
-        ctx.tree.AddRoot(VolumeItemText(novelText.substr(start, volumes[i].length)), static_cast<int64_t>(start) + 1);
-    LoadOutcome outcome =
-        AddChapters(novelText.substr(start, end - start), chapters, v, ctx, static_cast<int64_t>(start));
-    if (outcome == LoadOutcome::Cancelled) return outcome;
-    if (outcome == LoadOutcome::NoHeading) break;
-    if (!ctx.pump.LetEventsRun()) return LoadOutcome::Cancelled;
   }
   return LoadOutcome::Built;
 }

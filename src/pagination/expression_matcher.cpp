@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <iterator>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -93,6 +94,87 @@ bool PartialProbeIsSound(std::string_view e) {
 
 constexpr size_t kProbeBytes = 4;
 
+// How many bytes one search may read without reading further into the text than before.
+// A plain scan keeps moving forward however long the text; back-references and nested
+// repeats on one long line read the same bytes over and over and can run for minutes, and
+// the window cannot process events inside a search. This many re-reads take well under a
+// second, far more than any heading expression needs at one place.
+constexpr int64_t kMaxRereads = 25'000'000;
+
+thread_local const char* furthestRead = nullptr;
+thread_local int64_t rereads = 0;
+
+struct TooComplex : std::exception {
+  const char* what() const noexcept override { return "expression too complex"; }
+};
+
+// A pointer into the text that watches what the matcher reads through it, so that a search
+// going over the same bytes again and again can be given up. Boost's own complexity limit
+// counts states and grows with the length of the text, so it lets such a search run for a
+// minute.
+class StepIterator {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  StepIterator() = default;
+  explicit StepIterator(const char* p) : p_(p) {}
+  const char* base() const { return p_; }
+
+  reference operator*() const {
+    if (p_ > furthestRead) {
+      furthestRead = p_;
+      rereads = 0;
+    } else if (++rereads > kMaxRereads) {
+      throw TooComplex();
+    }
+    return *p_;
+  }
+  reference operator[](difference_type n) const { return *(*this + n); }
+  StepIterator& operator++() {
+    ++p_;
+    return *this;
+  }
+  StepIterator operator++(int) { return StepIterator(p_++); }
+  StepIterator& operator--() {
+    --p_;
+    return *this;
+  }
+  StepIterator operator--(int) { return StepIterator(p_--); }
+  StepIterator& operator+=(difference_type n) {
+    p_ += n;
+    return *this;
+  }
+  StepIterator& operator-=(difference_type n) {
+    p_ -= n;
+    return *this;
+  }
+  friend StepIterator operator+(StepIterator i, difference_type n) { return StepIterator(i.p_ + n); }
+  friend StepIterator operator+(difference_type n, StepIterator i) { return StepIterator(i.p_ + n); }
+  friend StepIterator operator-(StepIterator i, difference_type n) { return StepIterator(i.p_ - n); }
+  friend difference_type operator-(StepIterator a, StepIterator b) { return a.p_ - b.p_; }
+  friend bool operator==(StepIterator a, StepIterator b) { return a.p_ == b.p_; }
+  friend bool operator!=(StepIterator a, StepIterator b) { return a.p_ != b.p_; }
+  friend bool operator<(StepIterator a, StepIterator b) { return a.p_ < b.p_; }
+  friend bool operator>(StepIterator a, StepIterator b) { return a.p_ > b.p_; }
+  friend bool operator<=(StepIterator a, StepIterator b) { return a.p_ <= b.p_; }
+  friend bool operator>=(StepIterator a, StepIterator b) { return a.p_ >= b.p_; }
+
+ private:
+  const char* p_ = nullptr;
+};
+
+// One bounded search: true with `m` set when a match was found; throws when too complex.
+bool BoundedSearch(const char* from, const char* end, boost::match_results<StepIterator>& m, const boost::regex& regex,
+                   boost::match_flag_type flags, const char* base) {
+  furthestRead = nullptr;
+  rereads = 0;
+  return boost::regex_search(StepIterator(from), StepIterator(end), m, regex, flags, StepIterator(base));
+}
+
 }  // namespace
 
 // Whether a match may start at a candidate, remembered per continuation: the kProbeBytes
@@ -168,14 +250,15 @@ MatchScan CompiledExpression::ForEachMatch(std::string_view text,
   const char* const base = text.data();
   const char* const end = base + text.size();
   const std::string_view prefix = literalPrefix_;
-  boost::cmatch m;
+  boost::match_results<StepIterator> m;
+  const boost::match_flag_type flags = boost::match_default;
   try {
     size_t pos = 0;
     while (pos <= text.size()) {
       bool found = false;
       if (prefix.empty()) {
         // `base` as the text's start: "^", "\A" and look-behinds see the bytes before pos.
-        found = boost::regex_search(base + pos, end, m, regex_, boost::match_default, base);
+        found = BoundedSearch(base + pos, end, m, regex_, flags, base);
       } else {
         // Every match starts with the prefix, so the regex is tried only where the prefix
         // occurs, and only when the next few bytes can still continue a match (the prefix
@@ -187,14 +270,20 @@ MatchScan CompiledExpression::ForEachMatch(std::string_view text,
           const char* after = candidate + prefix.size();
           if (!continuations_ || static_cast<size_t>(end - after) < kProbeBytes ||
               continuations_->MayMatch(regex_, after))
-            found = boost::regex_search(candidate, end, m, regex_, boost::match_continuous, base);
+            found = BoundedSearch(candidate, end, m, regex_, flags | boost::match_continuous, base);
           from = candidate + 1;
         }
       }
       if (!found) break;
-      const TextMatch match{static_cast<size_t>(m[0].first - base), static_cast<size_t>(m[0].second - m[0].first)};
+      const TextMatch match{static_cast<size_t>(m[0].first.base() - base), static_cast<size_t>(m[0].second - m[0].first)};
+      if (match.length == 0) {
+        // An empty match is no heading (one per byte, for "x*"): the search goes on a byte
+        // further, so the expression finds only its non-empty matches.
+        pos = match.start + 1;
+        continue;
+      }
       if (!onMatch(match)) return MatchScan::Stopped;
-      pos = match.start + (match.length == 0 ? 1 : match.length);
+      pos = match.start + match.length;
     }
   } catch (const std::exception&) {
     return MatchScan::Failed;

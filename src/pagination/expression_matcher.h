@@ -1,11 +1,13 @@
 // Matching of a pagination (or find) expression over GB18030 bytes with Boost.Regex: Perl
 // syntax, case-sensitive, one byte per character (a class lists bytes, a count counts bytes),
 // "." matches any byte including line breaks, "^" and "$" match at line starts and ends.
-// All matches are non-overlapping and in order; each search starts where the previous match
-// ended, and after an empty match one byte further.
+// All matches are non-empty, non-overlapping and in order; each search starts where the
+// previous match ended. An empty match is passed over (the next search starts a byte after
+// it), so "x*" finds its runs of "x" and "(.*?)" finds nothing.
 //
 // Nothing throws: an expression that does not compile matches nothing, and so does one that
-// Boost gives up on while matching (too complex, out of memory).
+// is given up on while matching (one search doing more than a bounded amount of work, well
+// under a second, as back-references on a long line can; out of memory).
 #pragma once
 
 #include <boost/regex.hpp>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/file_system.h"
 #include "core/main_window_model.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
@@ -67,8 +68,14 @@ NovelFileProblem CheckNovelFile(const std::optional<std::string>& bytes) {
   return NovelFileProblem::None;
 }
 
+NovelFileProblem CheckNovelFileSize(std::string_view path) {
+  std::optional<int64_t> size = FileSize(path);
+  return size && *size > kMaxNovelBytes ? NovelFileProblem::TooLarge : NovelFileProblem::None;
+}
+
 std::string NovelFileProblemMessage(NovelFileProblem problem, std::string_view path) {
   switch (problem) {
+    case NovelFileProblem::TooLarge: return "文件太大（2GB以上），无法作为小说打开：\r\n" + std::string(path);
     case NovelFileProblem::Unreadable: return "无法读取文件：\r\n" + std::string(path);
     case NovelFileProblem::Empty: return "文件是空的，没有可以阅读的内容：\r\n" + std::string(path);
     case NovelFileProblem::NotText: return "这不是文本文件，无法作为小说打开：\r\n" + std::string(path);

@@ -2,6 +2,7 @@
 // settings, the status texts and caption, and the texts of the opening. GB18030 texts.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +38,13 @@ void MendTamperedMethod(std::string_view configFile, std::string_view novelSetti
 inline constexpr const char* kTamperedSettingsMessage = "程序配置文件被非法修改，程序将自动关闭并调用默认选项！";
 
 // Files that are no novel are refused before anything of the open novel changes.
-enum class NovelFileProblem { None, Unreadable, Empty, NotText };
+enum class NovelFileProblem { None, Unreadable, Empty, NotText, TooLarge };
+// A novel is read whole into memory and its positions count bytes in 32 bits in places, so a
+// file of 2 GiB or more is refused before it is read.
+inline constexpr int64_t kMaxNovelBytes = INT32_MAX;
+// TooLarge for a file at `path` over kMaxNovelBytes, else None (also when the size cannot be
+// told: reading the file then says what is wrong).
+NovelFileProblem CheckNovelFileSize(std::string_view path);
 // `bytes` is the whole file, or nothing when it could not be read.
 NovelFileProblem CheckNovelFile(const std::optional<std::string>& bytes);
 // The message that names the problem and the file.

@@ -115,7 +115,12 @@ void ReaderSession::OpenNovel(const std::string& path) {
   if (path.empty() || ended_) return;
   const std::string& configFile = state_.paths.configFile;
 
-  // A file that is no novel is refused before anything of the open novel changes.
+  // A file that is no novel is refused before anything of the open novel changes; one too
+  // large for the reader before it is read.
+  if (NovelFileProblem problem = CheckNovelFileSize(path); problem != NovelFileProblem::None) {
+    ports_.prompt.Ask(NovelFileProblemMessage(problem, path), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
+    return;
+  }
   std::optional<std::string> bytes = ReadFileBytes(path);
   if (NovelFileProblem problem = CheckNovelFile(bytes); problem != NovelFileProblem::None) {
     ports_.prompt.Ask(NovelFileProblemMessage(problem, path), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
@@ -169,8 +174,12 @@ void ReaderSession::OpenNovel(const std::string& path) {
   if (loadingShown) ports_.loading.ShowLoadingWindow(model_.debugMode);
 
   if (hooks_.refreshBookmarkMenu) hooks_.refreshBookmarkMenu();
-  PushRecent(model_.recentSlots, configFile, path);
-  ShowRecent();
+  if (PushRecent(model_.recentSlots, configFile, path)) {
+    ShowRecent();
+  } else {
+    ports_.prompt.Ask(UnlistableRecentFileMessage(path), kInformationTitle, PromptIcon::Information,
+                      PromptButtons::Ok);
+  }
   tree_.Clear();
 
   NovelSettings novelSettings = ReadNovelSettings(configFile, state_.novelSettingsPath);

@@ -25,7 +25,8 @@ void LoadRecentList(RecentSlots& slots, std::string_view configFile) {
   }
 }
 
-void PushRecent(RecentSlots& slots, std::string_view configFile, std::string_view path) {
+bool PushRecent(RecentSlots& slots, std::string_view configFile, std::string_view path) {
+  if (!IsStorableSettingText(path)) return false;
   int found = 0;
   for (int j = 1; j <= kRecentSlotCount && !found; ++j)
     if (slots[j - 1].caption == path) found = j;
@@ -50,6 +51,7 @@ void PushRecent(RecentSlots& slots, std::string_view configFile, std::string_vie
   slots[0].visible = true;
   slots[0].caption = std::string(path);
   WriteRecent(configFile, 1, path);
+  return true;
 }
 
 void ClearRecentList(RecentSlots& slots, std::string_view configFile) {
@@ -57,6 +59,10 @@ void ClearRecentList(RecentSlots& slots, std::string_view configFile) {
     slots[i - 1] = MenuSlot{};
     DeleteSetting(configFile, keys::kRecentSection, RecentKey(i));
   }
+}
+
+std::string UnlistableRecentFileMessage(std::string_view path) {
+  return "文件路径中含有换行符，无法记入最近打开的文件列表：\r\n" + std::string(path);
 }
 
 std::string MissingRecentFileMessage(std::string_view path) {

@@ -39,6 +39,12 @@ LoadOutcome PaginateBySize(std::string_view text, int pageSize, int parent, Chap
   return LoadOutcome::Built;
 }
 
+int CountPieces(std::string_view pageText, int pageSize) {
+  int i = 0;
+  for (size_t c = 1; c <= pageText.size(); c = PageBoundary(pageText, pageSize, c) + 1) ++i;
+  return i;
+}
+
 int SplitSubPages(std::string_view pageText, int pageSize, int32_t itemIndex, PageStore& store, EventPump& pump) {
   store.EnsurePageStoreOpen();
   int i = 0;

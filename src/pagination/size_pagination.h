@@ -37,6 +37,9 @@ std::string SizePageTitle(int n);
 LoadOutcome PaginateBySize(std::string_view text, int pageSize, int parent, ChapterTree& tree, PageStore& store,
                            EventPump& pump, int64_t offset = 0);
 
+// How many pieces SplitSubPages cuts `pageText` into, without storing anything.
+int CountPieces(std::string_view pageText, int pageSize);
+
 // Cuts `pageText` into SubPages appended with Titles "1", "2", ... and Index `itemIndex`,
 // without emptying the store (opening it when closed). Returns the number of pieces cut,
 // counted also when the store could not take them.

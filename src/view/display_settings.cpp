@@ -52,6 +52,41 @@ int InRange(int v) { return v >= 0 && v <= 3 ? v : 0; }
 
 int32_t IntegerOr(const std::string& text, int32_t whenEmpty) { return text.empty() ? whenEmpty : TextToInteger(text); }
 
+// The font name and the picture path come from the user's settings: written as CSS string
+// contents, neither can close its string or add rules. Both quote kinds are escaped, since the
+// font name is inserted first and a placeholder word in it can bring the picture's url() into
+// its string. A Chinese character is copied whole: its second byte may be a "\".
+std::string CssStringContent(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+    if (IsLeadByte(c) && next >= 0x40 && next != 0x7F) {
+      out += text.substr(i, 2);
+      ++i;
+    } else if (c == '"' || c == '\'' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+      out += '\\';
+      if (c >= 0x10) out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+      out += ' ';
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// "url()" as before when there is no picture; otherwise the path as a quoted CSS string, so
+// that a ")" or a space in it cannot end the url.
+std::string CssUrl(std::string_view path) {
+  return path.empty() ? std::string("url()") : "url('" + CssStringContent(path) + "')";
+}
+
 }  // namespace
 
 std::string WeightWord(int weight) { return kWeightWords[InRange(weight)]; }
@@ -122,12 +157,12 @@ std::string BuildStylesheet(const DisplaySettings& s) {
   // The order matters: a value inserted early that contains a later placeholder word is
   // replaced again, as the files of earlier versions were.
   std::string css = kStylesheetTemplate;
-  css = TextReplace(css, "字体", s.fontName);
+  css = TextReplace(css, "字体", CssStringContent(s.fontName));
   css = TextReplace(css, "字号", NumberToText(s.fontSize) + "px");
   css = TextReplace(css, "字色", CssColor(s.fontColor));
   css = TextReplace(css, "效果", kWeightCss[InRange(s.fontWeight)]);
   css = TextReplace(css, "背色", CssColor(s.backgroundColor));
-  css = TextReplace(css, "背图", "url(" + s.backgroundImage + ")");
+  css = TextReplace(css, "背图", CssUrl(s.backgroundImage));
   css = TextReplace(css, "重复", kRepeatCss[InRange(s.backgroundRepeat)]);
   css = TextReplace(css, "固定", s.backgroundFixed ? "fixed" : "scroll");
   css = TextReplace(css, "行间", LineSpacingText(s.lineSpacing));

@@ -109,36 +109,81 @@ ParagraphLayout LayOutParagraphs(std::string_view text, EventPump* pump) {
   return layout;
 }
 
+namespace {
+
+// Where the program's SubPageBar begins in a built text, or npos: the bar is the only place
+// with live markup, since the novel's own marker bytes were made "?".
+size_t BarStart(std::string_view built) {
+  size_t open = built.find(kMarkupOpen);
+  if (open == std::string_view::npos) return open;
+  const std::string_view space = kMarkupSpace;
+  return open >= space.size() && built.substr(open - space.size(), space.size()) == space ? open - space.size() : open;
+}
+
+// The junk phrases go from the novel's text only: the SubPageBar after it is the program's
+// own markup, and a phrase such as "a" or "2" must not take its tags or links apart.
+std::string RemoveJunkFromNovelText(std::string_view built, const std::vector<std::string>& phrases, EventPump& pump) {
+  size_t bar = BarStart(built);
+  if (bar == std::string_view::npos) return RemoveJunkPhrases(built, phrases, &pump);
+  return RemoveJunkPhrases(built.substr(0, bar), phrases, &pump) + std::string(built.substr(bar));
+}
+
+// The record number of SubPage "1" of the item's SubPages stored whole in this load (records
+// "1" to `count` in a row with the item's Index), or 0 when there are none.
+int64_t StoredSubPages(PageStore& store, int32_t itemIndex, int count) {
+  store.GoToFirstRecord();
+  while (store.FindNextRecord(IndexIsSelectedItem(itemIndex))) {
+    const int64_t first = store.CurrentRecordNumber();
+    int n = 0;
+    while (n < count && store.ReadIndex() == itemIndex && store.ReadTitle() == NumberToText(n + 1)) {
+      ++n;
+      store.GoToRecord(first + n);
+    }
+    if (n == count) return first;
+    store.GoToRecord(first + (n > 0 ? n : 1));
+  }
+  return 0;
+}
+
+}  // namespace
+
 BuiltPage BuildPage(std::string_view pageText, int subPage, int32_t itemIndex, std::string_view itemText,
                     const RenderOptions& options, PageStore& store, ProgramState& program, EventPump& events) {
   WatchedPump pump(events);
   BuiltPage page;
   page.cancelled = true;  // until the page is complete
-  std::string text = NeutralizeMarkers(pageText);
+  // The heading goes from the novel's text before the bar is added, so that an item text such
+  // as "a" or "2" cannot take the bar's markup apart.
+  const std::string heading = NeutralizeMarkers(itemText);
+  std::string text = TextReplace(NeutralizeMarkers(pageText), heading);
   if (subPage != 0) {
     // A SubPage is never cut again, even when one long line made it longer than a long page:
     // cutting it would drop its bar or show the first piece in its place.
     text += SubPageBar(subPage, program.subPageCount);
-  } else if (text.size() > kLongPageBytes) {
-    int count = SplitSubPages(text, kSubPageBytes, itemIndex, store, pump);
-    if (pump.superseded()) return page;
-    if (count > 1) {
-      store.GoToFirstRecord();
-      if (store.FindNextRecord(IndexIsSelectedItem(itemIndex))) {
-        store.FindNextRecord(TitleIs("1"));
-        text = NeutralizeMarkers(store.ReadContent()) + SubPageBar(0, count);
-        program.subPage = 0;
-        program.subPageCount = count;
-      }
+  } else if (pageText.size() > kLongPageBytes) {
+    // The pieces are cut once per load: showing the page again finds them in the store.
+    const std::string whole = NeutralizeMarkers(pageText);
+    const int count = CountPieces(whole, kSubPageBytes);
+    int64_t first = count > 1 ? StoredSubPages(store, itemIndex, count) : 0;
+    if (count > 1 && first == 0) {
+      SplitSubPages(whole, kSubPageBytes, itemIndex, store, pump);
+      if (pump.superseded()) return page;
+      first = StoredSubPages(store, itemIndex, count);
+    }
+    if (first != 0) {
+      store.GoToRecord(first);
+      text = TextReplace(NeutralizeMarkers(store.ReadContent()), heading) + SubPageBar(0, count);
+      program.subPage = 0;
+      program.subPageCount = count;
     }
   }
-  text = TextReplace(text, NeutralizeMarkers(itemText));
 
   ParagraphLayout layout = LayOutParagraphs(text, &pump);
   if (layout.cancelled) return page;
   page.text = std::move(layout.text);
   page.lineCount = layout.lineCount;
-  if (options.junkFilterOn) page.text = RemoveJunkPhrases(page.text, LoadJunkPhrases(options.junkPhraseFile), &pump);
+  if (options.junkFilterOn)
+    page.text = RemoveJunkFromNovelText(page.text, LoadJunkPhrases(options.junkPhraseFile), pump);
   if (pump.superseded()) return BuiltPage{{}, 0, 0, true};
   page.cancelled = false;
   page.displayChars = CountDisplayChars(page.text);

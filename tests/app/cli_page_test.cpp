@@ -1,5 +1,6 @@
 // Runs velmoratxt-cli page and render as a user's script would.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -96,6 +97,22 @@ TEST_F(CliPageTest, BadItemsAndFiles) {
     if (run.err.find("usage:") != std::string::npos) {
       EXPECT_NE(run.err.find(GbToUtf8("直接分页|支持分卷|按字数分")), std::string::npos) << run.err;
     }
+  }
+}
+
+// A novel over 2 GiB is refused with its reason before it is read (a sparse file: no disk
+// space, and no 2 GiB of memory either, since nothing reads it).
+TEST_F(CliPageTest, NovelsOfTwoGibibytesAndMoreAreRefusedBeforeTheyAreRead) {
+  const std::string huge = dir_.path() + "/huge.txt";
+  ASSERT_TRUE(WriteFileAtomically(huge, "第1章 甲\r\n"));
+  ASSERT_EQ(truncate(huge.c_str(), (int64_t{5} << 29) - 1), 0);  // about 2.7 GB
+  const std::vector<std::string> commands[] = {
+      {"toc", huge}, {"page", huge, "1"}, {"render", huge, "1"}, {"find", huge, "x"}};
+  for (const auto& args : commands) {
+    CliRun run = Cli(args);
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_TRUE(run.out.empty()) << args[0];
+    EXPECT_NE(run.err.find("too large"), std::string::npos) << run.err;
   }
 }
 

@@ -80,7 +80,7 @@ TEST_F(CliTocTest, InvalidBytesAreReplacedPerText) {
   CliRun run = Run({"toc", file, "--page-expr", "X.*?\\n"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "0\t-1\t" + GbToUtf8("正文") +
-                         "\n1\t0\tX\xEF\xBF\xBD\\rY\n"
+                         "\n1\t0\tXY\n"  // an item text never holds a line break
                          "2\t0\tX\xEF\xBF\xBD\\\\\n"
                          "3\t0\tX\xEF\xBF\xBD"
                          "0\n");

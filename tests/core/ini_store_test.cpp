@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <random>
+#include <thread>
 
 #include "core/file_system.h"
 #include "test_support/temp_dir.h"
@@ -82,6 +88,88 @@ TEST_F(IniStoreTest, WriteIntoMissingDirectoryFailsQuietly) {
   std::string missing = dir_.path() + "/no/such/dir/x.ini";
   EXPECT_FALSE(WriteSetting(missing, "s", "k", "v"));
   EXPECT_EQ(ReadSetting(missing, "s", "k", "d"), "d");
+}
+
+TEST_F(IniStoreTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
+  Put("[s]\r\nk=old\r\n");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);  // as a program starts
+    rlimit tiny{16, 16};
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    _exit(WriteSetting(file_, "s", "k", std::string(100, 'n')) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadSetting(file_, "s", "k"), "old");
+  EXPECT_EQ(ListFiles(dir_.path()).size(), 1u);
+}
+
+// A few hundred writes killed at random moments: the file always reads whole (the old value
+// or the new one), and the next write removes the temporaries the killed ones left.
+TEST_F(IniStoreTest, WritesKilledAtAnyMomentLoseNothingAndLeaveNoTemporaries) {
+  const std::string a(200000, 'a'), b(200000, 'b');
+  Put("[s]\r\nk=" + a + "\r\n[t]\r\nkeep=1\r\n");
+  std::mt19937 random(16);
+  int killedMidWrite = 0;
+  for (int round = 0; round < 300; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) WriteSetting(file_, "s", "k", i % 2 ? a : b);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 12000));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    if (ListFiles(dir_.path()).size() > 1) ++killedMidWrite;
+    std::string value = ReadSetting(file_, "s", "k");
+    ASSERT_TRUE(value == std::string(10239, 'a') || value == std::string(10239, 'b')) << "round " << round;
+    ASSERT_EQ(ReadSetting(file_, "t", "keep"), "1");
+  }
+  EXPECT_GT(killedMidWrite, 0);  // the kills did land inside writes
+  ASSERT_TRUE(WriteSetting(file_, "t", "keep", "2"));
+  EXPECT_EQ(ListFiles(dir_.path()), std::vector<std::string>{"Config.ini"});
+}
+
+TEST_F(IniStoreTest, ReadOnlyFileIsRefusedAndKept) {
+  Put("[s]\r\nk=old\r\n");
+  ASSERT_EQ(chmod(file_.c_str(), 0444), 0);
+  EXPECT_FALSE(WriteSetting(file_, "s", "k", "new"));
+  EXPECT_FALSE(DeleteSetting(file_, "s", "k"));
+  EXPECT_EQ(ReadSetting(file_, "s", "k"), "old");
+  struct stat st {};
+  ASSERT_EQ(stat(file_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+TEST_F(IniStoreTest, SymbolicLinkIsWrittenThroughToItsTarget) {
+  const std::string real = dir_.path() + "/real.ini";
+  ASSERT_TRUE(WriteFileAtomically(real, "[s]\r\nk=old\r\n"));
+  ASSERT_EQ(symlink("real.ini", file_.c_str()), 0);  // relative, as users make them
+  ASSERT_TRUE(WriteSetting(file_, "s", "k", "new"));
+  struct stat st {};
+  ASSERT_EQ(lstat(file_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadSetting(real, "s", "k"), "new");
+  EXPECT_EQ(ReadSetting(file_, "s", "k"), "new");
+}
+
+TEST_F(IniStoreTest, LineBreaksInSectionKeyOrValueAreRefused) {
+  Put("[s]\r\nk=old\r\n");
+  struct Case {
+    const char *section, *key, *value;
+  };
+  const Case cases[] = {
+      {"s", "k", "/书/a\nb.txt"}, {"s", "k", "x\r\n[s]\r\nforged=1"}, {"s", "k", "cr\r"},
+      {"s", "k\nforged", "v"},    {"s]\r\n[t", "k", "v"},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(WriteSetting(file_, c.section, c.key, c.value)) << c.value;
+  EXPECT_EQ(Content(), "[s]\r\nk=old\r\n");
+  EXPECT_TRUE(IsStorableSettingText("/书/a b.txt"));
+  EXPECT_FALSE(IsStorableSettingText("a\nb"));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <string>
 
 namespace vm {
@@ -173,6 +176,38 @@ TEST(TextNumbers, RoundingAndFloor) {
   EXPECT_EQ(FloorReal(2.5), 2);
   EXPECT_EQ(FloorReal(-2.5), -3);
   EXPECT_EQ(RealToInteger(-2.7), -2);
+}
+
+// Arguments at the ends of the range stay defined: no NaN from a finite value, no
+// out-of-range conversion.
+TEST(TextNumbers, ExtremeArgumentsAreClamped) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct RoundCase {
+    double value;
+    int decimals;
+    double expected;
+  };
+  const RoundCase rounds[] = {
+      {1e300, 10, 1e300}, {-1e300, 400, -1e300}, {1.0, 400, 1.0},   {1.0, -400, 0.0},
+      {4e307, -308, 0.0}, {1.5, INT32_MIN, 0.0}, {2.5, INT32_MAX, 2.5}, {inf, 0, inf},
+      {-inf, 2, -inf},    {1e16 + 2, 2, 1e16 + 2},
+  };
+  for (const auto& c : rounds) {
+    const double r = RoundReal(c.value, c.decimals);
+    EXPECT_FALSE(std::isnan(r)) << c.value << " " << c.decimals;
+    EXPECT_DOUBLE_EQ(r, c.expected) << c.value << " " << c.decimals;
+  }
+  EXPECT_TRUE(std::isnan(RoundReal(std::nan(""), 2)));
+  struct FloorCase {
+    double value;
+    int64_t expected;
+  };
+  const FloorCase floors[] = {
+      {1e300, INT64_MAX},     {-1e300, INT64_MIN}, {inf, INT64_MAX}, {-inf, INT64_MIN},
+      {0x1p63, INT64_MAX},    {-0x1p63, INT64_MIN}, {std::nan(""), 0}, {0x1p62, int64_t{1} << 62},
+      {-1e18 - 0.5, static_cast<int64_t>(-1e18)},
+  };
+  for (const auto& c : floors) EXPECT_EQ(FloorReal(c.value), c.expected) << c.value;
 }
 
 TEST(TextBytes, CutsAndHelpers) {

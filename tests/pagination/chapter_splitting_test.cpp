@@ -153,6 +153,30 @@ TEST_F(SplitTest, ExpressionBoostGivesUpOnMatchesNothing) {
   EXPECT_EQ(prompt.shown[1].text, kNoChapter);
 }
 
+// An expression that matches the empty text makes no item per byte: its empty matches are
+// no headings, so it finds its non-empty ones or fails like any other.
+TEST_F(SplitTest, EmptyMatchesAreNoHeadings) {
+  const std::string text = "第1章 甲\r\n正文\r\n";
+  for (const char* expression : {"x*", "(.*?)", "^"}) {
+    pageExpression = expression;
+    prompt.shown.clear();
+    EXPECT_EQ(Build(text, keys::kMethodChapters), TreeBuildOutcome::Built) << expression;
+    EXPECT_EQ(Dump(tree), Items{"-1:正文"}) << expression;
+    ASSERT_EQ(prompt.shown.size(), 1u) << expression;
+    EXPECT_EQ(prompt.shown[0].text, kNoChapter);
+  }
+  pageExpression = "(第\\d章)?";
+  EXPECT_EQ(Build(text, keys::kMethodChapters), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), (Items{"-1:正文", "0:第1章"}));
+
+  volumeExpression = "z*";
+  pageExpression = keys::kDefaultPageExpression;
+  prompt.shown.clear();
+  EXPECT_EQ(Build(text, keys::kMethodVolumes), TreeBuildOutcome::NoVolumeHeading);
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  EXPECT_EQ(prompt.shown[0].text, kNoVolume);
+}
+
 TEST_F(SplitTest, UnknownMethodClearsTheTreeOnly) {
   tree.AddRoot("old");
   EXPECT_EQ(Build("第1章 a\r\n", "乱码"), TreeBuildOutcome::UnknownMethod);
@@ -248,6 +272,11 @@ TEST(ItemTextTest, TrimAndLineBreakOrder) {
   EXPECT_EQ(ChapterItemText("第1章\n a\r"), "第1章 a");
   EXPECT_EQ(VolumeItemText(" 第1卷 a\n"), "第1卷 a");
   EXPECT_EQ(VolumeItemText("第1卷\r\r\n"), "第1卷");
+  // A stray lead byte before a line break (found by fuzz_tree) does not hide the break, and
+  // goes with it instead of pairing with the byte after it.
+  EXPECT_EQ(ChapterItemText("第2章 乙\xC6\r第3章 丙\r\n"), "第2章 乙第3章 丙");
+  EXPECT_EQ(VolumeItemText("第1卷\x81\n甲"), "第1卷甲");
+  EXPECT_EQ(ChapterItemText("第1章 \xFF\\"), "第1章 \xFF\\");  // no break: left as it is
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ TEST_P(MatchSemanticsTest, FindsTheMatches) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MatchSemanticsTest,
     ::testing::Values(
-        MatchCase{"EmptyMatchMovesOnOneByte", "(.*?)", "ab", {{0, 0}, {1, 0}, {2, 0}}},
-        MatchCase{"EmptyAndNonEmpty", "x*", "axxb", {{0, 0}, {1, 2}, {3, 0}, {4, 0}}},
+        MatchCase{"EmptyMatchesArePassedOver", "(.*?)", "ab", {}},
+        MatchCase{"OnlyTheNonEmptyMatches", "x*", "axxbx", {{1, 2}, {4, 1}}},
+        MatchCase{"EmptyAlternativeFirst", "|第", "a第b", {}},
         MatchCase{"DoesNotCompile", "第(X章", "第(X章", {}},
         MatchCase{"DotMatchesLineBreaks", "a.b", "a\nb a\rb", {{0, 3}, {4, 3}}},
         MatchCase{"CaretAtLineStarts", "^第", "a第\r\n第\n第", {{5, 2}, {8, 2}}},
@@ -81,10 +82,21 @@ TEST(ExpressionMatcherTest, InvalidExpressionIsReported) {
   EXPECT_TRUE(CompiledExpression(keys::kDefaultVolumeExpression).IsValid());
 }
 
+// Expressions that read one long line over and over are given up on (bench_expressions times
+// how soon): the scan reports the failure and nothing matches, also after earlier matches.
 TEST(ExpressionMatcherTest, PathologicalExpressionMatchesNothingAndReturns) {
   const std::string text(5000, 'x');
   EXPECT_TRUE(FindAllMatches(text, "(x+x+)+y").empty());
   EXPECT_TRUE(FindAllMatches(text + "\r\n", "^(x|xx|x?x)+$y").empty());
+  const std::string line = "aab\r\n" + std::string(30000, 'a');
+  for (const char* expression : {"(a+)\\1+b", "(a*)*b", "(a|aa)+b"}) {
+    int seen = 0;
+    EXPECT_EQ(CompiledExpression(expression).ForEachMatch(line, [&](const TextMatch&) { return ++seen, true; }),
+              MatchScan::Failed)
+        << expression;
+    EXPECT_EQ(seen, 1) << expression;  // "aab" was handed over before the long line
+    EXPECT_TRUE(FindAllMatches(line, expression).empty()) << expression;
+  }
 }
 
 struct PrefixCase {

@@ -1,6 +1,7 @@
 #include "pagination/reader_session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -277,6 +278,41 @@ TEST_F(ReaderSessionTest, UnreadableEmptyAndBinaryFilesAreRefusedWithTheirReason
     EXPECT_EQ(view_.last.recentSlots[0].caption, known);
   }
   EXPECT_TRUE(builder_.methods.empty());
+}
+
+TEST_F(ReaderSessionTest, ANovelOfTwoGibibytesOrMoreIsRefusedBeforeItIsRead) {
+  std::string known = Novel("known.txt", "x", "直接分页");
+  BuildChapters("旧", 1);
+  Session().OpenNovel(known);
+  builder_.methods.clear();
+  std::string huge = Novel("huge.txt", "第1章 甲\r\n", "直接分页");
+  ASSERT_EQ(truncate(huge.c_str(), int64_t{1} << 31), 0);  // sparse: 2 GiB, no disk space
+  prompt_.shown.clear();
+  Session().OpenNovel(huge);
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0].text, "文件太大（2GB以上），无法作为小说打开：\r\n" + huge);
+  EXPECT_EQ(prompt_.shown[0].title, "错误");
+  EXPECT_EQ(state_.novelText, "x");
+  EXPECT_EQ(view_.last.recentSlots[0].caption, known);
+  EXPECT_TRUE(builder_.methods.empty());
+}
+
+// A path with a line break opens, but cannot go into the ConfigFile: the recent list stays
+// as it was (also on file) and the reader is told why.
+TEST_F(ReaderSessionTest, ANovelWhosePathCannotBeStoredIsNotListedAndTheReaderIsTold) {
+  std::string known = Novel("known.txt", "x", "直接分页");
+  BuildChapters("第", 1);
+  Session().OpenNovel(known);
+  const std::string before = ReadFileBytes(state_.paths.configFile).value_or("");
+  std::string odd = Novel("a\n[历史]\n历史2=forged.txt", "y", "直接分页");
+  prompt_.shown.clear();
+  Session().OpenNovel(odd);
+  EXPECT_EQ(state_.novelText, "y");
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0].text.rfind("文件路径中含有换行符", 0), 0u) << prompt_.shown[0].text;
+  EXPECT_EQ(view_.last.recentSlots[0].caption, known);
+  EXPECT_FALSE(view_.last.recentSlots[1].visible);
+  EXPECT_EQ(ReadFileBytes(state_.paths.configFile).value_or(""), before);
 }
 
 // A novel on a read-only medium keeps its first-open choices in the program's folder, finds

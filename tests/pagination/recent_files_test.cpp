@@ -123,5 +123,16 @@ TEST(RecentFileMessage, NamesThePath) {
   EXPECT_EQ(MissingRecentFileMessage("/x/书.txt"), "找不到 /x/书.txt 请确定文件是否存在！");
 }
 
+TEST_F(RecentFilesTest, APathWithALineBreakIsNotListed) {
+  std::string a = Novel("a.txt");
+  ASSERT_TRUE(PushRecent(slots_, config_, a));
+  for (const char* name : {"b\nc.txt", "b\r.txt"}) {
+    EXPECT_FALSE(PushRecent(slots_, config_, Novel(name))) << name;
+    EXPECT_EQ(Visible(), std::vector<std::string>{a});
+    EXPECT_EQ(Stored(1), a);
+    EXPECT_EQ(Stored(2), "<none>");
+  }
+}
+
 }  // namespace
 }  // namespace vm

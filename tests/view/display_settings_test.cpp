@@ -173,13 +173,38 @@ TEST(StylesheetTest, PlaceholdersAreReplacedInOrderOnTheGrowingText) {
   s.scrollInterval = 30;
   std::string css = BuildStylesheet(s);
   EXPECT_NE(css.find("font-family: \"宋体16px2\";"), std::string::npos);
-  EXPECT_NE(css.find("background-image: url(图/no-repeat/fixed.jpg);\t\r\n"), std::string::npos);
+  EXPECT_NE(css.find("background-image: url('图/no-repeat/fixed.jpg');\t\r\n"), std::string::npos);
   EXPECT_NE(css.find("line-height: 2;"), std::string::npos);
   EXPECT_NE(BuildScrollScript(s).find("setInterval(\"scrollwindow()\",30);"), std::string::npos);
   // A placeholder word that appears in a value inserted after it stays as typed.
   s = DisplaySettings{};
   s.backgroundImage = "字体.png";
-  EXPECT_NE(BuildStylesheet(s).find("url(字体.png)"), std::string::npos);
+  EXPECT_NE(BuildStylesheet(s).find("url('字体.png')"), std::string::npos);
+}
+
+// The font name and the picture path are CSS strings: whatever they hold, the sheet keeps its
+// two rules and each value stays inside its quotes.
+TEST(StylesheetTest, FontNameAndPictureCannotAddRules) {
+  struct Case {
+    const char *font, *picture, *fontCss, *pictureCss;
+  };
+  const Case cases[] = {
+      {"x\";}body{display:none;}/*", "", "\"x\\\";}body{display:none;}/*\"", "url()"},
+      {"宋体", "/图 片/a).jpg;}body{color:red", "\"宋体\"", "url('/图 片/a).jpg;}body{color:red')"},
+      {"a'b\\c", "/p'q\".png", "\"a\\'b\\\\c\"", "url('/p\\'q\\\".png')"},
+      {"背图", "/a\".png", "\"url('/a\\\".png')\"", "url('/a\\\".png')"},
+      {"x\ny", "", "\"x\\A y\"", "url()"},
+      {"\x81\"", "", "\"\x81\\\"\"", "url()"},  // a lead byte before a quote is no character
+      {"圽体", "", "\"圽体\"", "url()"},               // a second byte "\\" stays part of its character
+  };
+  for (const auto& c : cases) {
+    DisplaySettings s;
+    s.fontName = c.font;
+    s.backgroundImage = c.picture;
+    const std::string css = BuildStylesheet(s);
+    EXPECT_NE(css.find("\tfont-family: " + std::string(c.fontCss) + ";\r\n"), std::string::npos) << css;
+    EXPECT_NE(css.find("\tbackground-image: " + std::string(c.pictureCss) + ";\t\r\n"), std::string::npos) << css;
+  }
 }
 
 TEST_F(DisplaySettingsTest, LineSpacingOfTwoIsWrittenAsTwo) {

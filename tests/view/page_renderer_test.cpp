@@ -197,13 +197,63 @@ TEST_F(PageRendererTest, WorkSupersededAtAnyStageShowsNothing) {
   }
 }
 
-TEST_F(PageRendererTest, JunkPhraseDivBreaksTheBar) {
-  ASSERT_TRUE(WriteFileAtomically(options_.junkPhraseFile, "div\r\n"));
-  options_.junkFilterOn = true;
-  program_.subPageCount = 2;
-  std::string html = Html("x", "标题", 1);
-  EXPECT_EQ(html.find("<div"), std::string::npos);
-  EXPECT_NE(html.find("<a href='?P=2'>2</a>"), std::string::npos);
+// The junk phrases and the heading go from the novel's text only; the bar is the program's
+// markup and stays whole whatever they hold.
+TEST_F(PageRendererTest, JunkPhrasesAndTheHeadingNeverTouchTheBar) {
+  const std::string bar =
+      " <div align='Center' width='90%'> [<a href='?P=1'>1</a>] [2] [<a href='?P=3'>3</a>]</div><br><br>";
+  struct Case {
+    const char *phrases, *heading, *text, *shown;
+  };
+  const Case cases[] = {
+      {"div\r\n", "标题", "x div y", "x&nbsp;&nbsp;y"},
+      {"a\r\n", "标题", "a cat", "&nbsp;ct"},
+      {"2\r\n", "标题", "第2页", "第页"},
+      {"P=\r\nhref\r\n空格\r\n", "标题", "href 空格", "&nbsp;"},
+      {"", "a", "a cat", "ct"},
+      {"", "2", "第2页", "第页"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteFileAtomically(options_.junkPhraseFile, c.phrases));
+    options_.junkFilterOn = true;
+    program_.subPageCount = 3;
+    EXPECT_EQ(Html(c.text, c.heading, 2), "&nbsp;&nbsp;&nbsp;&nbsp;" + std::string(c.shown) + bar)
+        << c.phrases << c.heading;
+  }
+  // The first showing of a long page: the same for the bar of piece 1.
+  ASSERT_TRUE(WriteFileAtomically(options_.junkPhraseFile, "a\r\n2\r\n"));
+  std::string html = Html(Lines(250), "标题", 0, 9);
+  EXPECT_NE(html.find("<div align='Center' width='90%'>[1] [<a href='?P=2'>2</a>] [<a href='?P=3'>3</a>]</div>"),
+            std::string::npos);
+}
+
+// Showing a long page again in the same load finds its pieces in the store instead of adding
+// them once more.
+TEST_F(PageRendererTest, ShowingALongPageAgainReusesItsSubPages) {
+  const std::string text = Lines(250);
+  Build(text, "标题", 0, 3);
+  const int64_t records = store_.RecordCount();
+  ASSERT_EQ(records, 3);
+  for (int i = 0; i < 5; ++i) {
+    BuiltPage page = Build(text, "标题", 0, 3);
+    EXPECT_NE(PageContentHtml(page.text).find("[1] [<a href='?P=2'>2</a>]"), std::string::npos);
+  }
+  Build(Lines(250, 'z'), "标题", 0, 4);  // another item gets its own
+  EXPECT_EQ(store_.RecordCount(), 2 * records);
+  Build(text, "标题", 0, 3);
+  EXPECT_EQ(store_.RecordCount(), 2 * records);
+  EXPECT_EQ(program_.subPageCount, 3);
+}
+
+// A cut given up half-way leaves an incomplete set, which is never shown as the page's pieces.
+TEST_F(PageRendererTest, AnIncompleteSetOfSubPagesIsCutAgain) {
+  test::CountingPump pump(2);
+  EXPECT_TRUE(BuildPage(Lines(250, 'a'), 0, 3, "标题", options_, store_, program_, pump).cancelled);
+  ASSERT_EQ(store_.RecordCount(), 2);
+  BuiltPage page = Build(Lines(250, 'a'), "标题", 0, 3);
+  EXPECT_EQ(store_.RecordCount(), 5);
+  EXPECT_EQ(program_.subPageCount, 3);
+  EXPECT_NE(PageContentHtml(page.text).find("[1] [<a href='?P=2'>2</a>] [<a href='?P=3'>3</a>]"), std::string::npos);
 }
 
 }  // namespace
