@@ -14,7 +14,6 @@ namespace vm {
 
 namespace {
 
-constexpr const char* kInformationPage = "/View/vmtxt.asp?book=";
 
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -78,23 +77,6 @@ void ClickFontPreview(GeneralPageState& page, DisplayDialogs& dialogs) { page.fo
 void BrowsePicture(GeneralPageState& page, PictureDialog& dialog, const ProgramState& program) {
   if (std::optional<std::string> chosen = dialog.ChoosePicture(program.templateDir, kPictureFilter))
     page.backgroundImage = *chosen;
-}
-
-std::string NovelInformationAddress(std::string_view novelName) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string address = std::string(kProductSite) + kInformationPage;
-  for (unsigned char c : novelName) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                 c == '_' || c == '~';
-    if (plain) {
-      address += static_cast<char>(c);
-    } else {
-      address += '%';
-      address += kHex[c >> 4];
-      address += kHex[c & 0xF];
-    }
-  }
-  return address;
 }
 
 std::optional<double> ParseSettingNumber(std::string_view text) {

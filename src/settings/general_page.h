@@ -67,9 +67,6 @@ void ClickFontPreview(GeneralPageState& page, DisplayDialogs& dialogs);
 // "...": the picture dialog opens in the template's folder; cancelling keeps the field.
 void BrowsePicture(GeneralPageState& page, PictureDialog& dialog, const ProgramState& program);
 
-// "查询资料": the product site's book-information page for `novelName`, the name's GBK bytes
-// percent-encoded so that blanks, "&" or "#" in a name stay part of it.
-std::string NovelInformationAddress(std::string_view novelName);
 
 // A number as the settings boxes take it: blanks around it, an optional sign, digits with at
 // most one decimal point ("1.5", "2", ".5", "-3"). Anything else is no number.

@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "settings/about_page.h"
 #include "settings/filter_page.h"
+#include "view/toolbar_commands.h"
 
 namespace vm {
 
@@ -81,7 +82,7 @@ void SettingsDialogModel::OpenInBrowser(const std::string& address) {
                          PromptButtons::Ok);
 }
 
-void SettingsDialogModel::LookUpNovel() { OpenInBrowser(NovelInformationAddress(general.novelName)); }
+void SettingsDialogModel::LookUpNovel() { OpenInBrowser(NovelInfoAddress(general.novelName)); }
 
 void SettingsDialogModel::OpenPaginationHelp() { OpenInBrowser(std::string(kProductSite) + "/help.asp"); }
 

@@ -10,6 +10,7 @@
 #include "settings/filter_page.h"
 #include "test_support/temp_dir.h"
 #include "test_support/window_fakes.h"
+#include "view/toolbar_commands.h"
 
 namespace vm {
 namespace {
@@ -300,10 +301,10 @@ TEST_F(GeneralPageTest, FontPreviewAndPictureDialogs) {
   EXPECT_EQ(model.general.backgroundImage, "/新/图.gif");
 }
 
-TEST(NovelInformationAddress, EncodesTheNameBytes) {
-  EXPECT_EQ(NovelInformationAddress("A b&c#"), std::string(kProductSite) + "/View/vmtxt.asp?book=A%20b%26c%23");
+TEST(NovelInfoAddress, EncodesTheNameBytes) {
+  EXPECT_EQ(NovelInfoAddress("A b&c#"), std::string(kProductSite) + "/View/vmtxt.asp?book=A%20b%26c%23");
   // GBK bytes of 风 are B7 E7.
-  EXPECT_EQ(NovelInformationAddress("风-1"), std::string(kProductSite) + "/View/vmtxt.asp?book=%B7%E7-1");
+  EXPECT_EQ(NovelInfoAddress("风-1"), std::string(kProductSite) + "/View/vmtxt.asp?book=%B7%E7-1");
 }
 
 TEST_F(SettingsDialogTest, LookUpOpensTheTypedNameInTheBrowser) {
@@ -311,7 +312,7 @@ TEST_F(SettingsDialogTest, LookUpOpensTheTypedNameInTheBrowser) {
   model.general.novelName = "风 起";
   model.LookUpNovel();
   ASSERT_EQ(browser_.opened.size(), 1u);
-  EXPECT_EQ(browser_.opened[0], NovelInformationAddress("风 起"));
+  EXPECT_EQ(browser_.opened[0], NovelInfoAddress("风 起"));
 }
 
 TEST_F(SettingsDialogTest, PaginationPageStoresExpertExpressionsUnconverted) {
