@@ -14,11 +14,19 @@ DisplayController::DisplayController(std::string configFile, std::string templat
 void DisplayController::LoadAndApply() {
   settings_ = LoadDisplaySettings(configFile_);
   target_.SetBoldButtonPressed(false);
-  if (IsBoldWeight(settings_.fontWeight)) target_.SetBoldButtonPressed(true);
+  boldShown_ = IsBoldWeight(settings_.fontWeight);
+  if (boldShown_) target_.SetBoldButtonPressed(true);
   Apply();
 }
 
-void DisplayController::Apply() { ApplyDisplaySettings(settings_, configFile_, templateDirectory_, target_); }
+void DisplayController::Apply() {
+  // The weight may have changed anywhere (font dialog, settings dialog): "加粗" follows it.
+  if (bool bold = IsBoldWeight(settings_.fontWeight); bold != boldShown_) {
+    boldShown_ = bold;
+    target_.SetBoldButtonPressed(bold);
+  }
+  ApplyDisplaySettings(settings_, configFile_, templateDirectory_, target_);
+}
 
 void DisplayController::ChooseFont() {
   FontChoice preset{settings_.fontName, settings_.fontSize, IsBoldWeight(settings_.fontWeight), settings_.fontColor};

@@ -54,6 +54,7 @@ class DisplayController {
   std::string templateDirectory_;
   DisplayTarget& target_;
   DisplayDialogs& dialogs_;
+  bool boldShown_ = false;  // what "加粗" shows
   DisplaySettings settings_;
 };
 

@@ -248,6 +248,7 @@ TEST_F(DisplaySettingsTest, FontDialogBoldFlagDecidesTheWeight) {
   EXPECT_EQ(controller_.settings().fontName, "文泉驿");
   EXPECT_EQ(controller_.settings().fontSize, 22);
   EXPECT_EQ(Key("字体效果"), "粗体");
+  EXPECT_EQ(target_.boldStates.back(), true);  // "加粗" follows the chosen weight
   EXPECT_EQ(Key("字体大小"), "22");
   EXPECT_NE(Css().find("font-family: \"文泉驿\";\r\n\tfont-size: 22px;"), std::string::npos);
 }
