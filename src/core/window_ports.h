@@ -24,6 +24,8 @@ class MainWindowView {
   virtual void ShowCheckMarks(const CheckMarks& marks) = 0;
   // Shows the menu "调试菜单" and the address box; called once, by the start-up.
   virtual void ShowDebugMode() = 0;
+  // The checked item of the menu "编码".
+  virtual void ShowEncodingChoice(EncodingChoice /*choice*/) {}
 };
 
 // Reads the caption of a top-level window of the display by its id (the X11 window id). A

@@ -67,6 +67,67 @@ NovelFileProblem CheckNovelFile(const std::optional<std::string>& bytes) {
   return NovelFileProblem::None;
 }
 
+NovelReading ReadNovelText(std::optional<std::string> bytes, EncodingChoice choice) {
+  NovelReading r;
+  if (!bytes) {
+    r.problem = NovelFileProblem::Unreadable;
+    return r;
+  }
+  if (bytes->empty()) {
+    r.problem = NovelFileProblem::Empty;
+    return r;
+  }
+  const DetectedEncoding detected = ResolveEncoding(*bytes, choice);
+  const bool utf16 = detected.encoding == NovelEncoding::Utf16Le || detected.encoding == NovelEncoding::Utf16Be;
+  // UTF-16 is judged as the text it holds; every other encoding keeps ASCII's control bytes.
+  if (!utf16 && LooksLikeBinary(*bytes)) {
+    r.problem = NovelFileProblem::NotText;
+    return r;
+  }
+  NovelText& novel = r.novel;
+  novel.encoding = detected.encoding;
+  if (detected.encoding == NovelEncoding::Gbk) {
+    GbCount count = CountInvalidGbk(*bytes);
+    novel.characters = count.characters;
+    novel.invalid = count.invalid;
+    novel.text = std::move(*bytes);
+  } else {
+    ConvertedText converted = ConvertToGb18030(std::string_view(*bytes).substr(detected.bomLength), detected.encoding);
+    bytes.reset();
+    novel.text = std::move(converted.text);
+    novel.characters = converted.characters;
+    novel.invalid = converted.invalid;
+    if (utf16 && (novel.text.empty() || LooksLikeBinary(novel.text))) {
+      r.problem = novel.text.empty() ? NovelFileProblem::Empty : NovelFileProblem::NotText;
+      return r;
+    }
+  }
+  // The text ends at the first zero byte; cut in place, since novels run to tens of MB.
+  if (size_t zero = novel.text.find('\0'); zero != std::string::npos) novel.text.resize(zero);
+  return r;
+}
+
+EncodingChoice ReadEncodingChoice(std::string_view novelSettingsFile) {
+  return ParseEncodingChoice(ReadKey(novelSettingsFile, keys::kNovelEncoding)).value_or(EncodingChoice::Auto);
+}
+
+void WriteEncodingChoice(std::string_view novelSettingsFile, EncodingChoice choice) {
+  if (choice == EncodingChoice::Auto) {
+    if (!ReadKey(novelSettingsFile, keys::kNovelEncoding).empty()) DeleteKey(novelSettingsFile, keys::kNovelEncoding);
+  } else {
+    WriteKey(novelSettingsFile, keys::kNovelEncoding, EncodingChoiceName(choice));
+  }
+}
+
+std::string EncodingStatusText(const NovelText& novel) {
+  std::string text = std::string("  ") + EncodingName(novel.encoding);
+  if (ManyInvalid(novel.characters, novel.invalid)) {
+    size_t percent = (novel.invalid * 100 + novel.characters / 2) / std::max<size_t>(novel.characters, 1);
+    text += "(" + NumberToText(static_cast<int64_t>(std::max<size_t>(percent, 1))) + "%无法识别)";
+  }
+  return text;
+}
+
 std::string NovelFileProblemMessage(NovelFileProblem problem, std::string_view path) {
   switch (problem) {
     case NovelFileProblem::Unreadable: return "无法读取文件：\r\n" + std::string(path);

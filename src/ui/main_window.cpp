@@ -16,6 +16,7 @@
 #include "ui/page_strip.h"
 #include "ui/pinyin_commands.h"
 #include "ui/web_page_view.h"
+#include "ui/window_placement.h"
 #include "ui/wx_text.h"
 #include "ui/x11_window.h"
 
@@ -35,6 +36,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
       loading_(this),
       dialogs_(this, state, prompt) {
   SetName("MainWindow");
+  PlaceMainWindow(*this, state_.paths.configFile);
   SetMenuBar(menu_.Bar());
   menu_.Attached();
   BuildLayout();
@@ -52,9 +54,9 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   hooks.contextMenuEntryInstalled = [this] { return help_->Logic().ContextMenuEntryInstalled(); };
   hooks.closePageStore = [this] { store_.ClosePageStore(); };
   hooks.applyDisplaySettings = [this] { display_->LoadAndApply(); };
-  hooks.returnToLastPosition = [this] {
+  hooks.novelOpened = [this] {
     tree_->Sync();
-    reading_->Navigator().ReturnToReadingPosition();
+    reading_->Navigator().LandOnText();
   };
   session_ = std::make_unique<ReaderSession>(state_, treeModel_, *builder_, ports, std::move(hooks));
   BindCommands();
@@ -117,6 +119,10 @@ void MainWindow::BindCommands() {
   on(kPinyin, [this] { ShowPinyinInput(this, state_, prompt_, menu_.DebugMenuShown()); });
   on(kDebugPinyin, [this] { ShowPinyinWindowModal(this, state_, prompt_, menu_.DebugMenuShown()); });
   on(kSettingsVoice, [this] { ShowVoiceSettings(this, state_); });
+  menu_.BindEncodingMenu(*this, [this](EncodingChoice choice) {
+    session_->ReopenWithEncoding(choice);
+    tree_->Sync();
+  });
   address_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { session_->NavigateTo(Gb(address_->GetValue())); });
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
 }
@@ -175,6 +181,7 @@ void MainWindow::DestroyWhenDone() {
 void MainWindow::OnClose(wxCloseEvent&) {
   if (closing_) return;
   closing_ = true;
+  RememberMainWindowPlace(*this, state_.paths.configFile);
   Hide();
   session_->Shutdown();
   readyToDestroy_ = true;

@@ -1,0 +1,501 @@
+#include "core/novel_encoding.h"
+
+#include <iconv.h>
+#include <uchardet/uchardet.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace vm {
+
+namespace {
+
+constexpr size_t kSampleSize = 64 * 1024;
+constexpr char32_t kReplacement = 0xFFFD;
+
+// ---- Sampling -----------------------------------------------------------------------------
+
+// Up to three pieces of the text: its start, middle and end. A piece after the start begins
+// after a line feed, which no double-byte GBK or Big5 character holds, so that every piece
+// starts on a character.
+std::vector<std::string_view> Samples(std::string_view bytes) {
+  if (bytes.size() <= 3 * kSampleSize) return {bytes};
+  auto from = [&](size_t at) {
+    std::string_view piece = bytes.substr(at, kSampleSize);
+    size_t lf = piece.find('\n');
+    if (lf != std::string_view::npos && lf + 1 < piece.size()) piece.remove_prefix(lf + 1);
+    return piece;
+  };
+  return {bytes.substr(0, kSampleSize), from(bytes.size() / 2 - kSampleSize / 2), from(bytes.size() - kSampleSize)};
+}
+
+// ---- UTF-16 by its zero bytes ---------------------------------------------------------------
+
+// No byte of GBK, Big5 or UTF-8 text is zero, but UTF-16 text holds zero bytes: in ASCII
+// letters and line ends on one side of the byte pairs, in "　" (U+3000) and a few hanzi on
+// the other. So with zero bytes present, the byte order is the one in which nearly every
+// unit reads as text (ASCII, CJK, full-width forms, surrogates).
+bool PlausibleUnit(char32_t u) {
+  if (u < 0x80) return u >= 0x20 || u == '\n' || u == '\r' || u == '\t';
+  return (u >= 0x2000 && u <= 0x206F) || (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xDFFF) ||
+         (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFFEF) || (u >= 0x00A0 && u <= 0x04FF);
+}
+
+std::optional<NovelEncoding> Utf16ByZeros(std::string_view sample) {
+  if (sample.find('\0') == std::string_view::npos || sample.size() < 2) return std::nullopt;
+  auto p = reinterpret_cast<const unsigned char*>(sample.data());
+  const size_t units = sample.size() / 2;
+  size_t le = 0, be = 0;
+  for (size_t i = 0; i < units; ++i) {
+    le += PlausibleUnit((char32_t{p[2 * i + 1]} << 8) | p[2 * i]);
+    be += PlausibleUnit((char32_t{p[2 * i]} << 8) | p[2 * i + 1]);
+  }
+  const size_t best = std::max(le, be);
+  if (best * 10 < units * 9) return std::nullopt;
+  return le >= be ? NovelEncoding::Utf16Le : NovelEncoding::Utf16Be;
+}
+
+// ---- UTF-8 --------------------------------------------------------------------------------
+
+// Decodes one strict UTF-8 character at `p` (no overlong forms, no surrogates, nothing above
+// U+10FFFF). Returns its length, 0 when the bytes there are invalid, or -1 when the text ends
+// inside an otherwise valid character.
+inline int DecodeUtf8(const unsigned char* p, const unsigned char* end, char32_t& cp) {
+  unsigned c = p[0];
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
+  int len;
+  char32_t min;
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2, cp = c & 0x1F, min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3, cp = c & 0x0F, min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4, cp = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  for (int i = 1; i < len; ++i) {
+    if (p + i >= end) return -1;
+    unsigned t = p[i];
+    if ((t & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (t & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+struct Utf8Tally {
+  size_t multibyte = 0;
+  size_t invalid = 0;
+};
+
+Utf8Tally TallyUtf8(std::string_view sample, bool atFileStart, bool atFileEnd) {
+  Utf8Tally t;
+  auto p = reinterpret_cast<const unsigned char*>(sample.data());
+  const auto end = p + sample.size();
+  // A piece after the start may begin inside a character.
+  for (int k = 0; !atFileStart && k < 3 && p < end && (*p & 0xC0) == 0x80; ++k) ++p;
+  while (p < end) {
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    char32_t cp;
+    int len = DecodeUtf8(p, end, cp);
+    if (len < 0) {
+      if (atFileEnd) ++t.invalid;
+      break;
+    }
+    if (len == 0) {
+      ++t.invalid;
+      ++p;
+    } else {
+      ++t.multibyte;
+      p += len;
+    }
+  }
+  return t;
+}
+
+// ---- GBK against Big5 ---------------------------------------------------------------------
+
+struct DoubleByteTally {
+  size_t pairs = 0;
+  size_t notBig5 = 0;   // lead 81..A0 or trail 80..A0: GBK only
+  size_t big5Low = 0;   // lead A1..F9 with trail 40..7E: most Big5 characters, rare in GB text
+};
+
+DoubleByteTally TallyDoubleBytes(std::string_view sample) {
+  DoubleByteTally t;
+  auto p = reinterpret_cast<const unsigned char*>(sample.data());
+  const auto end = p + sample.size();
+  while (p < end) {
+    unsigned c = *p;
+    if (c < 0x80 || p + 1 >= end) {
+      ++p;
+      continue;
+    }
+    unsigned d = p[1];
+    ++t.pairs;
+    if (c <= 0xA0 || (d >= 0x80 && d <= 0xA0)) ++t.notBig5;
+    else if (c <= 0xF9 && d >= 0x40 && d <= 0x7E) ++t.big5Low;
+    p += 2;
+  }
+  return t;
+}
+
+std::string AskUchardet(const std::vector<std::string_view>& samples) {
+  std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
+  if (!detector) return {};
+  for (std::string_view s : samples) uchardet_handle_data(detector.get(), s.data(), s.size());
+  uchardet_data_end(detector.get());
+  const char* name = uchardet_get_charset(detector.get());
+  std::string upper = name ? name : "";
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+NovelEncoding GbkOrBig5(const std::vector<std::string_view>& samples) {
+  DoubleByteTally t;
+  for (std::string_view s : samples) {
+    DoubleByteTally one = TallyDoubleBytes(s);
+    t.pairs += one.pairs, t.notBig5 += one.notBig5, t.big5Low += one.big5Low;
+  }
+  if (t.pairs == 0) return NovelEncoding::Gbk;
+  // Bytes that no Big5 text holds settle it, whatever a statistical guess says.
+  const bool couldBeBig5 = t.notBig5 * 100 <= t.pairs;
+  if (!couldBeBig5) return NovelEncoding::Gbk;
+  const std::string guess = AskUchardet(samples);
+  if (guess == "BIG5" || guess == "EUC-TW" || guess == "BIG5-HKSCS") return NovelEncoding::Big5;
+  if (guess.rfind("GB", 0) == 0 || guess == "HZ-GB-2312") return NovelEncoding::Gbk;
+  // No opinion, or a non-Chinese one: Big5 writes most characters with a low trail byte,
+  // GB2312 text never does.
+  return t.big5Low * 10 >= t.pairs ? NovelEncoding::Big5 : NovelEncoding::Gbk;
+}
+
+// ---- Code points into GB18030 -------------------------------------------------------------
+
+// GB18030 bytes of every BMP code point, taken once from iconv; non-BMP code points follow
+// the standard's linear four-byte formula.
+class Gb18030Table {
+ public:
+  static const Gb18030Table& Get() {
+    static const Gb18030Table table;
+    return table;
+  }
+
+  // Appends the GB18030 bytes of `cp` to `out`, returns their count (1, 2 or 4).
+  inline int Put(char32_t cp, char* out) const {
+    if (cp < 0x10000) {
+      int len = len_[cp];
+      if (len == 0) return Put(kReplacement, out);
+      std::memcpy(out, &bytes_[cp], 4);
+      return len;
+    }
+    uint32_t n = static_cast<uint32_t>(cp - 0x10000);
+    out[3] = static_cast<char>(0x30 + n % 10);
+    n /= 10;
+    out[2] = static_cast<char>(0x81 + n % 126);
+    n /= 126;
+    out[1] = static_cast<char>(0x30 + n % 10);
+    n /= 10;
+    out[0] = static_cast<char>(0x90 + n);
+    return 4;
+  }
+
+ private:
+  Gb18030Table() {
+    std::vector<char32_t> all;
+    all.reserve(0x10000);
+    for (char32_t cp = 0; cp < 0x10000; ++cp)
+      if (cp < 0xD800 || cp > 0xDFFF) all.push_back(cp);
+    iconv_t cd = iconv_open("GB18030", "UTF-32LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    std::vector<char> out(all.size() * 4 + 16);
+    char* src = reinterpret_cast<char*>(all.data());
+    size_t srcLeft = all.size() * 4;
+    size_t next = 0;  // index into `all` of the first code point whose bytes are not yet taken
+    while (srcLeft > 0) {
+      char* dst = out.data();
+      size_t dstLeft = out.size();
+      size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+      // The output so far belongs, sequence by sequence, to the code points from `next` on.
+      auto q = reinterpret_cast<const unsigned char*>(out.data());
+      auto qEnd = reinterpret_cast<const unsigned char*>(dst);
+      while (q < qEnd) {
+        int len = q[0] < 0x80 ? 1 : (q + 1 < qEnd && q[1] >= 0x30 && q[1] <= 0x39) ? 4 : 2;
+        char32_t cp = all[next++];
+        len_[cp] = static_cast<uint8_t>(len);
+        std::memcpy(&bytes_[cp], q, static_cast<size_t>(len));
+        q += len;
+      }
+      if (r == static_cast<size_t>(-1)) {
+        if (errno == E2BIG) continue;
+        ++next;  // unmappable: left at length 0, written as U+FFFD
+        src += 4;
+        srcLeft -= 4;
+      }
+    }
+    iconv_close(cd);
+  }
+
+  std::array<uint32_t, 0x10000> bytes_{};
+  std::array<uint8_t, 0x10000> len_{};
+};
+
+// Collects output in a small buffer and appends it in large pieces.
+class GbWriter {
+ public:
+  explicit GbWriter(std::string& out) : out_(out) {}
+  ~GbWriter() { Flush(); }
+  inline void Code(char32_t cp) {
+    if (used_ + 4 > sizeof buf_) Flush();
+    used_ += static_cast<size_t>(table_.Put(cp, buf_ + used_));
+  }
+  inline void Ascii(const char* p, size_t n) {
+    if (used_ + n > sizeof buf_) Flush();
+    if (n > sizeof buf_) {
+      out_.append(p, n);
+      return;
+    }
+    std::memcpy(buf_ + used_, p, n);
+    used_ += n;
+  }
+  void Flush() {
+    out_.append(buf_, used_);
+    used_ = 0;
+  }
+
+ private:
+  std::string& out_;
+  const Gb18030Table& table_ = Gb18030Table::Get();
+  char buf_[65536];
+  size_t used_ = 0;
+};
+
+ConvertedText FromUtf8(std::string_view bytes) {
+  ConvertedText r;
+  r.text.reserve(bytes.size());
+  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto end = p + bytes.size();
+  {
+    GbWriter w(r.text);
+    while (p < end) {
+      const unsigned char* run = p;
+      while (p < end && *p < 0x80) ++p;
+      if (p > run) {
+        w.Ascii(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+        r.characters += static_cast<size_t>(p - run);
+        if (p == end) break;
+      }
+      char32_t cp;
+      int len = DecodeUtf8(p, end, cp);
+      ++r.characters;
+      if (len <= 0) {
+        ++r.invalid;
+        w.Code(kReplacement);
+        ++p;
+      } else {
+        w.Code(cp);
+        p += len;
+      }
+    }
+  }
+  return r;
+}
+
+ConvertedText FromUtf16(std::string_view bytes, bool bigEndian) {
+  ConvertedText r;
+  r.text.reserve(bytes.size());
+  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t units = bytes.size() / 2;
+  auto unit = [&](size_t i) -> char32_t {
+    return bigEndian ? (char32_t{p[2 * i]} << 8) | p[2 * i + 1] : (char32_t{p[2 * i + 1]} << 8) | p[2 * i];
+  };
+  {
+    GbWriter w(r.text);
+    for (size_t i = 0; i < units; ++i) {
+      char32_t u = unit(i);
+      ++r.characters;
+      if (u < 0x80) {
+        char c = static_cast<char>(u);
+        w.Ascii(&c, 1);
+      } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+        w.Code(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+        ++i;
+      } else if (u >= 0xD800 && u <= 0xDFFF) {
+        ++r.invalid;
+        w.Code(kReplacement);
+      } else {
+        w.Code(u);
+      }
+    }
+    if (bytes.size() % 2 != 0) {
+      ++r.characters;
+      ++r.invalid;
+      w.Code(kReplacement);
+    }
+  }
+  return r;
+}
+
+ConvertedText ThroughIconv(std::string_view bytes, const char* from) {
+  ConvertedText r;
+  iconv_t cd = iconv_open("GB18030", from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    r.text.assign(bytes);
+    return r;
+  }
+  r.text.reserve(bytes.size() + 16);
+  char replacement[4];
+  const int replacementLength = Gb18030Table::Get().Put(kReplacement, replacement);
+  char* src = const_cast<char*>(bytes.data());
+  size_t srcLeft = bytes.size();
+  char buf[65536];
+  while (srcLeft > 0) {
+    char* dst = buf;
+    size_t dstLeft = sizeof buf;
+    size_t res = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    r.text.append(buf, static_cast<size_t>(dst - buf));
+    if (res == static_cast<size_t>(-1) && errno != E2BIG) {
+      // EILSEQ, or EINVAL for a character cut off at the end: one byte is replaced.
+      r.text.append(replacement, static_cast<size_t>(replacementLength));
+      ++r.invalid;
+      ++src;
+      --srcLeft;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  char* dst = buf;
+  size_t dstLeft = sizeof buf;
+  iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+  r.text.append(buf, static_cast<size_t>(dst - buf));
+  iconv_close(cd);
+  // Characters of the result: one per ASCII byte, one per two- or four-byte sequence.
+  r.characters = CountInvalidGbk(r.text).characters;
+  return r;
+}
+
+}  // namespace
+
+DetectedEncoding DetectEncoding(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return {NovelEncoding::Utf8, 3};
+  if (bytes.substr(0, 2) == "\xFF\xFE") return {NovelEncoding::Utf16Le, 2};
+  if (bytes.substr(0, 2) == "\xFE\xFF") return {NovelEncoding::Utf16Be, 2};
+  if (bytes.empty()) return {};
+  if (auto utf16 = Utf16ByZeros(bytes.substr(0, kSampleSize))) return {*utf16, 0};
+
+  const std::vector<std::string_view> samples = Samples(bytes);
+  Utf8Tally utf8;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    Utf8Tally one = TallyUtf8(samples[i], i == 0, i + 1 == samples.size());
+    utf8.multibyte += one.multibyte;
+    utf8.invalid += one.invalid;
+  }
+  // A stray bad byte in a UTF-8 novel is counted later; GBK read as UTF-8 fails at nearly
+  // every character.
+  if (utf8.multibyte > 0 && utf8.invalid * 50 < utf8.multibyte) return {NovelEncoding::Utf8, 0};
+  return {GbkOrBig5(samples), 0};
+}
+
+DetectedEncoding ResolveEncoding(std::string_view bytes, EncodingChoice choice) {
+  switch (choice) {
+    case EncodingChoice::Auto: return DetectEncoding(bytes);
+    case EncodingChoice::Gbk: return {NovelEncoding::Gbk, 0};
+    case EncodingChoice::Big5: return {NovelEncoding::Big5, 0};
+    case EncodingChoice::Utf8: return {NovelEncoding::Utf8, bytes.substr(0, 3) == "\xEF\xBB\xBF" ? size_t{3} : 0};
+    case EncodingChoice::Utf16:
+      if (bytes.substr(0, 2) == "\xFF\xFE") return {NovelEncoding::Utf16Le, 2};
+      if (bytes.substr(0, 2) == "\xFE\xFF") return {NovelEncoding::Utf16Be, 2};
+      return {Utf16ByZeros(bytes.substr(0, kSampleSize)).value_or(NovelEncoding::Utf16Le), 0};
+  }
+  return {};
+}
+
+ConvertedText ConvertToGb18030(std::string_view bytes, NovelEncoding encoding) {
+  switch (encoding) {
+    case NovelEncoding::Utf8: return FromUtf8(bytes);
+    case NovelEncoding::Utf16Le: return FromUtf16(bytes, false);
+    case NovelEncoding::Utf16Be: return FromUtf16(bytes, true);
+    case NovelEncoding::Big5: return ThroughIconv(bytes, "BIG5-HKSCS");
+    case NovelEncoding::Gbk: break;
+  }
+  ConvertedText r;
+  r.text.assign(bytes);
+  GbCount count = CountInvalidGbk(bytes);
+  r.characters = count.characters;
+  r.invalid = count.invalid;
+  return r;
+}
+
+GbCount CountInvalidGbk(std::string_view bytes) {
+  GbCount c;
+  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto end = p + bytes.size();
+  while (p < end) {
+    ++c.characters;
+    unsigned b = *p;
+    if (b < 0x80) {
+      ++p;
+    } else if (b == 0x80 || b == 0xFF || p + 1 >= end) {
+      ++c.invalid;
+      ++p;
+    } else if (unsigned d = p[1]; d >= 0x40 && d <= 0xFE && d != 0x7F) {
+      p += 2;
+    } else if (d >= 0x30 && d <= 0x39 && p + 3 < end && p[2] >= 0x81 && p[2] <= 0xFE && p[3] >= 0x30 && p[3] <= 0x39) {
+      p += 4;
+    } else {
+      ++c.invalid;
+      ++p;
+    }
+  }
+  return c;
+}
+
+bool ManyInvalid(size_t characters, size_t invalid) {
+  return invalid > 0 && invalid * 100 > kInvalidWarningPercent * std::max<size_t>(characters, 1);
+}
+
+const char* EncodingName(NovelEncoding encoding) {
+  switch (encoding) {
+    case NovelEncoding::Gbk: return "GBK";
+    case NovelEncoding::Utf8: return "UTF-8";
+    case NovelEncoding::Utf16Le: return "UTF-16LE";
+    case NovelEncoding::Utf16Be: return "UTF-16BE";
+    case NovelEncoding::Big5: return "Big5";
+  }
+  return "GBK";
+}
+
+const char* EncodingChoiceName(EncodingChoice choice) {
+  switch (choice) {
+    case EncodingChoice::Auto: return "auto";
+    case EncodingChoice::Gbk: return "gbk";
+    case EncodingChoice::Utf8: return "utf-8";
+    case EncodingChoice::Utf16: return "utf-16";
+    case EncodingChoice::Big5: return "big5";
+  }
+  return "auto";
+}
+
+std::optional<EncodingChoice> ParseEncodingChoice(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "auto") return EncodingChoice::Auto;
+  if (lower == "gbk" || lower == "gb18030") return EncodingChoice::Gbk;
+  if (lower == "utf-8" || lower == "utf8") return EncodingChoice::Utf8;
+  if (lower == "utf-16" || lower == "utf16") return EncodingChoice::Utf16;
+  if (lower == "big5") return EncodingChoice::Big5;
+  return std::nullopt;
+}
+
+}  // namespace vm
