@@ -19,46 +19,57 @@ namespace {
 constexpr size_t kSampleSize = 64 * 1024;
 constexpr char32_t kReplacement = 0xFFFD;
 
-// ---- Sampling -----------------------------------------------------------------------------
+}  // namespace
 
-// Up to three pieces of the text: its start, middle and end. A piece after the start begins
-// after a line feed, which no double-byte GBK or Big5 character holds, so that every piece
-// starts on a character.
-std::vector<std::string_view> Samples(std::string_view bytes) {
-  if (bytes.size() <= 3 * kSampleSize) return {bytes};
-  auto from = [&](size_t at) {
-    std::string_view piece = bytes.substr(at, kSampleSize);
-    size_t lf = piece.find('\n');
-    if (lf != std::string_view::npos && lf + 1 < piece.size()) piece.remove_prefix(lf + 1);
-    return piece;
-  };
-  return {bytes.substr(0, kSampleSize), from(bytes.size() / 2 - kSampleSize / 2), from(bytes.size() - kSampleSize)};
+// A piece after the start begins after a line feed, which no double-byte GBK or Big5
+// character holds, so that every piece starts on a character.
+std::string_view AlignedPiece(std::string_view piece) {
+  size_t lf = piece.find('\n');
+  if (lf != std::string_view::npos && lf + 1 < piece.size()) piece.remove_prefix(lf + 1);
+  return piece;
 }
+
+std::vector<std::string_view> Samples(std::string_view bytes) {
+  std::vector<std::string_view> pieces;
+  for (const SampleRange& r : SampleRanges(bytes.size())) {
+    std::string_view piece = bytes.substr(r.offset, r.length);
+    pieces.push_back(pieces.empty() ? piece : AlignedPiece(piece));
+  }
+  return pieces;
+}
+
+namespace {
 
 // ---- UTF-16 by its zero bytes ---------------------------------------------------------------
 
 // No byte of GBK, Big5 or UTF-8 text is zero, but UTF-16 text holds zero bytes: in ASCII
 // letters and line ends on one side of the byte pairs, in "　" (U+3000) and a few hanzi on
 // the other. So with zero bytes present, the byte order is the one in which nearly every
-// unit reads as text (ASCII, CJK, full-width forms, surrogates).
+// unit reads as text (ASCII, CJK, full-width forms, surrogates) and line ends are found.
+// A stray zero byte in a GBK file (where the text ends) does not make it UTF-16.
 bool PlausibleUnit(char32_t u) {
   if (u < 0x80) return u >= 0x20 || u == '\n' || u == '\r' || u == '\t';
-  return (u >= 0x2000 && u <= 0x206F) || (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xDFFF) ||
-         (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFFEF) || (u >= 0x00A0 && u <= 0x04FF);
+  return (u >= 0x00A0 && u <= 0x04FF) || (u >= 0x2000 && u <= 0x206F) || (u >= 0x2E80 && u <= 0x9FFF) ||
+         (u >= 0xD800 && u <= 0xDFFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFFEF);
 }
 
 std::optional<NovelEncoding> Utf16ByZeros(std::string_view sample) {
   if (sample.find('\0') == std::string_view::npos || sample.size() < 2) return std::nullopt;
   auto p = reinterpret_cast<const unsigned char*>(sample.data());
   const size_t units = sample.size() / 2;
-  size_t le = 0, be = 0;
+  size_t plausible[2] = {0, 0};  // little-endian, big-endian
+  size_t lineEnds[2] = {0, 0};
   for (size_t i = 0; i < units; ++i) {
-    le += PlausibleUnit((char32_t{p[2 * i + 1]} << 8) | p[2 * i]);
-    be += PlausibleUnit((char32_t{p[2 * i]} << 8) | p[2 * i + 1]);
+    const char32_t le = (char32_t{p[2 * i + 1]} << 8) | p[2 * i];
+    const char32_t be = (char32_t{p[2 * i]} << 8) | p[2 * i + 1];
+    plausible[0] += PlausibleUnit(le);
+    plausible[1] += PlausibleUnit(be);
+    lineEnds[0] += le == '\n' || le == '\r';
+    lineEnds[1] += be == '\n' || be == '\r';
   }
-  const size_t best = std::max(le, be);
-  if (best * 10 < units * 9) return std::nullopt;
-  return le >= be ? NovelEncoding::Utf16Le : NovelEncoding::Utf16Be;
+  const int order = plausible[0] >= plausible[1] ? 0 : 1;
+  if (plausible[order] * 10 < units * 9 || lineEnds[order] == 0) return std::nullopt;
+  return order == 0 ? NovelEncoding::Utf16Le : NovelEncoding::Utf16Be;
 }
 
 // ---- UTF-8 --------------------------------------------------------------------------------
@@ -193,6 +204,13 @@ class Gb18030Table {
     return table;
   }
 
+  // Writes the four bytes of a mapped BMP code point's entry at `out` (only the first
+  // `length` of them count) and returns that length; 0 for an unmapped one.
+  inline int PutBmp(char32_t cp, char* out) const {
+    std::memcpy(out, &bytes_[cp], 4);
+    return len_[cp];
+  }
+
   // Appends the GB18030 bytes of `cp` to `out`, returns their count (1, 2 or 4).
   inline int Put(char32_t cp, char* out) const {
     if (cp < 0x10000) {
@@ -261,6 +279,13 @@ class GbWriter {
     if (used_ + 4 > sizeof buf_) Flush();
     used_ += static_cast<size_t>(table_.Put(cp, buf_ + used_));
   }
+  // A BMP code point, the common case.
+  inline void Bmp(char32_t cp) {
+    if (used_ + 4 > sizeof buf_) Flush();
+    int len = table_.PutBmp(cp, buf_ + used_);
+    if (len == 0) return Code(kReplacement);
+    used_ += static_cast<size_t>(len);
+  }
   inline void Ascii(const char* p, size_t n) {
     if (used_ + n > sizeof buf_) Flush();
     if (n > sizeof buf_) {
@@ -297,9 +322,18 @@ ConvertedText FromUtf8(std::string_view bytes) {
         r.characters += static_cast<size_t>(p - run);
         if (p == end) break;
       }
+      ++r.characters;
+      // Hanzi and CJK punctuation: three bytes.
+      if ((*p & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        char32_t cp3 = (char32_t{*p & 0x0Fu} << 12) | (char32_t{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
+        if (cp3 >= 0x800 && (cp3 < 0xD800 || cp3 > 0xDFFF)) {
+          w.Bmp(cp3);
+          p += 3;
+          continue;
+        }
+      }
       char32_t cp;
       int len = DecodeUtf8(p, end, cp);
-      ++r.characters;
       if (len <= 0) {
         ++r.invalid;
         w.Code(kReplacement);
@@ -336,7 +370,7 @@ ConvertedText FromUtf16(std::string_view bytes, bool bigEndian) {
         ++r.invalid;
         w.Code(kReplacement);
       } else {
-        w.Code(u);
+        w.Bmp(u);
       }
     }
     if (bytes.size() % 2 != 0) {
@@ -387,14 +421,21 @@ ConvertedText ThroughIconv(std::string_view bytes, const char* from) {
 
 }  // namespace
 
-DetectedEncoding DetectEncoding(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return {NovelEncoding::Utf8, 3};
-  if (bytes.substr(0, 2) == "\xFF\xFE") return {NovelEncoding::Utf16Le, 2};
-  if (bytes.substr(0, 2) == "\xFE\xFF") return {NovelEncoding::Utf16Be, 2};
-  if (bytes.empty()) return {};
-  if (auto utf16 = Utf16ByZeros(bytes.substr(0, kSampleSize))) return {*utf16, 0};
+std::vector<SampleRange> SampleRanges(size_t size) {
+  if (size <= 3 * kSampleSize) return {{0, size}};
+  return {{0, kSampleSize}, {size / 2 - kSampleSize / 2, kSampleSize}, {size - kSampleSize, kSampleSize}};
+}
 
-  const std::vector<std::string_view> samples = Samples(bytes);
+DetectedEncoding DetectEncoding(std::string_view bytes) { return DetectEncodingOfSamples(Samples(bytes)); }
+
+DetectedEncoding DetectEncodingOfSamples(const std::vector<std::string_view>& samples) {
+  const std::string_view start = samples.empty() ? std::string_view() : samples[0];
+  if (start.substr(0, 3) == "\xEF\xBB\xBF") return {NovelEncoding::Utf8, 3};
+  if (start.substr(0, 2) == "\xFF\xFE") return {NovelEncoding::Utf16Le, 2};
+  if (start.substr(0, 2) == "\xFE\xFF") return {NovelEncoding::Utf16Be, 2};
+  if (start.empty()) return {};
+  if (auto utf16 = Utf16ByZeros(start.substr(0, kSampleSize))) return {*utf16, 0};
+
   Utf8Tally utf8;
   for (size_t i = 0; i < samples.size(); ++i) {
     Utf8Tally one = TallyUtf8(samples[i], i == 0, i + 1 == samples.size());
@@ -408,8 +449,13 @@ DetectedEncoding DetectEncoding(std::string_view bytes) {
 }
 
 DetectedEncoding ResolveEncoding(std::string_view bytes, EncodingChoice choice) {
+  return choice == EncodingChoice::Auto ? DetectEncoding(bytes) : ResolveEncodingOfSamples({bytes.substr(0, kSampleSize)}, choice);
+}
+
+DetectedEncoding ResolveEncodingOfSamples(const std::vector<std::string_view>& samples, EncodingChoice choice) {
+  const std::string_view bytes = samples.empty() ? std::string_view() : samples[0];
   switch (choice) {
-    case EncodingChoice::Auto: return DetectEncoding(bytes);
+    case EncodingChoice::Auto: return DetectEncodingOfSamples(samples);
     case EncodingChoice::Gbk: return {NovelEncoding::Gbk, 0};
     case EncodingChoice::Big5: return {NovelEncoding::Big5, 0};
     case EncodingChoice::Utf8: return {NovelEncoding::Utf8, bytes.substr(0, 3) == "\xEF\xBB\xBF" ? size_t{3} : 0};

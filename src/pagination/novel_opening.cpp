@@ -1,6 +1,16 @@
 #include "pagination/novel_opening.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "core/encoding.h"
+#include "core/file_system.h"
+#include "core/whole_file.h"
 
 #include "core/main_window_model.h"
 #include "core/settings_keys.h"
@@ -104,6 +114,76 @@ NovelReading ReadNovelText(std::optional<std::string> bytes, EncodingChoice choi
   }
   // The text ends at the first zero byte; cut in place, since novels run to tens of MB.
   if (size_t zero = novel.text.find('\0'); zero != std::string::npos) novel.text.resize(zero);
+  return r;
+}
+
+namespace {
+
+// The samples detection looks at, read from the file; nothing when it cannot be read.
+std::optional<std::vector<std::string>> ReadSamples(std::string_view path, size_t& size) {
+  int fd = ::open(GbToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  size = static_cast<size_t>(st.st_size);
+  std::vector<std::string> pieces;
+  for (const SampleRange& r : SampleRanges(size)) {
+    std::string piece(r.length, '\0');
+    size_t got = 0;
+    while (got < r.length) {
+      ssize_t n = ::pread(fd, piece.data() + got, r.length - got, static_cast<off_t>(r.offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    piece.resize(got);
+    pieces.push_back(std::move(piece));
+  }
+  ::close(fd);
+  return pieces;
+}
+
+constexpr size_t kJudgedBySamples = size_t{4} << 20;
+
+}  // namespace
+
+NovelReading ReadNovelFile(std::string_view path, EncodingChoice choice) {
+  size_t size = 0;
+  std::optional<std::vector<std::string>> pieces = ReadSamples(path, size);
+  if (!pieces || size < kJudgedBySamples) return ReadNovelText(ReadFileBytes(path), choice);
+  std::vector<std::string_view> samples;
+  for (const std::string& piece : *pieces) samples.push_back(samples.empty() ? piece : AlignedPiece(piece));
+  const DetectedEncoding detected = ResolveEncodingOfSamples(samples, choice);
+  NovelReading r;
+  if (detected.encoding == NovelEncoding::Gbk) {
+    // Read straight into the text: no conversion, no copy.
+    r = ReadNovelText(ReadFileBytes(path), EncodingChoice::Gbk);
+    return r;
+  }
+  std::optional<WholeFile> file = WholeFile::Read(path);
+  if (!file) {
+    r.problem = NovelFileProblem::Unreadable;
+    return r;
+  }
+  std::string_view bytes = file->Bytes();
+  const bool utf16 = detected.encoding == NovelEncoding::Utf16Le || detected.encoding == NovelEncoding::Utf16Be;
+  if (bytes.empty()) {
+    r.problem = NovelFileProblem::Empty;
+  } else if (!utf16 && LooksLikeBinary(bytes)) {
+    r.problem = NovelFileProblem::NotText;
+  } else {
+    ConvertedText converted = ConvertToGb18030(bytes.substr(detected.bomLength), detected.encoding);
+    file.reset();
+    r.novel.encoding = detected.encoding;
+    r.novel.text = std::move(converted.text);
+    r.novel.characters = converted.characters;
+    r.novel.invalid = converted.invalid;
+    if (utf16 && LooksLikeBinary(r.novel.text)) r.problem = NovelFileProblem::NotText;
+    if (size_t zero = r.novel.text.find('\0'); zero != std::string::npos) r.novel.text.resize(zero);
+  }
   return r;
 }
 

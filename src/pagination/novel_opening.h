@@ -61,6 +61,10 @@ struct NovelReading {
 // Checks `bytes` (as CheckNovelFile does, UTF-16 judged after its conversion) and reads them
 // in `choice`. GBK text is moved, never copied; other encodings are converted once.
 NovelReading ReadNovelText(std::optional<std::string> bytes, EncodingChoice choice);
+// The same from the file at `path` (GB18030): a large file's encoding is judged from samples
+// first, so that a GBK file is read straight into its text and any other is read once (fast)
+// and converted.
+NovelReading ReadNovelFile(std::string_view path, EncodingChoice choice);
 
 // The encoding chosen for a novel in its settings file; Auto when none or unknown.
 EncodingChoice ReadEncodingChoice(std::string_view novelSettingsFile);

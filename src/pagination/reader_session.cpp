@@ -117,7 +117,7 @@ void ReaderSession::OpenNovel(const std::string& path) {
   // A file that is no novel is refused before anything of the open novel changes.
   NovelSettingsLocation settings = NovelSettingsLocationFor(path, state_.paths.programDir);
   const EncodingChoice encodingChoice = ReadEncodingChoice(settings.path);
-  NovelReading reading = ReadNovelText(ReadFileBytes(path), encodingChoice);
+  NovelReading reading = ReadNovelFile(path, encodingChoice);
   if (reading.problem != NovelFileProblem::None) {
     ports_.prompt.Ask(NovelFileProblemMessage(reading.problem, path), kErrorTitle, PromptIcon::Error,
                       PromptButtons::Ok);
