@@ -65,6 +65,12 @@ class LoadingWindow {
 struct FirstOpenTarget {
   std::string novelName;
   std::string settingsPath;
+  // The pagination that fits the novel's headings, preselected in the dialog; an empty
+  // method leaves the program-wide settings, an empty expression the program-wide one.
+  std::string suggestedMethod = {};
+  std::string suggestedPageExpression = {};
+  std::string suggestedVolumeExpression = {};
+  std::string suggestionSummary = {};  // one line on what was found
 };
 
 // Shows a dialog modally and returns when it has been closed. The dialogs build their

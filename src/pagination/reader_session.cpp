@@ -6,6 +6,7 @@
 #include "core/settings_keys.h"
 #include "core/single_instance.h"
 #include "core/text.h"
+#include "pagination/heading_suggestion.h"
 #include "pagination/recent_files.h"
 
 #include <optional>
@@ -144,7 +145,9 @@ void ReaderSession::OpenNovel(const std::string& path) {
   // cancelled dialog leaves its caption, texts, tree and page as they were, and writes nothing.
   if (!FileExists(settings.path)) {
     state_.program.firstOpenConfirmed = 0;
-    ports_.dialogs.ShowFirstOpenDialog({novelName, settings.path});
+    const HeadingSuggestion suggestion = SuggestHeadings(reading.novel.text);
+    ports_.dialogs.ShowFirstOpenDialog({novelName, settings.path, suggestion.method, suggestion.pageExpression,
+                                        suggestion.volumeExpression, SuggestionSummary(suggestion)});
     if (superseded() || state_.program.firstOpenConfirmed == 0) return;
   }
 

@@ -260,6 +260,15 @@ TEST_F(ReaderSessionTest, NovelsInOtherEncodingsAreConvertedAndTheChoiceIsKept) 
   EXPECT_EQ(view_.last.encodingChoice, EncodingChoice::Auto);
 }
 
+// A novel met for the first time is analysed, in its own encoding, before the dialog shows.
+TEST_F(ReaderSessionTest, TheFirstOpenDialogGetsTheHeadingSuggestion) {
+  Session().OpenNovel(Novel("s.txt", GbToUtf8("卷一 上\r\n第一回 甲\r\n文\r\n第二回 乙\r\n文\r\n卷二 下\r\n第三回 丙\r\n文\r\n")));
+  ASSERT_EQ(dialogs_.firstOpenShown, 1);
+  EXPECT_EQ(dialogs_.target.suggestedMethod, "支持分卷");
+  EXPECT_NE(dialogs_.target.suggestedPageExpression.find("回"), std::string::npos);
+  EXPECT_EQ(dialogs_.target.suggestionSummary, "找到 3 个章节标题，2 个分卷");
+}
+
 TEST_F(ReaderSessionTest, TheTextEndsAtTheFirstZeroByte) {
   std::string bytes(100, 'a');
   bytes += '\0';
