@@ -228,9 +228,10 @@ void PageNavigator::ShowPreviousPage() {
   // Without a novel there is no first or last page: only "no novel" is said.
   if (tree_.Count() == 0) return ShowSelectedPage();
   int item = window_.SelectedItem();
-  if (item <= 0) {
+  // The root before item 1 has no page of its own: item 1 is the first page.
+  if (item <= 1) {
     prompt_.Ask(kAtFirstPage, kInformationTitle, PromptIcon::Information, PromptButtons::Ok);
-    if (item == 0) window_.SelectItem(item);
+    if (item >= 0) window_.SelectItem(item);
   } else {
     window_.SelectItem(item - 1);
   }
