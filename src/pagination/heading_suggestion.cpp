@@ -237,7 +237,7 @@ std::string GroupedNumber(int n) {
 HeadingSuggestion SuggestHeadings(std::string_view text) {
   std::vector<Heading> headings;
   // The first lines with any text on them, for the table of contents.
-  std::vector<bool> earlyLineIsHeading;
+  std::vector<int> earlyLineUnit;  // the heading form of each, -1 for text
   constexpr size_t kEarlyLines = 2000;
   size_t lineIndex = 0;
   for (size_t start = 0; start < text.size();) {
@@ -253,7 +253,7 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
         h.lineIndex = lineIndex;
         headings.push_back(h);
       }
-      if (earlyLineIsHeading.size() < kEarlyLines) earlyLineIsHeading.push_back(isHeading);
+      if (earlyLineUnit.size() < kEarlyLines) earlyLineUnit.push_back(isHeading ? h.unit : -1);
       ++lineIndex;
     }
     start = end + 1;
@@ -303,21 +303,21 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
     out.method = keys::kMethodChapters;
   }
 
-  // A table of contents: a run of at least three heading lines with nothing between them,
-  // beginning among the first lines of the text.
+  // A table of contents: a run of heading lines with nothing between them, beginning among
+  // the first lines of the text. The run's last page heading is the first chapter itself,
+  // with the text after it; the others are the contents' items.
   constexpr size_t kContentsStartsBy = 50;
-  size_t run = 0, bestRun = 0;
-  for (size_t i = 0; i < earlyLineIsHeading.size(); ++i) {
-    if (earlyLineIsHeading[i]) {
-      if (run == 0 && i >= kContentsStartsBy) break;
-      bestRun = std::max(bestRun, ++run);
-    } else {
-      if (bestRun >= 3) break;
-      run = 0;
+  size_t runPages = 0;
+  for (size_t i = 0; i < earlyLineUnit.size(); ++i) {
+    if (earlyLineUnit[i] < 0) {
+      if (runPages >= 4) break;
+      runPages = 0;
+      continue;
     }
+    if (runPages == 0 && i >= kContentsStartsBy) break;
+    if (earlyLineUnit[i] == page) ++runPages;
   }
-  // The run's last heading is the first chapter itself, with the text after it.
-  if (bestRun >= 4) out.contentsLines = static_cast<int>(bestRun - 1);
+  if (runPages >= 4) out.contentsLines = static_cast<int>(runPages - 1);
   return out;
 }
 
@@ -325,7 +325,7 @@ std::string SuggestionSummary(const HeadingSuggestion& s) {
   if (s.method == keys::kMethodBySize) return "没有找到章节标题，建议按字数分页";
   std::string line = "找到 " + GroupedNumber(s.chapters) + " 个章节标题";
   if (s.volumes > 0) line += "，" + GroupedNumber(s.volumes) + " 个分卷";
-  if (s.contentsLines > 0) line += "，开头有 " + GroupedNumber(s.contentsLines) + " 行目录";
+  if (s.contentsLines > 0) line += "，开头有 " + GroupedNumber(s.contentsLines) + " 章的目录";
   return line;
 }
 

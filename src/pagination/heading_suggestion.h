@@ -22,13 +22,13 @@ struct HeadingSuggestion {
   std::string volumeExpression;  // empty unless "支持分卷"
   int chapters = 0;              // heading lines of the page form
   int volumes = 0;               // heading lines of the volume form ("支持分卷")
-  int contentsLines = 0;         // lines of a table of contents at the start, 0 when none
+  int contentsLines = 0;         // chapters listed in a table of contents at the start, 0: none
 };
 
 HeadingSuggestion SuggestHeadings(std::string_view text);
 
 // The one line the FirstOpenDialog shows: "找到 1 203 个章节标题，12 个分卷",
-// "找到 40 个章节标题，开头有 40 行目录", "没有找到章节标题，建议按字数分页".
+// "找到 80 个章节标题，开头有 40 章的目录", "没有找到章节标题，建议按字数分页".
 std::string SuggestionSummary(const HeadingSuggestion& suggestion);
 
 }  // namespace vm

@@ -36,10 +36,10 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
       loading_(this),
       dialogs_(this, state, prompt) {
   SetName("MainWindow");
-  PlaceMainWindow(*this, state_.paths.configFile);
   SetMenuBar(menu_.Bar());
   menu_.Attached();
   BuildLayout();
+  PlaceMainWindow(*this, state_.paths.configFile);
   builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_);
   reading_ = std::make_unique<PageReading>(state_, treeModel_, store_,
                                            ReadingWidgets{*this, *tree_, *view_, *strip_, *status_, *address_},

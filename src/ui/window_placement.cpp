@@ -2,6 +2,7 @@
 
 #include <wx/display.h>
 
+#include "core/settings_keys.h"
 #include "core/window_placement.h"
 
 namespace vm::ui {
@@ -16,16 +17,25 @@ WindowRect ScreenOf(const wxWindow* window) {
 
 }  // namespace
 
+// The size kept is the client size: the frame's outer size includes the window manager's
+// decorations once shown but not before, and would grow by them at every start.
 void PlaceMainWindow(wxFrame& frame, std::string_view configFile) {
-  WindowRect r = ReadWindowPlace(configFile, ScreenOf(nullptr));
+  const WindowRect screen = ScreenOf(nullptr);
+  if (auto stored = ParseWindowPlace(ReadKey(configFile, keys::kWindowPlacement), screen)) {
+    frame.Move(stored->x, stored->y);
+    frame.SetClientSize(stored->width, stored->height);
+    return;
+  }
+  WindowRect r = FirstWindowPlace(screen);
   frame.SetSize(r.x, r.y, r.width, r.height);
 }
 
 void RememberMainWindowPlace(const wxFrame& frame, std::string_view configFile) {
   // A maximized or minimized window keeps the place it will return to.
   if (frame.IsMaximized() || frame.IsIconized() || frame.IsFullScreen()) return;
-  wxRect r = frame.GetRect();
-  WriteWindowPlace(configFile, {r.x, r.y, r.width, r.height});
+  wxPoint at = frame.GetPosition();
+  wxSize size = frame.GetClientSize();
+  WriteWindowPlace(configFile, {at.x, at.y, size.GetWidth(), size.GetHeight()});
 }
 
 }  // namespace vm::ui

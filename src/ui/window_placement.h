@@ -8,6 +8,7 @@
 
 namespace vm::ui {
 
+// Call once the frame has its menu bar, toolbar and status bar.
 void PlaceMainWindow(wxFrame& frame, std::string_view configFile);
 void RememberMainWindowPlace(const wxFrame& frame, std::string_view configFile);
 

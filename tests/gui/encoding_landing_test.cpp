@@ -76,15 +76,16 @@ TEST_F(LandingTest, TheWindowOpensAtTwoThirdsOfTheScreenAndKeepsItsPlace) {
   wxRect screen = wxDisplay(0u).GetClientArea();
   EXPECT_NEAR(window.GetSize().GetWidth(), screen.width * 2 / 3, 40);
   EXPECT_NEAR(window.GetSize().GetHeight(), screen.height * 2 / 3, 60);
-  window.SetSize(100, 80, 700, 500);
-  test::PumpUntil([&] { return window.GetSize() == wxSize(700, 500); });
+  window.Move(100, 80);
+  window.SetClientSize(700, 500);
+  test::PumpUntil([&] { return window.GetClientSize() == wxSize(700, 500); });
   window.Close();
   ASSERT_TRUE(test::PumpUntil([&] { return !window_; }));
   EXPECT_NE(ReadSetting(state_.paths.configFile, "程序", "窗口位置").find(",700,500"), std::string::npos);
 
   MainWindow& again = Open();
   ASSERT_TRUE(started_);
-  EXPECT_EQ(again.GetSize(), wxSize(700, 500));
+  EXPECT_EQ(again.GetClientSize(), wxSize(700, 500));
 }
 
 }  // namespace

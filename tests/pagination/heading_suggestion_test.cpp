@@ -65,7 +65,7 @@ std::vector<Case> Cases() {
        "找到 4 个章节标题"},
       {"VolumesWithoutDiNestChapters", volumes, "支持分卷", 12, 3, "找到 12 个章节标题，3 个分卷"},
       {"TableOfContentsAtTheStart", Novel(5, [&](int i) { return "第" + n(i) + "章 标题" + n(i); }, contents),
-       "直接分页", 10, 0, "找到 10 个章节标题，开头有 5 行目录"},
+       "直接分页", 10, 0, "找到 10 个章节标题，开头有 5 章的目录"},
       {"NoHeadings", Body(40), "按字数分", 0, 0, "没有找到章节标题，建议按字数分页"},
       {"ProseMentionsAreNoHeadings", Body(5) + "　　他翻到第三章 ，又合上了书。\r\n" + Body(5), "按字数分", 0, 0,
        "没有找到章节标题，建议按字数分页"},
