@@ -1,6 +1,7 @@
 #include "core/novel_encoding.h"
 
 #include <iconv.h>
+#include <sys/mman.h>
 #include <uchardet/uchardet.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace vm {
@@ -208,7 +210,12 @@ class Gb18030Table {
   // `length` of them count) and returns that length; 0 for an unmapped one.
   inline int PutBmp(char32_t cp, char* out) const {
     std::memcpy(out, &bytes_[cp], 4);
-    return len_[cp];
+    return SequenceLength(reinterpret_cast<const unsigned char*>(out));
+  }
+
+  // The length of the GB18030 sequence starting at `b` (whose four bytes are readable).
+  static inline int SequenceLength(const unsigned char* b) {
+    return b[0] < 0x80 ? 1 : (b[1] >= 0x30 && b[1] <= 0x39) ? 4 : 2;
   }
 
   // Appends the GB18030 bytes of `cp` to `out`, returns their count (1, 2 or 4).
@@ -264,11 +271,27 @@ class Gb18030Table {
       }
     }
     iconv_close(cd);
+    // Code points GB18030 cannot hold (none in practice) and surrogates read as U+FFFD.
+    for (char32_t cp = 0; cp < 0x10000; ++cp)
+      if (len_[cp] == 0 && cp != 0) bytes_[cp] = bytes_[kReplacement];
   }
 
   std::array<uint32_t, 0x10000> bytes_{};
   std::array<uint8_t, 0x10000> len_{};
 };
+
+}  // namespace
+
+void ReserveText(std::string& text, size_t bytes) {
+  text.reserve(bytes);
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  if (bytes < 2 * kHuge) return;
+  auto begin = (reinterpret_cast<uintptr_t>(text.data()) + kHuge - 1) & ~(kHuge - 1);
+  auto end = (reinterpret_cast<uintptr_t>(text.data()) + text.capacity()) & ~(kHuge - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+namespace {
 
 // Collects output in a small buffer and appends it in large pieces.
 class GbWriter {
@@ -307,49 +330,85 @@ class GbWriter {
   size_t used_ = 0;
 };
 
-ConvertedText FromUtf8(std::string_view bytes) {
+// `room`: bytes to reserve for the result (at least the input's size).
+ConvertedText FromUtf8(std::string_view bytes, size_t room = 0) {
   ConvertedText r;
-  r.text.reserve(bytes.size());
+  ReserveText(r.text, std::max(room, bytes.size()));
+  const Gb18030Table& table = Gb18030Table::Get();
   auto p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto end = p + bytes.size();
-  {
-    GbWriter w(r.text);
-    while (p < end) {
-      const unsigned char* run = p;
-      while (p < end && *p < 0x80) ++p;
-      if (p > run) {
-        w.Ascii(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
-        r.characters += static_cast<size_t>(p - run);
-        if (p == end) break;
+  char buf[65536];
+  size_t used = 0;
+  size_t characters = 0, invalid = 0;
+  // Room is checked once per batch of characters: each writes at most four bytes.
+  constexpr int kBatch = 64;
+  while (p < end) {
+    if (used > sizeof buf - 4 * kBatch) {
+      r.text.append(buf, used);
+      used = 0;
+    }
+    for (int k = 0; k < kBatch && p < end; ++k) {
+      ++characters;
+      const unsigned c = *p;
+      if (c < 0x80) {
+        buf[used++] = static_cast<char>(c);
+        ++p;
+        continue;
       }
-      ++r.characters;
       // Hanzi and CJK punctuation: three bytes.
-      if ((*p & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-        char32_t cp3 = (char32_t{*p & 0x0Fu} << 12) | (char32_t{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
-        if (cp3 >= 0x800 && (cp3 < 0xD800 || cp3 > 0xDFFF)) {
-          w.Bmp(cp3);
+      if ((c & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        const char32_t cp = (char32_t{c & 0x0Fu} << 12) | (char32_t{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
+        if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+          used += static_cast<size_t>(table.PutBmp(cp, buf + used));
           p += 3;
           continue;
         }
       }
       char32_t cp;
-      int len = DecodeUtf8(p, end, cp);
+      const int len = DecodeUtf8(p, end, cp);
       if (len <= 0) {
-        ++r.invalid;
-        w.Code(kReplacement);
+        ++invalid;
+        cp = kReplacement;
         ++p;
       } else {
-        w.Code(cp);
         p += len;
       }
+      used += static_cast<size_t>(table.Put(cp, buf + used));
     }
   }
+  r.text.append(buf, used);
+  r.characters = characters;
+  r.invalid = invalid;
+  return r;
+}
+
+// Large UTF-8 texts are converted in two halves at once, cut where a character begins: the
+// result is exactly that of one pass, since decoding never looks behind a character start.
+ConvertedText FromUtf8InHalves(std::string_view bytes) {
+  constexpr size_t kWorthASecondThread = size_t{8} << 20;
+  if (bytes.size() < kWorthASecondThread || std::thread::hardware_concurrency() < 2) return FromUtf8(bytes);
+  size_t mid = bytes.size() / 2;
+  for (int k = 0; k < 3 && (static_cast<unsigned char>(bytes[mid]) & 0xC0) == 0x80; ++k) ++mid;
+  ConvertedText second;
+  std::thread worker;
+  try {
+    worker = std::thread([&] { second = FromUtf8(bytes.substr(mid)); });
+  } catch (const std::system_error&) {
+    return FromUtf8(bytes);
+  }
+  // The first half is converted into room for the whole (UTF-8 never gets longer as
+  // GB18030 but for rare characters; the string grows then), the second appended to it.
+  ConvertedText r = FromUtf8(bytes.substr(0, mid), bytes.size());
+  worker.join();
+  r.text.append(second.text);
+  r.characters += second.characters;
+  r.invalid += second.invalid;
   return r;
 }
 
 ConvertedText FromUtf16(std::string_view bytes, bool bigEndian) {
   ConvertedText r;
-  r.text.reserve(bytes.size());
+  ReserveText(r.text, bytes.size());
   auto p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t units = bytes.size() / 2;
   auto unit = [&](size_t i) -> char32_t {
@@ -389,7 +448,7 @@ ConvertedText ThroughIconv(std::string_view bytes, const char* from) {
     r.text.assign(bytes);
     return r;
   }
-  r.text.reserve(bytes.size() + 16);
+  ReserveText(r.text, bytes.size() + 16);
   char replacement[4];
   const int replacementLength = Gb18030Table::Get().Put(kReplacement, replacement);
   char* src = const_cast<char*>(bytes.data());
@@ -469,7 +528,7 @@ DetectedEncoding ResolveEncodingOfSamples(const std::vector<std::string_view>& s
 
 ConvertedText ConvertToGb18030(std::string_view bytes, NovelEncoding encoding) {
   switch (encoding) {
-    case NovelEncoding::Utf8: return FromUtf8(bytes);
+    case NovelEncoding::Utf8: return FromUtf8InHalves(bytes);
     case NovelEncoding::Utf16Le: return FromUtf16(bytes, false);
     case NovelEncoding::Utf16Be: return FromUtf16(bytes, true);
     case NovelEncoding::Big5: return ThroughIconv(bytes, "BIG5-HKSCS");

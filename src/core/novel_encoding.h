@@ -62,6 +62,11 @@ struct ConvertedText {
 // text is the same bytes; use CountInvalidGbk instead to avoid the copy.
 ConvertedText ConvertToGb18030(std::string_view bytes, NovelEncoding encoding);
 
+// Reserves room for `bytes` of novel text in `text`. Tens of megabytes of fresh small pages
+// cost more to touch than converting or scanning them; where the system offers huge pages,
+// the room asks for them.
+void ReserveText(std::string& text, size_t bytes);
+
 // The characters and the invalid sequences of GB18030 text, without converting anything.
 struct GbCount {
   size_t characters = 0;

@@ -148,6 +148,30 @@ std::optional<std::vector<std::string>> ReadSamples(std::string_view path, size_
 
 constexpr size_t kJudgedBySamples = size_t{4} << 20;
 
+// The whole file into a string made for tens of megabytes; nothing when it cannot be read
+// whole (or changed its size meanwhile).
+std::optional<std::string> ReadWholeText(std::string_view path, size_t size) {
+  int fd = ::open(GbToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  ReserveText(text, size);
+  text.resize(size);
+  size_t got = 0;
+  while (got < size) {
+    ssize_t n = ::read(fd, text.data() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  char extra;
+  ssize_t more;
+  do more = ::read(fd, &extra, 1);
+  while (more < 0 && errno == EINTR);
+  ::close(fd);
+  if (got != size || more != 0) return ReadFileBytes(path);
+  return text;
+}
+
 }  // namespace
 
 NovelReading ReadNovelFile(std::string_view path, EncodingChoice choice) {
@@ -160,7 +184,7 @@ NovelReading ReadNovelFile(std::string_view path, EncodingChoice choice) {
   NovelReading r;
   if (detected.encoding == NovelEncoding::Gbk) {
     // Read straight into the text: no conversion, no copy.
-    r = ReadNovelText(ReadFileBytes(path), EncodingChoice::Gbk);
+    r = ReadNovelText(ReadWholeText(path, size), EncodingChoice::Gbk);
     return r;
   }
   std::optional<WholeFile> file = WholeFile::Read(path);

@@ -134,6 +134,30 @@ TEST(ConvertToGb18030, MatchesIconvOnEveryKindOfCharacter) {
   EXPECT_EQ(ConvertToGb18030(Iconv(utf8, "UTF-16BE", "UTF-8"), NovelEncoding::Utf16Be).text, expected);
 }
 
+// A large text is converted in two halves at once; the result is that of one pass, with
+// invalid bytes and characters of every length around the cut.
+TEST(ConvertToGb18030, LargeTextsConvertedInHalvesMatchOnePass) {
+  const std::string piece = GbToUtf8(kSimplified) + "\xC3\xA9\xF0\x9F\x98\x80";
+  std::string utf8 = Repeat(piece, 9 << 20);
+  // Stray bytes between characters, around the middle where the cut falls.
+  for (size_t at : {utf8.size() / 2 - 1, utf8.size() / 2, utf8.size() / 2 + 1, size_t{10}}) {
+    while ((static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
+    utf8.insert(at, "\xFF");
+  }
+  const std::string expected = Iconv(Repeat(piece, 9 << 20), "GB18030", "UTF-8");
+  ConvertedText r = ConvertToGb18030(utf8, NovelEncoding::Utf8);
+  EXPECT_EQ(r.invalid, 4u);
+  // Every 0xFF became U+FFFD: taking those out leaves exactly the text.
+  std::string withoutReplacements;
+  for (size_t from = 0;;) {
+    size_t at = r.text.find("\x84\x31\xA4\x37", from);
+    withoutReplacements.append(r.text, from, at == std::string::npos ? std::string::npos : at - from);
+    if (at == std::string::npos) break;
+    from = at + 4;
+  }
+  EXPECT_TRUE(withoutReplacements == expected);
+}
+
 TEST(ConvertToGb18030, CountsInvalidSequencesAndShowsTheReplacementCharacter) {
   const std::string fffd = "\x84\x31\xA4\x37";
   struct Case {
