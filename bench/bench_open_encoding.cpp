@@ -58,10 +58,12 @@ void BM_OpenUtf8(benchmark::State& state) { Open(state, "utf8.txt", true); }
 void BM_ReadGbk(benchmark::State& state) { Open(state, "gbk.txt", false); }
 void BM_ReadUtf8(benchmark::State& state) { Open(state, "utf8.txt", false); }
 
-BENCHMARK(BM_OpenGbk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_OpenUtf8)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ReadGbk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ReadUtf8)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Wall time, and the CPU time of the whole process: large UTF-8 novels are converted on two
+// threads.
+BENCHMARK(BM_OpenGbk)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_OpenUtf8)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ReadGbk)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ReadUtf8)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <uchardet/uchardet.h>
 
 #include <algorithm>
@@ -330,10 +331,8 @@ class GbWriter {
   size_t used_ = 0;
 };
 
-// `room`: bytes to reserve for the result (at least the input's size).
-ConvertedText FromUtf8(std::string_view bytes, size_t room = 0) {
-  ConvertedText r;
-  ReserveText(r.text, std::max(room, bytes.size()));
+// Appends the conversion of `bytes` to `r`.
+void AppendFromUtf8(std::string_view bytes, ConvertedText& r) {
   const Gb18030Table& table = Gb18030Table::Get();
   auto p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto end = p + bytes.size();
@@ -377,9 +376,53 @@ ConvertedText FromUtf8(std::string_view bytes, size_t room = 0) {
     }
   }
   r.text.append(buf, used);
-  r.characters = characters;
-  r.invalid = invalid;
+  r.characters += characters;
+  r.invalid += invalid;
+}
+
+// `room`: bytes to reserve for the result (at least the input's size).
+ConvertedText FromUtf8(std::string_view bytes, size_t room = 0) {
+  ConvertedText r;
+  ReserveText(r.text, std::max(room, bytes.size()));
+  AppendFromUtf8(bytes, r);
   return r;
+}
+
+// Where a piece of UTF-8 that goes on must be cut so that no character is split: before a
+// last character whose bytes are not all there yet.
+size_t WholeCharactersEnd(std::string_view piece) {
+  size_t k = piece.size();
+  for (int back = 0; back < 3 && k > 0 && (static_cast<unsigned char>(piece[k - 1]) & 0xC0) == 0x80; ++back) --k;
+  if (k == 0) return piece.size();
+  const unsigned lead = static_cast<unsigned char>(piece[k - 1]);
+  const size_t need = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  return need > piece.size() - (k - 1) ? k - 1 : piece.size();
+}
+
+// Converts the UTF-8 bytes of `fd` from `from` (a character start) to `to`, read a piece at
+// a time so that the raw text is never held whole. False when the file cannot be read.
+bool FromUtf8File(int fd, size_t from, size_t to, size_t room, ConvertedText& r) {
+  ReserveText(r.text, room);
+  constexpr size_t kPiece = size_t{1} << 20;
+  std::string piece(kPiece + 4, '\0');
+  size_t carry = 0;
+  for (size_t at = from; at < to;) {
+    const size_t want = std::min(kPiece, to - at);
+    size_t got = 0;
+    while (got < want) {
+      ssize_t n = ::pread(fd, piece.data() + carry + got, want - got, static_cast<off_t>(at + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      got += static_cast<size_t>(n);
+    }
+    at += want;
+    const std::string_view ready(piece.data(), carry + want);
+    const size_t cut = at == to ? ready.size() : WholeCharactersEnd(ready);
+    AppendFromUtf8(ready.substr(0, cut), r);
+    carry = ready.size() - cut;
+    std::memmove(piece.data(), piece.data() + cut, carry);
+  }
+  return true;
 }
 
 // Large UTF-8 texts are converted in two halves at once, cut where a character begins: the
@@ -479,6 +522,36 @@ ConvertedText ThroughIconv(std::string_view bytes, const char* from) {
 }
 
 }  // namespace
+
+std::optional<ConvertedText> ConvertUtf8File(int fd, size_t from, size_t size) {
+  constexpr size_t kWorthASecondThread = size_t{8} << 20;
+  ConvertedText first;
+  if (size - from < kWorthASecondThread || std::thread::hardware_concurrency() < 2) {
+    if (!FromUtf8File(fd, from, size, size, first)) return std::nullopt;
+    return first;
+  }
+  // Two halves at once, cut where a character begins.
+  size_t mid = from + (size - from) / 2;
+  unsigned char probe[4] = {};
+  ssize_t n = ::pread(fd, probe, sizeof probe, static_cast<off_t>(mid));
+  for (ssize_t k = 0; k < n && k < 3 && (probe[k] & 0xC0) == 0x80; ++k) ++mid;
+  ConvertedText second;
+  bool secondRead = false;
+  std::thread worker;
+  try {
+    worker = std::thread([&] { secondRead = FromUtf8File(fd, mid, size, size - mid, second); });
+  } catch (const std::system_error&) {
+    if (!FromUtf8File(fd, from, size, size, first)) return std::nullopt;
+    return first;
+  }
+  const bool firstRead = FromUtf8File(fd, from, mid, size, first);
+  worker.join();
+  if (!firstRead || !secondRead) return std::nullopt;
+  first.text.append(second.text);
+  first.characters += second.characters;
+  first.invalid += second.invalid;
+  return first;
+}
 
 std::vector<SampleRange> SampleRanges(size_t size) {
   if (size <= 3 * kSampleSize) return {{0, size}};

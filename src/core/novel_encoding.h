@@ -67,6 +67,11 @@ ConvertedText ConvertToGb18030(std::string_view bytes, NovelEncoding encoding);
 // the room asks for them.
 void ReserveText(std::string& text, size_t bytes);
 
+// Converts the UTF-8 text of the open file `fd` from byte `from` (after a byte-order mark) to
+// `size`, reading it a piece at a time (on two threads when it is large); the same result
+// as ConvertToGb18030 on the bytes. Nothing when the file cannot be read.
+std::optional<ConvertedText> ConvertUtf8File(int fd, size_t from, size_t size);
+
 // The characters and the invalid sequences of GB18030 text, without converting anything.
 struct GbCount {
   size_t characters = 0;

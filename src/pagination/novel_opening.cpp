@@ -187,6 +187,26 @@ NovelReading ReadNovelFile(std::string_view path, EncodingChoice choice) {
     r = ReadNovelText(ReadWholeText(path, size), EncodingChoice::Gbk);
     return r;
   }
+  if (detected.encoding == NovelEncoding::Utf8) {
+    if (LooksLikeBinary(samples[0])) {
+      r.problem = NovelFileProblem::NotText;
+      return r;
+    }
+    int fd = ::open(GbToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    std::optional<ConvertedText> converted =
+        fd < 0 ? std::nullopt : ConvertUtf8File(fd, detected.bomLength, size);
+    if (fd >= 0) ::close(fd);
+    if (!converted) {
+      r.problem = NovelFileProblem::Unreadable;
+      return r;
+    }
+    r.novel.encoding = NovelEncoding::Utf8;
+    r.novel.text = std::move(converted->text);
+    r.novel.characters = converted->characters;
+    r.novel.invalid = converted->invalid;
+    if (size_t zero = r.novel.text.find('\0'); zero != std::string::npos) r.novel.text.resize(zero);
+    return r;
+  }
   std::optional<WholeFile> file = WholeFile::Read(path);
   if (!file) {
     r.problem = NovelFileProblem::Unreadable;

@@ -224,6 +224,8 @@ TEST(ReadNovelText, GbkIsKeptAsItIsAndManyInvalidCharactersAreReported) {
 TEST(ReadNovelFile, LargeFilesInEveryEncodingGiveTheGb18030Text) {
   test::TempDir dir;
   const std::string simplified = Repeat(kSimplified, 5 << 20);
+  // Past 8 MB of UTF-8 it is converted on two threads, a megabyte piece at a time.
+  const std::string longer = Repeat(kSimplified, 7 << 20);
   const std::string traditional = Repeat(kTraditional, 5 << 20);
   struct Case {
     const char* name;
@@ -233,6 +235,7 @@ TEST(ReadNovelFile, LargeFilesInEveryEncodingGiveTheGb18030Text) {
   } cases[] = {
       {"gbk", simplified, simplified, NovelEncoding::Gbk},
       {"utf8", "\xEF\xBB\xBF" + GbToUtf8(simplified), simplified, NovelEncoding::Utf8},
+      {"utf8TwoThreads", GbToUtf8(longer), longer, NovelEncoding::Utf8},
       {"utf16be", Iconv(simplified, "UTF-16BE", "GB18030"), simplified, NovelEncoding::Utf16Be},
       {"big5", Iconv(GbToUtf8(traditional), "BIG5", "UTF-8"), traditional, NovelEncoding::Big5},
   };
