@@ -56,7 +56,11 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   hooks.applyDisplaySettings = [this] { display_->LoadAndApply(); };
   hooks.novelOpened = [this] {
     tree_->Sync();
-    reading_->Navigator().LandOnText();
+    // An opening at start-up comes before the window is shown: the page waits for that.
+    if (IsShown())
+      reading_->Navigator().LandOnText();
+    else
+      CallAfter([this] { reading_->Navigator().LandOnText(); });
   };
   session_ = std::make_unique<ReaderSession>(state_, treeModel_, *builder_, ports, std::move(hooks));
   BindCommands();

@@ -222,6 +222,8 @@ TEST_F(ReadingTest, TheStoredPositionIsWhereTheMenuAndTheNextStartReturn) {
   std::string novel = KnownNovel();
   {
     MainWindow& window = Open({novel});
+    // Opened for the first time, it lands on the first chapter.
+    ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
     window.Tree().SelectItem(window.Tree().IdOf(3));
     ASSERT_TRUE(WaitForPage(window, "第三章 夜行", "星河欲转"));
     EXPECT_EQ(StoredPosition(novel), "3");
