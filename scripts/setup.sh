@@ -9,7 +9,7 @@ BUILD_DIR="${VELMORA_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
-  libboost-regex-dev libsqlite3-dev libopencc-dev libopencc-data
+  libboost-regex-dev libsqlite3-dev libopencc-dev libopencc-data libuchardet-dev
   libespeak-ng-dev espeak-ng-data libx11-dev libbz2-dev
   unicode-data fonts-wqy-zenhei
   googletest libgtest-dev libbenchmark-dev

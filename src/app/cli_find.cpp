@@ -23,7 +23,7 @@ namespace {
 // UTF-8, for the terminal (plain literals are GB18030 in this program).
 const char* const kUsage = reinterpret_cast<const char*>(
     u8"find FILE TEXT [--from INDEX] [--up] [--case] [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] "
-    u8"[--volume-expr EXPR] [--page-size N]");
+    u8"[--volume-expr EXPR] [--page-size N] [--encoding auto|gbk|utf-8|utf-16|big5]");
 const char* const kFindEnded = reinterpret_cast<const char*>(u8"查找结束！");
 constexpr int kNothingFound = 3;
 
@@ -34,6 +34,7 @@ int RunFind(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
   bool optionsEnded = false;
   bool upward = false;
+  EncodingChoice encoding = EncodingChoice::Auto;
   bool caseSensitive = false;
   int from = 0;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -49,7 +50,8 @@ int RunFind(const std::vector<std::string>& args) {
     } else if (a == "--from") {
       if (i + 1 >= args.size()) return FindUsage("--from needs a value");
       if (!ParseInteger(args[++i], from)) return FindUsage("INDEX must be a whole number, not '" + args[i] + "'");
-    } else if (std::string error; TakePaginationOption(args, i, settings, error) != OptionResult::NotMine) {
+    } else if (std::string error; TakePaginationOption(args, i, settings, error) != OptionResult::NotMine ||
+                                  TakeEncodingOption(args, i, encoding, error) != OptionResult::NotMine) {
       if (!error.empty()) return FindUsage(error);
     } else if (a.size() > 1 && a[0] == '-') {
       return FindUsage("unknown option '" + a + "'");
@@ -61,15 +63,9 @@ int RunFind(const std::vector<std::string>& args) {
   const std::string sought = Utf8ToGb(positional[1]);
   if (sought.empty()) return FindUsage("TEXT must not be empty");
 
-  if (NovelTooLarge("find", positional[0])) return 1;
-  std::optional<WholeFile> novelFile = WholeFile::Read(Utf8ToGb(positional[0]));
-  if (!novelFile) {
-    std::fprintf(stderr, "velmoratxt-cli find: cannot read '%s'\n", positional[0].c_str());
-    return 1;
-  }
-  // The novel ends at its first zero byte.
-  std::string_view novelText = novelFile->Bytes();
-  novelText = novelText.substr(0, std::min(novelText.size(), novelText.find('\0')));
+  CliNovelText novel;
+  if (!novel.Load("find", positional[0], encoding)) return 1;
+  std::string_view novelText = novel.Text();
 
   ScratchDirectory scratch("velmoratxt-find");
   if (scratch.Path().empty()) {

@@ -19,11 +19,13 @@ int RunOnNovelItem(const char* command, const char* usage, const std::vector<std
                    const std::function<int(NovelItem&)>& body) {
   auto badUsage = [&](const std::string& why) { return BadUsage(command, usage, why); };
   NovelSettings settings;
+  EncodingChoice encoding = EncodingChoice::Auto;
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
     OptionResult taken = TakePaginationOption(args, i, settings, error);
+    if (taken == OptionResult::NotMine) taken = TakeEncodingOption(args, i, encoding, error);
     if (taken == OptionResult::Error) return badUsage(error);
     auto own = ownOptions.find(a);
     if (taken == OptionResult::Taken) {
@@ -41,14 +43,12 @@ int RunOnNovelItem(const char* command, const char* usage, const std::vector<std
   int index = 0;
   if (!ParseInteger(positional[1], index)) return badUsage("INDEX must be a whole number, not '" + positional[1] + "'");
 
-  if (NovelTooLarge(command, positional[0])) return 1;
-  std::optional<std::string> bytes = ReadFileBytes(Utf8ToGb(positional[0]));
-  if (!bytes) {
-    std::fprintf(stderr, "velmoratxt-cli %s: cannot read '%s'\n", command, positional[0].c_str());
-    return 1;
+  std::string novelText;
+  {
+    CliNovelText novel;
+    if (!novel.Load(command, positional[0], encoding)) return 1;
+    novelText.assign(novel.Text());
   }
-  const std::string novelText = BytesToText(*bytes);
-  bytes.reset();
 
   ScratchDirectory scratch("velmoratxt-page");
   ChapterTree tree;

@@ -93,4 +93,42 @@ OptionResult TakePaginationOption(const std::vector<std::string>& args, size_t& 
   return OptionResult::Taken;
 }
 
+OptionResult TakeEncodingOption(const std::vector<std::string>& args, size_t& i, EncodingChoice& choice,
+                                std::string& error) {
+  if (args[i] != "--encoding") return OptionResult::NotMine;
+  if (i + 1 >= args.size()) {
+    error = "--encoding needs a value";
+    return OptionResult::Error;
+  }
+  const std::string& value = args[++i];
+  std::optional<EncodingChoice> parsed = ParseEncodingChoice(value);
+  if (!parsed) {
+    error = "unknown encoding '" + value + "' (auto, gbk, utf-8, utf-16 or big5)";
+    return OptionResult::Error;
+  }
+  choice = *parsed;
+  return OptionResult::Taken;
+}
+
+bool CliNovelText::Load(const char* command, const std::string& fileUtf8, EncodingChoice choice) {
+  if (NovelTooLarge(command, fileUtf8)) return false;
+  file_ = WholeFile::Read(Utf8ToGb(fileUtf8));
+  if (!file_) {
+    std::fprintf(stderr, "velmoratxt-cli %s: cannot read '%s'\n", command, fileUtf8.c_str());
+    return false;
+  }
+  std::string_view bytes = file_->Bytes();
+  const DetectedEncoding encoding = ResolveEncoding(bytes, choice);
+  if (encoding.encoding == NovelEncoding::Gbk) {
+    text_ = bytes;
+  } else {
+    converted_ = ConvertToGb18030(bytes.substr(encoding.bomLength), encoding.encoding).text;
+    file_.reset();
+    text_ = converted_;
+  }
+  // The novel ends at its first zero byte.
+  text_ = text_.substr(0, std::min(text_.size(), text_.find('\0')));
+  return true;
+}
+
 }  // namespace vm::cli

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/novel_encoding.h"
 #include "core/ports.h"
+#include "core/whole_file.h"
 #include "pagination/tree_builder.h"
 
 namespace vm::cli {
@@ -50,5 +52,26 @@ enum class OptionResult { NotMine, Taken, Error };
 // together with its value, advancing i past the value. Values arrive in UTF-8.
 OptionResult TakePaginationOption(const std::vector<std::string>& args, size_t& i, NovelSettings& settings,
                                   std::string& error);
+
+// Takes --encoding auto|gbk|utf-8|utf-16|big5 at args[i] together with its value.
+OptionResult TakeEncodingOption(const std::vector<std::string>& args, size_t& i, EncodingChoice& choice,
+                                std::string& error);
+
+// A novel's text as the reader opens it: read in `choice` (detected for Auto), converted to
+// GB18030 unless it is GBK, up to its first zero byte. GBK files are not copied.
+class CliNovelText {
+ public:
+  CliNovelText() = default;
+  CliNovelText(const CliNovelText&) = delete;
+  CliNovelText& operator=(const CliNovelText&) = delete;
+  // False, with the message on stderr, when `fileUtf8` cannot be read.
+  bool Load(const char* command, const std::string& fileUtf8, EncodingChoice choice);
+  std::string_view Text() const { return text_; }
+
+ private:
+  std::optional<WholeFile> file_;
+  std::string converted_;
+  std::string_view text_;
+};
 
 }  // namespace vm::cli

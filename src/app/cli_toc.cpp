@@ -24,7 +24,7 @@ namespace {
 // UTF-8, for the terminal (plain literals are GB18030 in this program).
 const char* const kUsage = reinterpret_cast<const char*>(
     u8"toc FILE [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N] "
-    u8"[--positions]");
+    u8"[--positions] [--encoding auto|gbk|utf-8|utf-16|big5]");
 
 // The item texts in UTF-8, converted in one call: texts hold no zero byte, and a zero byte
 // never belongs to a GB18030 character, so zero bytes between them keep each conversion
@@ -55,6 +55,7 @@ int RunToc(const std::vector<std::string>& args) {
   bool haveFile = false;
   bool optionsEnded = false;
   bool positions = false;
+  EncodingChoice encoding = EncodingChoice::Auto;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (!optionsEnded && a == "--") {
@@ -65,7 +66,8 @@ int RunToc(const std::vector<std::string>& args) {
       haveFile = true;
     } else if (a == "--positions") {
       positions = true;
-    } else if (std::string error; TakePaginationOption(args, i, settings, error) != OptionResult::NotMine) {
+    } else if (std::string error; TakePaginationOption(args, i, settings, error) != OptionResult::NotMine ||
+                                  TakeEncodingOption(args, i, encoding, error) != OptionResult::NotMine) {
       if (!error.empty()) return TocUsage(error);
     } else if (a.size() > 1 && a[0] == '-') {
       return TocUsage("unknown option '" + a + "'");
@@ -78,15 +80,9 @@ int RunToc(const std::vector<std::string>& args) {
   }
   if (!haveFile) return TocUsage("no FILE given");
 
-  if (NovelTooLarge("toc", file)) return 1;
-  std::optional<WholeFile> novelFile = WholeFile::Read(Utf8ToGb(file));
-  if (!novelFile) {
-    std::fprintf(stderr, "velmoratxt-cli toc: cannot read '%s'\n", file.c_str());
-    return 1;
-  }
-  // The novel ends at its first zero byte.
-  std::string_view novelText = novelFile->Bytes();
-  novelText = novelText.substr(0, std::min(novelText.size(), novelText.find('\0')));
+  CliNovelText novel;
+  if (!novel.Load("toc", file, encoding)) return 1;
+  std::string_view novelText = novel.Text();
 
   ScratchDirectory scratch("velmoratxt-toc");
   if (scratch.Path().empty()) {

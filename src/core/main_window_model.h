@@ -9,6 +9,8 @@
 #include <array>
 #include <string>
 
+#include "core/novel_encoding.h"
+
 namespace vm {
 
 inline constexpr const char* kProductCaption = "VelmoraTXT小说阅读器";
@@ -53,6 +55,8 @@ struct MainWindowModel {
   CheckMarks marks;
   // Debug mode: the menu "调试菜单" and the address box "编辑框1" are shown.
   bool debugMode = false;
+  // The checked item of the menu "编码": the choice the open novel is read with.
+  EncodingChoice encodingChoice = EncodingChoice::Auto;
 };
 
 // Pane numbers of the status bar.

@@ -27,6 +27,7 @@ struct ReaderState {
   ProgramState program;
   std::string novelText;          // the whole text of the open novel (GB18030 bytes)
   std::string novelSettingsPath;  // its NovelSettingsFile, empty while no novel is open
+  std::string encodingStatus;     // shown after the character count: the encoding in use
   SpeechVoices speech;            // SettingsVoice and PinyinVoice; unavailable until start-up sets them
 };
 

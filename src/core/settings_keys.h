@@ -36,6 +36,8 @@ inline constexpr SettingKey kVolumeExpression{"程序", "卷表达式", kDefault
 inline constexpr SettingKey kPageExpression{"程序", "页表达式", kDefaultPageExpression};
 inline constexpr SettingKey kPageSize{"程序", "分页字数", "10000"};
 inline constexpr SettingKey kVoiceName{"程序", "语音库名称", "Microsoft Simplified Chinese"};
+// The main window's place on the screen, "x,y,width,height" ("" until it was first closed).
+inline constexpr SettingKey kWindowPlacement{"程序", "窗口位置", ""};
 
 // ConfigFile, "显示区".
 inline constexpr SettingKey kFont{"显示区", "字体", "Fixedsys"};
@@ -61,6 +63,9 @@ inline constexpr SettingKey kNovelVolumeExpression{"设定", "卷表达式", ""}
 inline constexpr SettingKey kNovelPageExpression{"设定", "页表达式", ""};
 inline constexpr SettingKey kNovelPageSize{"设定", "分页字数", ""};
 inline constexpr SettingKey kReadingPosition{"设定", "阅读位置", ""};
+// The encoding the reader chose for this novel ("gbk", "utf-8", "utf-16", "big5"); absent
+// for automatic detection.
+inline constexpr SettingKey kNovelEncoding{"设定", "文本编码", ""};
 
 // NovelSettingsFile, "书签": "书签1" (newest) to "书签10".
 inline constexpr const char* kBookmarkSection = "书签";

@@ -24,6 +24,8 @@ class MainWindowView {
   virtual void ShowCheckMarks(const CheckMarks& marks) = 0;
   // Shows the menu "调试菜单" and the address box; called once, by the start-up.
   virtual void ShowDebugMode() = 0;
+  // The checked item of the menu "编码".
+  virtual void ShowEncodingChoice(EncodingChoice /*choice*/) {}
 };
 
 // Reads the caption of a top-level window of the display by its id (the X11 window id). A
@@ -67,6 +69,12 @@ class LoadingWindow {
 struct FirstOpenTarget {
   std::string novelName;
   std::string settingsPath;
+  // The pagination that fits the novel's headings, preselected in the dialog; an empty
+  // method leaves the program-wide settings, an empty expression the program-wide one.
+  std::string suggestedMethod = {};
+  std::string suggestedPageExpression = {};
+  std::string suggestedVolumeExpression = {};
+  std::string suggestionSummary = {};  // one line on what was found
 };
 
 // Shows a dialog modally and returns when it has been closed. The dialogs build their

@@ -14,6 +14,19 @@ FirstOpenState FillFirstOpenDialog(std::string_view configFile, std::string_view
   return state;
 }
 
+FirstOpenState FillFirstOpenDialog(std::string_view configFile, const FirstOpenTarget& target, ProgramState& program) {
+  FirstOpenState state = FillFirstOpenDialog(configFile, target.novelName, program);
+  if (target.suggestedMethod.empty()) return state;
+  auto orProgram = [&](const std::string& expression, const SettingKey& key) {
+    return expression.empty() ? ReadKey(configFile, key) : expression;
+  };
+  FillPaginationPanel(state.panel, target.suggestedMethod, orProgram(target.suggestedPageExpression, keys::kPageExpression),
+                      orProgram(target.suggestedVolumeExpression, keys::kVolumeExpression),
+                      ReadKey(configFile, keys::kPageSize));
+  state.summary = target.suggestionSummary;
+  return state;
+}
+
 void BoxGotFocus(FirstOpenState& state, FirstOpenBox box) {
   if (box == FirstOpenBox::None) return;
   state.focus = box;

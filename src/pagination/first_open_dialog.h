@@ -14,6 +14,7 @@
 
 #include "core/ports.h"
 #include "core/program_state.h"
+#include "core/window_ports.h"
 #include "pagination/pagination_panel.h"
 
 namespace vm {
@@ -36,11 +37,14 @@ struct FirstOpenState {
   FirstOpenBox focus = FirstOpenBox::None;  // the box that got the focus last
   bool timerRunning = false;                // the 50 ms select-all timer
   PaginationPanelState panel;
+  std::string summary;  // what the heading detection found, one line; empty when none ran
 };
 
 // Fills the dialog from the program-wide settings of `configFile` and the derived novel
 // name; resets `program.firstOpenConfirmed` to 0.
 FirstOpenState FillFirstOpenDialog(std::string_view configFile, std::string_view novelName, ProgramState& program);
+// The same with the suggestion of `target` preselected and its summary shown.
+FirstOpenState FillFirstOpenDialog(std::string_view configFile, const FirstOpenTarget& target, ProgramState& program);
 
 // Focus changes of the name and author boxes.
 void BoxGotFocus(FirstOpenState& state, FirstOpenBox box);

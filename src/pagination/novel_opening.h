@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/novel_encoding.h"
 #include "pagination/tree_builder.h"
 
 namespace vm {
@@ -52,6 +53,34 @@ std::string NovelFileProblemMessage(NovelFileProblem problem, std::string_view p
 // True for bytes that are no text: many control bytes at the start (a program, a picture).
 // UTF-16 text, whose zero bytes stand on one side of each byte pair, is text.
 bool LooksLikeBinary(std::string_view bytes);
+
+// A novel's text as the program reads it: GB18030, up to its first zero byte.
+struct NovelText {
+  std::string text;
+  NovelEncoding encoding = NovelEncoding::Gbk;
+  size_t characters = 0;
+  size_t invalid = 0;  // invalid sequences in the chosen encoding, shown as U+FFFD
+};
+struct NovelReading {
+  NovelFileProblem problem = NovelFileProblem::None;
+  NovelText novel;  // when there is no problem
+};
+// Checks `bytes` (as CheckNovelFile does, UTF-16 judged after its conversion) and reads them
+// in `choice`. GBK text is moved, never copied; other encodings are converted once.
+NovelReading ReadNovelText(std::optional<std::string> bytes, EncodingChoice choice);
+// The same from the file at `path` (GB18030): a large file's encoding is judged from samples
+// first, so that a GBK file is read straight into its text and any other is read once (fast)
+// and converted.
+NovelReading ReadNovelFile(std::string_view path, EncodingChoice choice);
+
+// The encoding chosen for a novel in its settings file; Auto when none or unknown.
+EncodingChoice ReadEncodingChoice(std::string_view novelSettingsFile);
+// Stores a choice other than Auto; Auto removes the key.
+void WriteEncodingChoice(std::string_view novelSettingsFile, EncodingChoice choice);
+
+// What follows the character count in the status bar: the encoding in use, with a warning
+// when many characters were invalid ("  UTF-8", "  Big5(5%无法识别)").
+std::string EncodingStatusText(const NovelText& novel);
 
 // Shown in the status bar when a novel's settings are kept in the program's folder.
 std::string SettingsKeptElsewhereText(std::string_view settingsPath);

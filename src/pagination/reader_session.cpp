@@ -6,6 +6,7 @@
 #include "core/settings_keys.h"
 #include "core/single_instance.h"
 #include "core/text.h"
+#include "pagination/heading_suggestion.h"
 #include "pagination/recent_files.h"
 
 #include <optional>
@@ -121,9 +122,12 @@ void ReaderSession::OpenNovel(const std::string& path) {
     ports_.prompt.Ask(NovelFileProblemMessage(problem, path), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
     return;
   }
-  std::optional<std::string> bytes = ReadFileBytes(path);
-  if (NovelFileProblem problem = CheckNovelFile(bytes); problem != NovelFileProblem::None) {
-    ports_.prompt.Ask(NovelFileProblemMessage(problem, path), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
+  NovelSettingsLocation settings = NovelSettingsLocationFor(path, state_.paths.programDir);
+  const EncodingChoice encodingChoice = ReadEncodingChoice(settings.path);
+  NovelReading reading = ReadNovelFile(path, encodingChoice);
+  if (reading.problem != NovelFileProblem::None) {
+    ports_.prompt.Ask(NovelFileProblemMessage(reading.problem, path), kErrorTitle, PromptIcon::Error,
+                      PromptButtons::Ok);
     return;
   }
 
@@ -142,23 +146,23 @@ void ReaderSession::OpenNovel(const std::string& path) {
   if (superseding) ports_.loading.CloseLoadingWindow();
 
   std::string novelName = NovelNameFromFile(FileNameOf(path));
-  NovelSettingsLocation settings = NovelSettingsLocationFor(path, state_.paths.programDir);
 
   // A novel met for the first time is asked about while the open novel stays whole: a
   // cancelled dialog leaves its caption, texts, tree and page as they were, and writes nothing.
   if (!FileExists(settings.path)) {
     state_.program.firstOpenConfirmed = 0;
-    ports_.dialogs.ShowFirstOpenDialog({novelName, settings.path});
+    const HeadingSuggestion suggestion = SuggestHeadings(reading.novel.text);
+    ports_.dialogs.ShowFirstOpenDialog({novelName, settings.path, suggestion.method, suggestion.pageExpression,
+                                        suggestion.volumeExpression, SuggestionSummary(suggestion)});
     if (superseded() || state_.program.firstOpenConfirmed == 0) return;
   }
 
   SetLoadMenus(false, model_.menus.findEnabled);
-  // The text ends at the first zero byte; cut in place, since novels run to tens of MB.
-  std::string text = std::move(*bytes);
-  if (size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
   // An older opening's loop may still hold a view of the old text until it unwinds.
   if (superseding) retiredTexts_.push_back(std::move(state_.novelText));
-  state_.novelText = std::move(text);
+  state_.novelText = std::move(reading.novel.text);
+  state_.encodingStatus = EncodingStatusText(reading.novel);
+  ShowEncodingChoice(encodingChoice);
   state_.program.novelName = novelName;
   state_.novelSettingsPath = settings.path;
   lastOpenedNovel_ = path;
@@ -166,7 +170,7 @@ void ReaderSession::OpenNovel(const std::string& path) {
 
   SetStatusText(pane::kNovelName, settings.inProgramFolder ? SettingsKeptElsewhereText(settings.path)
                                                            : NovelNamePaneText(state_.program.novelName));
-  SetStatusText(pane::kCharCount, CharCountPaneText(state_.novelText.size()));
+  SetStatusText(pane::kCharCount, CharCountPaneText(state_.novelText.size()) + state_.encodingStatus);
   model_.caption = NovelCaption(state_.program.novelName);
   ports_.view.SetCaption(model_.caption);
 
@@ -200,6 +204,24 @@ void ReaderSession::OpenNovel(const std::string& path) {
   ports_.loading.CloseLoadingWindow();
   if (outcome != TreeBuildOutcome::Built) return;
   SetLoadMenus(true, true);
+  if (hooks_.novelOpened) hooks_.novelOpened();
+}
+
+void ReaderSession::ShowEncodingChoice(EncodingChoice choice) {
+  model_.encodingChoice = choice;
+  ports_.view.ShowEncodingChoice(choice);
+}
+
+void ReaderSession::ReopenWithEncoding(EncodingChoice choice) {
+  if (ended_) return;
+  if (state_.novelSettingsPath.empty() || lastOpenedNovel_.empty()) {
+    ShowEncodingChoice(EncodingChoice::Auto);
+    return;
+  }
+  WriteEncodingChoice(state_.novelSettingsPath, choice);
+  OpenNovel(lastOpenedNovel_);
+  // A refused reopening leaves the mark on the choice the open novel is read with.
+  ports_.view.ShowEncodingChoice(model_.encodingChoice);
 }
 
 void ReaderSession::OpenChosenFile(const std::string& path) {

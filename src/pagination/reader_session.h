@@ -75,6 +75,7 @@ struct SessionHooks {
   std::function<void()> refreshBookmarkMenu;   // after a novel's settings are known
   std::function<void()> applyDisplaySettings;  // start-up, before the reopen question
   std::function<void()> returnToLastPosition;  // after the reopened novel was loaded
+  std::function<void()> novelOpened;           // after every opening that built its tree
   std::function<bool()> contextMenuEntryInstalled;
   std::function<void()> closePageStore;  // first step of the destruction
   std::function<void()> novelReplaced;   // another novel took the place of the open one
@@ -98,6 +99,10 @@ class ReaderSession {
 
   // Loads the novel at `path`; an empty path does nothing.
   void OpenNovel(const std::string& path);
+
+  // Menu "编码": reads the open novel again in `choice`, which its settings file keeps (Auto
+  // removes the key). Without an open novel only the menu's mark changes.
+  void ReopenWithEncoding(EncodingChoice choice);
 
   // "打开(&O)" confirmed with `path`: opens it when its name ends in ".txt".
   void OpenChosenFile(const std::string& path);
@@ -130,6 +135,8 @@ class ReaderSession {
   void SetStatusText(int pane, std::string text);
   void ShowRecent();
   void EndProgram();
+
+  void ShowEncodingChoice(EncodingChoice choice);
 
   ReaderState& state_;
   ChapterTree& tree_;

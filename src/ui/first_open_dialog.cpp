@@ -17,7 +17,7 @@ FirstOpenDialog::FirstOpenDialog(wxWindow* parent, ReaderState& state, FirstOpen
       state_(state),
       target_(std::move(target)),
       prompt_(prompt),
-      model_(FillFirstOpenDialog(state.paths.configFile, target_.novelName, state.program)) {
+      model_(FillFirstOpenDialog(state.paths.configFile, target_, state.program)) {
   name_ = NewBox("编辑框1", kNovelNameMaxLength, FirstOpenBox::Name);
   name_->ChangeValue(Wx(model_.name));
   author_ = NewBox("编辑框2", kAuthorMaxLength, FirstOpenBox::Author);
@@ -44,6 +44,11 @@ FirstOpenDialog::FirstOpenDialog(wxWindow* parent, ReaderState& state, FirstOpen
 
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(names, 0, wxEXPAND | wxALL, 12);
+  if (!model_.summary.empty()) {
+    auto* summary = new wxStaticText(this, wxID_ANY, Wx(model_.summary));
+    summary->SetName(Wx("检测结果"));
+    column->Add(summary, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
+  }
   column->Add(panel_, 0, wxEXPAND | wxLEFT | wxRIGHT, 12);
   column->Add(new wxStaticText(this, wxID_ANY, Wx("指定正确的小说名可以在阅读时联网获取小说简介及分类等信息！")), 0,
               wxALL, 12);

@@ -45,6 +45,10 @@ MainMenu::MainMenu() : bar_(new wxMenuBar), settingsMenu_(new wxMenu), debugMenu
   Add(conversion, kConversionSimplified, "始终简体", wxITEM_CHECK);
   Add(conversion, kConversionTraditional, "始终繁体", wxITEM_CHECK);
   view->AppendSubMenu(conversion, Wx("简繁..."));
+  auto* encoding = new wxMenu;
+  for (const char* label : {"自动", "GBK(GB18030)", "UTF-8", "UTF-16", "Big5"})
+    Add(encoding, kEncodingAuto + encoding->GetMenuItemCount(), label, wxITEM_RADIO);
+  view->AppendSubMenu(encoding, Wx("编码"));
   Add(view, kFind, "查找...(&F)\tCtrl+F")->Enable(false);
   Add(view, kFindNext, "查找下一个\tF3")->Enable(false);
   Add(view, kPinyin, "汉字拼音标注及发声");
@@ -129,6 +133,17 @@ void MainMenu::ShowCheckMarks(const CheckMarks& marks) {
 
 void MainMenu::ShowBookmarkSlots(const vm::BookmarkSlots& slots) {
   for (size_t i = 0; i < slots.size(); ++i) marks_->Set(i, slots[i].caption, slots[i].visible, slots[i].enabled);
+}
+
+void MainMenu::ShowEncodingChoice(EncodingChoice choice) {
+  if (wxMenuItem* item = bar_->FindItem(menu_id::kEncodingAuto + static_cast<int>(choice))) item->Check(true);
+}
+
+void MainMenu::BindEncodingMenu(wxEvtHandler& frame, std::function<void(EncodingChoice)> choose) {
+  frame.Bind(
+      wxEVT_MENU,
+      [choose](wxCommandEvent& event) { choose(static_cast<EncodingChoice>(event.GetId() - menu_id::kEncodingAuto)); },
+      menu_id::kEncodingAuto, menu_id::kEncodingLast);
 }
 
 void MainMenu::ShowDebugMenu() {

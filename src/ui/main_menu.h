@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "core/main_window_model.h"
@@ -56,6 +57,8 @@ enum : int {
   kDebugLoading,
   kDebugSettings,
   kDebugPinyin,
+  kEncodingAuto,  // the menu "编码", in the order of EncodingChoice
+  kEncodingLast = kEncodingAuto + 4,
 };
 }  // namespace menu_id
 
@@ -76,6 +79,9 @@ class MainMenu {
   void ShowCheckMarks(const CheckMarks& marks);
   void ShowDebugMenu();
   void ShowBookmarkSlots(const vm::BookmarkSlots& slots);
+  // The menu "编码": the checked item, and where its items go.
+  void ShowEncodingChoice(EncodingChoice choice);
+  void BindEncodingMenu(wxEvtHandler& frame, std::function<void(EncodingChoice)> choose);
   bool DebugMenuShown() const { return debugMenu_ == nullptr; }
 
   const MenuSlotList& RecentSlots() const { return *recent_; }

@@ -9,7 +9,8 @@ namespace vm::ui {
 MainStatusBar::MainStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY) {
   SetName("状态条1");
   // Panes 1 to 5 keep their widths; pane 0 takes the rest.
-  const int widths[kStatusPaneCount] = {-1, 90, 85, 100, 65, 70};
+  // Pane 1 holds the character count and the encoding in use ("字数:2500000  UTF-16LE").
+  const int widths[kStatusPaneCount] = {-1, 175, 85, 100, 65, 70};
   SetFieldsCount(kStatusPaneCount, widths);
   progress_ = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(96, 16));
   progress_->SetName("进度条1");

@@ -21,6 +21,7 @@
 #include "ui/toolbar_view.h"
 #include "ui/tray_icon.h"
 #include "ui/web_page_view.h"
+#include "ui/window_placement.h"
 #include "ui/wx_text.h"
 #include "ui/x11_events.h"
 #include "ui/x11_window.h"
@@ -44,6 +45,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   SetMenuBar(menu_.Bar());
   menu_.Attached();
   BuildLayout();
+  PlaceMainWindow(*this, state_.paths.configFile);
   builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_,
                                                     [this] { OpenSettingsDialogModeless(1); });
   reading_ = std::make_unique<PageReading>(state_, treeModel_, store_,
@@ -62,9 +64,13 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   hooks.novelReplaced = [this] { find_->ForgetLastFind(); };
   hooks.applyDisplaySettings = [this] { display_->LoadAndApply(); };
   hooks.refreshBookmarkMenu = [this] { bookmarks_->Logic().Refresh(); };
-  hooks.returnToLastPosition = [this] {
+  hooks.novelOpened = [this] {
     tree_->Sync();
-    reading_->Navigator().ReturnToReadingPosition();
+    // An opening at start-up comes before the window is shown: the page waits for that.
+    if (IsShown())
+      reading_->Navigator().LandOnText();
+    else
+      CallAfter([this] { reading_->Navigator().LandOnText(); });
   };
   session_ = std::make_unique<ReaderSession>(state_, treeModel_, *builder_, ports, std::move(hooks));
   settings_ = std::make_unique<SettingsDialogLauncher>(SettingsDialogParts{
@@ -151,6 +157,10 @@ void MainWindow::BindCommands() {
     ShowPinyinInput(this, state_, prompt_, menu_.DebugMenuShown(), [this] { OpenSettingsDialog(kVoiceSettingsPage); });
   });
   on(kDebugPinyin, [this] { ShowPinyinWindowModal(this, state_, prompt_, menu_.DebugMenuShown()); });
+  menu_.BindEncodingMenu(*this, [this](EncodingChoice choice) {
+    session_->ReopenWithEncoding(choice);
+    tree_->Sync();
+  });
   address_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { session_->NavigateTo(Gb(address_->GetValue())); });
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
 }
@@ -218,6 +228,7 @@ void MainWindow::DestroyWhenDone() {
 void MainWindow::OnClose(wxCloseEvent&) {
   if (closing_) return;
   closing_ = true;
+  RememberMainWindowPlace(*this, state_.paths.configFile);
   chrome_->Stop();
   Hide();
   session_->Shutdown();

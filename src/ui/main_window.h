@@ -60,6 +60,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   void ShowLoadMenus(const LoadMenus& menus) override;
   void ShowCheckMarks(const CheckMarks& marks) override;
   void ShowDebugMode() override;
+  void ShowEncodingChoice(EncodingChoice choice) override { menu_.ShowEncodingChoice(choice); }
   // ProgramExit: the window goes away without the destruction's clean-up.
   void EndProgram(int exitCode) override;
   // WindowCaptions

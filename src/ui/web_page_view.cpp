@@ -40,6 +40,12 @@ WebPageView::WebPageView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   web_->Bind(wxEVT_WEBVIEW_ERROR, &WebPageView::OnError, this);
 }
 
+WebPageView::~WebPageView() {
+  web_->Unbind(wxEVT_WEBVIEW_NAVIGATING, &WebPageView::OnNavigating, this);
+  web_->Unbind(wxEVT_WEBVIEW_LOADED, &WebPageView::OnLoaded, this);
+  web_->Unbind(wxEVT_WEBVIEW_ERROR, &WebPageView::OnError, this);
+}
+
 void WebPageView::Navigate(const std::string& address) {
   navigated_ = true;
   ++navigations_;
@@ -139,8 +145,16 @@ void WebPageView::ScrollOneScreen(bool down) {
 }
 
 void WebPageView::RunFillings() {
-  for (const auto& [name, html] : fillings_) RunScript(SetElementHtmlScript(name, html), false);
-  if (!highlighting_.empty()) RunScript(highlighting_, false);
+  // A script lets events run, and one of them may fill or navigate anew: the loop works on
+  // a copy, and stops once another page is on its way.
+  const auto fillings = fillings_;
+  const std::string highlighting = highlighting_;
+  const auto navigation = navigations_;
+  for (const auto& [name, html] : fillings) {
+    if (navigation != navigations_) return;
+    RunScript(SetElementHtmlScript(name, html), false);
+  }
+  if (!highlighting.empty() && navigation == navigations_) RunScript(highlighting, false);
 }
 
 void WebPageView::OnNavigating(wxWebViewEvent& event) {

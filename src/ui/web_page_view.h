@@ -25,6 +25,9 @@ namespace vm::ui {
 class WebPageView final : public wxPanel, public PageView {
  public:
   explicit WebPageView(wxWindow* parent);
+  // The engine may report a load while it is being torn down, after this object is gone:
+  // its events are unbound first.
+  ~WebPageView() override;
 
   // PageView. Addresses and paths are GB18030; a path starting with "/" is a local file.
   void Navigate(const std::string& address) override;

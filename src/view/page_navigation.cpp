@@ -168,7 +168,19 @@ void PageNavigator::ShowSelectedPage() {
   ++showings_;
   view_.Navigate(state_.program.templateFile);
   int item = window_.SelectedItem();
-  if (item >= 0 && item < tree_.Count() && IsRoot(tree_, item)) window_.ExpandItem(item);
+  if (item >= 0 && item < tree_.Count() && IsRoot(tree_, item)) {
+    window_.ExpandItem(item);
+    // A root without a page of its own ("正文", "序", an empty volume) shows its first
+    // chapter rather than an empty template.
+    const bool ownPage = item >= 1 && !CutPage(tree_, item, state_.novelText, ReadKey(state_.novelSettingsPath,
+                                                                                       keys::kNovelMethod, ""),
+                                               store_).text.empty();
+    if (!ownPage && item + 1 < tree_.Count() && tree_.Item(item + 1).parent == item) {
+      window_.SelectItem(item + 1);
+      ShowSelectedPage();
+      return;
+    }
+  }
   if (item < 1 || item >= tree_.Count()) return;
   window_.SetItemImages(item, kReadImage, kReadSelectedImage);
 
@@ -179,7 +191,8 @@ void PageNavigator::ShowSelectedPage() {
     return;
   }
   window_.SetStatusText(kPaneNovelName, kNovelNameLabel + state_.program.novelName);
-  window_.SetStatusText(kPaneLength, kLengthLabel + NumberToText(static_cast<int64_t>(state_.novelText.size() / 2)));
+  window_.SetStatusText(kPaneLength, kLengthLabel + NumberToText(static_cast<int64_t>(state_.novelText.size() / 2)) +
+                                         state_.encodingStatus);
   window_.SetStatusText(kPaneProgress, ProgressText(cut.position, state_.novelText.size()));
   // A superseded page belongs to a novel no longer open: its tree item may be gone, and its
   // number must not become the reading position of the novel that replaced it.
@@ -215,9 +228,10 @@ void PageNavigator::ShowPreviousPage() {
   // Without a novel there is no first or last page: only "no novel" is said.
   if (tree_.Count() == 0) return ShowSelectedPage();
   int item = window_.SelectedItem();
-  if (item <= 0) {
+  // The root before item 1 has no page of its own: item 1 is the first page.
+  if (item <= 1) {
     prompt_.Ask(kAtFirstPage, kInformationTitle, PromptIcon::Information, PromptButtons::Ok);
-    if (item == 0) window_.SelectItem(item);
+    if (item >= 0) window_.SelectItem(item);
   } else {
     window_.SelectItem(item - 1);
   }
@@ -242,6 +256,15 @@ void PageNavigator::ReturnToReadingPosition() {
     window_.SelectItem(n);
     ShowSelectedPage();
   }
+}
+
+void PageNavigator::LandOnText() {
+  if (tree_.Count() < 2) return;
+  for (int i = 0; i < tree_.Count(); ++i)
+    if (IsRoot(tree_, i)) window_.ExpandItem(i);
+  int n = TextToInteger(ReadKey(state_.novelSettingsPath, keys::kReadingPosition, ""));
+  window_.SelectItem(n > 0 && n < tree_.Count() ? n : 1);
+  ShowSelectedPage();
 }
 
 void PageNavigator::HandleViewNavigation(std::string_view address) {

@@ -54,6 +54,9 @@ class PageNavigator {
   void ShowPreviousPage();
   void ShowNextPage();
   void ReturnToReadingPosition();
+  // After an opening: the roots expanded, and the page at the reading position shown, or
+  // the first page when the novel has none yet.
+  void LandOnText();
   // Builds the page for the selected item, fills the view and the "Line:"/"Num:" panes.
   // Returns false, having shown nothing, when the work was superseded meanwhile (another
   // novel was opened, or another page asked for, while it let events run).

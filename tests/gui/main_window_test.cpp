@@ -155,8 +155,10 @@ TEST_F(MainWindowTest, OpeningANovelAsksTheFirstOpenDialogAndFillsTheTree) {
   EXPECT_EQ(ReadSetting(settings, "设定", "页表达式"), keys::kDefaultPageExpression);
   EXPECT_EQ(ReadSetting(settings, "设定", "分页字数"), "10000");
   EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 风起", "第二章 云涌"}));
-  EXPECT_EQ(Gb(window.GetTitle()), "风云 - VelmoraTXT小说阅读器 v4.012");
-  EXPECT_EQ(Gb(window.Status().GetStatusText(0)), "小说名:风云");
+  // The opening lands on the first chapter.
+  EXPECT_TRUE(test::PumpUntil(
+      [&] { return Gb(window.GetTitle()) == "第一章 风起 - 正文 - 风云 - VelmoraTXT小说阅读器 v4.012"; }));
+  EXPECT_EQ(Gb(window.Status().GetStatusText(0)), "小说名：风云");
   EXPECT_TRUE(window.GetMenuBar()->IsEnabledTop(2));
   EXPECT_TRUE(window.GetMenuBar()->IsEnabled(menu_id::kFind));
   EXPECT_TRUE(window.Menu().RecentSlots().IsShown(0));
@@ -287,7 +289,7 @@ TEST(ProgramTest, OpensTheNovelNamedOnTheCommandLine) {
   long pid = wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC, process, &env);
   ASSERT_GT(pid, 0);
   EXPECT_TRUE(test::PressKeyInWindow("首次打开小说", "Return"));
-  EXPECT_TRUE(test::PumpUntil([&] { return !test::WindowsWithCaption("命令行 - VelmoraTXT小说阅读器 v4.012").empty(); }));
+  EXPECT_TRUE(test::PumpUntil([&] { return !test::WindowsWithCaption("第一章 风起 - 正文 - 命令行 - VelmoraTXT小说阅读器 v4.012").empty(); }));
   EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "小说名称"), "命令行");
   wxProcess::Kill(static_cast<int>(pid), wxSIGTERM);
   EXPECT_TRUE(test::PumpUntil([&] { return ended; }));
@@ -317,7 +319,8 @@ TEST_F(MainWindowTest, ASecondOpeningDuringASplitLeavesOnlyItsOwnTree) {
   EXPECT_FALSE(window.Session().LoadInProgress());
   ASSERT_TRUE(test::PumpUntil([&] { return window.Tree().MirroredCount() == window.TreeModel().Count(); }));
   EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 风起", "第二章 云涌"}));
-  EXPECT_EQ(Gb(window.GetTitle()), "小书 - VelmoraTXT小说阅读器 v4.012");
+  EXPECT_TRUE(test::PumpUntil(
+      [&] { return Gb(window.GetTitle()) == "第一章 风起 - 正文 - 小书 - VelmoraTXT小说阅读器 v4.012"; }));
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史1"), second);
   EXPECT_TRUE(test::FindShownTopLevel("LoadingWindow") == nullptr);
 }

@@ -174,6 +174,8 @@ TEST_F(ReadingTest, TheStoredPositionIsWhereTheMenuAndTheNextStartReturn) {
   std::string novel = KnownNovel();
   {
     MainWindow& window = Open({novel});
+    // Opened for the first time, it lands on the first chapter.
+    ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
     window.Tree().SelectItem(window.Tree().IdOf(3));
     ASSERT_TRUE(WaitForPage(window, "第三章 夜行", "星河欲转"));
     EXPECT_EQ(StoredPosition(novel), "3");
@@ -181,11 +183,12 @@ TEST_F(ReadingTest, TheStoredPositionIsWhereTheMenuAndTheNextStartReturn) {
     ASSERT_TRUE(test::PumpUntil([&] { return !window_; }));
   }
   {
-    // Opened again from the command line (no reopen question then): the tree is there, no
-    // page is shown yet.
+    // Opened again from the command line (no reopen question then): the opening lands on
+    // the stored position, and the menu returns to it.
     MainWindow& window = Open({novel});
     ASSERT_EQ(window.Tree().MirroredCount(), 4);
-    EXPECT_EQ(window.Reading().SelectedItem(), -1);
+    EXPECT_TRUE(WaitForPage(window, "第三章 夜行", "星河欲转"));
+    EXPECT_EQ(window.Reading().SelectedItem(), 3);
     Choose(window, menu_id::kReturnToPosition);
     EXPECT_TRUE(WaitForPage(window, "第三章 夜行", "星河欲转"));
     EXPECT_EQ(window.Reading().SelectedItem(), 3);

@@ -253,10 +253,9 @@ TEST_F(WindowChromeTest, ToolbarShowsItsButtonsAndTheInformationPageOfTheOpenNov
   EXPECT_EQ(prompt_.Asked()[0].text, "未选中任何文本内容！");
   EXPECT_EQ(prompt_.Asked()[0].title, "提示");
 
-  // The site cannot be reached here: the local page tells what the reader knows.
-  // The start page has failed and the welcome page stands in for it.
-  ASSERT_TRUE(
-      test::PumpUntil([&] { return window.View().LocalPagesShown() > 0 && window.View().LastLoadCompleted(); }));
+  // The site cannot be reached here: the local page tells what the reader knows. First the
+  // opening lands on the novel's first chapter.
+  ASSERT_TRUE(test::PumpUntil([&] { return window.View().ElementHtml("BookName") == "第一章 风起"; }));
   int localPages = window.View().LocalPagesShown();
   window.Toolbar().Click(14);
   std::string html;

@@ -41,6 +41,28 @@ TEST_F(FirstOpenDialogTest, OkWithoutChangesStoresTheDefaults) {
   EXPECT_EQ(ReadFileBytes(novel_).value_or("").find("小说作者"), std::string::npos);
 }
 
+// The heading detection's suggestion is preselected and stored by OK as it stands; what it
+// leaves open comes from the program-wide settings.
+TEST_F(FirstOpenDialogTest, TheSuggestionIsPreselected) {
+  const std::string volume = "卷([0-9|零○一二三四五六七八九十百千两]{1,10})[ |　](.*?)\\n";
+  FirstOpenState s = FillFirstOpenDialog(
+      config_, FirstOpenTarget{"书名", novel_, "支持分卷", keys::kDefaultPageExpression, volume, "找到 12 个章节标题，3 个分卷"},
+      program_);
+  EXPECT_TRUE(s.panel.volumes);
+  EXPECT_EQ(s.panel.volumeText, "卷X[ |　]*");
+  EXPECT_EQ(s.summary, "找到 12 个章节标题，3 个分卷");
+  EXPECT_TRUE(ConfirmFirstOpen(s, novel_, program_));
+  EXPECT_EQ(Stored("分页方式"), "支持分卷");
+  EXPECT_EQ(Stored("卷表达式"), volume);
+  EXPECT_EQ(Stored("页表达式"), keys::kDefaultPageExpression);
+
+  FirstOpenState bySize = FillFirstOpenDialog(config_, FirstOpenTarget{"书名", novel_, "按字数分", "", "", "没有"}, program_);
+  EXPECT_TRUE(bySize.panel.bySize);
+  EXPECT_TRUE(ConfirmFirstOpen(bySize, novel_, program_));
+  EXPECT_EQ(Stored("分页方式"), "按字数分");
+  EXPECT_EQ(Stored("页表达式"), keys::kDefaultPageExpression);
+}
+
 TEST_F(FirstOpenDialogTest, BySizeProgramWideOpensWithOnlyThePageSizeEnabled) {
   WriteSetting(config_, "程序", "分页方式", "按字数分");
   WriteSetting(config_, "程序", "分页字数", "8000");

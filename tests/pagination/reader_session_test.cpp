@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/default_template.h"
+#include "core/encoding.h"
 #include "core/file_system.h"
 #include "core/ini_store.h"
 #include "core/main_window_lifecycle.h"
@@ -100,7 +101,7 @@ TEST_F(ReaderSessionTest, AKnownNovelLoadsWithItsStoredMethod) {
   EXPECT_EQ(state_.novelSettingsPath, dir_.path() + "/《书名》-作者.vmcfg");
   const MainWindowModel& m = view_.last;
   EXPECT_EQ(m.statusPanes[0], "小说名:书名");
-  EXPECT_EQ(m.statusPanes[1], "字数:1");
+  EXPECT_EQ(m.statusPanes[1], "字数:1  GBK");
   EXPECT_EQ(m.caption, "书名 - VelmoraTXT小说阅读器 v4.012");
   EXPECT_TRUE(m.menus.bookmarkMenuEnabled);
   EXPECT_TRUE(m.menus.bookmarkManageEnabled);
@@ -133,7 +134,7 @@ TEST_F(ReaderSessionTest, CancellingTheFirstOpenDialogStopsTheLoad) {
   EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
   EXPECT_TRUE(view_.last.menus.bookmarkManageEnabled);
   EXPECT_EQ(view_.last.statusPanes[0], "小说名:known");
-  EXPECT_EQ(view_.last.statusPanes[1], "字数:0");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数:0  GBK");
   EXPECT_EQ(view_.last.caption, "known - VelmoraTXT小说阅读器 v4.012");
   EXPECT_EQ(state_.novelText, "x");
   EXPECT_EQ(state_.program.novelName, "known");
@@ -176,7 +177,7 @@ TEST_F(ReaderSessionTest, NoChapterHeadingStillCompletesTheLoad) {
   Session().OpenNovel(Novel("c.txt", "x", "直接分页"));
   EXPECT_EQ(TreeTexts(), std::vector<std::string>{"正文"});
   EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
-  EXPECT_EQ(view_.last.statusPanes[1], "字数:0");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数:0  GBK");
 }
 
 // The reaction ends the program, but takes out only the bad value: the ConfigFile with the
@@ -231,13 +232,51 @@ TEST_F(ReaderSessionTest, TheLoadingWindowShowsAboveOneMebibyte) {
   }
 }
 
+// A UTF-8 novel is read as its GB18030 text; "编码" reads it again in the chosen encoding,
+// which its settings file keeps, and "自动" forgets the choice.
+TEST_F(ReaderSessionTest, NovelsInOtherEncodingsAreConvertedAndTheChoiceIsKept) {
+  int landings = 0;
+  hooks_.novelOpened = [&] { ++landings; };
+  const std::string gb = "第一章 开始\r\n正文";
+  std::string path = Novel("u.txt", GbToUtf8(gb), "直接分页");
+  Session().OpenNovel(path);
+  EXPECT_EQ(state_.novelText, gb);
+  EXPECT_EQ(view_.last.statusPanes[1], "字数:8  UTF-8");
+  EXPECT_EQ(view_.last.encodingChoice, EncodingChoice::Auto);
+  EXPECT_EQ(landings, 1);
+
+  Session().ReopenWithEncoding(EncodingChoice::Gbk);
+  EXPECT_EQ(state_.novelText, GbToUtf8(gb));
+  EXPECT_EQ(ReadSetting(SettingsFilePathFor(path), "设定", "文本编码"), "gbk");
+  EXPECT_EQ(view_.last.encodingChoice, EncodingChoice::Gbk);
+  EXPECT_NE(view_.last.statusPanes[1].find("GBK("), std::string::npos) << "many invalid characters are reported";
+  EXPECT_EQ(landings, 2);
+
+  // The choice holds for the next opening too.
+  Session().OpenNovel(path);
+  EXPECT_EQ(state_.novelText, GbToUtf8(gb));
+  Session().ReopenWithEncoding(EncodingChoice::Auto);
+  EXPECT_EQ(state_.novelText, gb);
+  EXPECT_EQ(ReadSetting(SettingsFilePathFor(path), "设定", "文本编码"), "");
+  EXPECT_EQ(view_.last.encodingChoice, EncodingChoice::Auto);
+}
+
+// A novel met for the first time is analysed, in its own encoding, before the dialog shows.
+TEST_F(ReaderSessionTest, TheFirstOpenDialogGetsTheHeadingSuggestion) {
+  Session().OpenNovel(Novel("s.txt", GbToUtf8("卷一 上\r\n第一回 甲\r\n文\r\n第二回 乙\r\n文\r\n卷二 下\r\n第三回 丙\r\n文\r\n")));
+  ASSERT_EQ(dialogs_.firstOpenShown, 1);
+  EXPECT_EQ(dialogs_.target.suggestedMethod, "支持分卷");
+  EXPECT_NE(dialogs_.target.suggestedPageExpression.find("回"), std::string::npos);
+  EXPECT_EQ(dialogs_.target.suggestionSummary, "找到 3 个章节标题，2 个分卷");
+}
+
 TEST_F(ReaderSessionTest, TheTextEndsAtTheFirstZeroByte) {
   std::string bytes(100, 'a');
   bytes += '\0';
   bytes += "tail";
   Session().OpenNovel(Novel("z.txt", bytes, "直接分页"));
   EXPECT_EQ(state_.novelText.size(), 100u);
-  EXPECT_EQ(view_.last.statusPanes[1], "字数:50");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数:50  GBK");
 }
 
 TEST_F(ReaderSessionTest, AProgramWideTamperedMethodIsSetBackToChapters) {
@@ -641,7 +680,7 @@ TEST_F(RealOpeningTest, NoVolumeHeadingPromptsAndStops) {
   EXPECT_EQ(prompt_.shown[0].text.rfind("分卷失败", 0), 0u);
   EXPECT_EQ(tree_.Count(), 0);
   EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
-  EXPECT_EQ(view_.last.statusPanes[1], "字数:6");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数:6  GBK");
 }
 
 TEST_F(RealOpeningTest, OpeningDuringASizePaginationLeavesOnlyTheNewTree) {

@@ -62,6 +62,10 @@ class RecordingView final : public MainWindowView {
     last.debugMode = true;
     ++shows;
   }
+  void ShowEncodingChoice(EncodingChoice choice) override {
+    last.encodingChoice = choice;
+    ++shows;
+  }
   MainWindowModel last;
   int shows = 0;
 };

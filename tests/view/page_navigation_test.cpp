@@ -273,12 +273,14 @@ TEST_F(NavigationTest, PageSupersededWhileRenderingLeavesCaptionAndPositionAlone
   EXPECT_EQ(ReadingPosition(), "<none>");
 }
 
-TEST_F(NavigationTest, ItemZeroShowsOnlyTheTemplate) {
+// A root has no page of its own: it shows its first chapter rather than the template's
+// placeholders.
+TEST_F(NavigationTest, ARootShowsItsFirstChapter) {
   Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
   Show(0);
-  EXPECT_EQ(view_.navigations.size(), 1u);
-  EXPECT_TRUE(view_.elements.empty());
-  EXPECT_EQ(ReadingPosition(), "<none>");
+  EXPECT_EQ(window_.selected, 1);
+  EXPECT_EQ(view_.elements["BookName"], "第1章 甲");
+  EXPECT_EQ(ReadingPosition(), "1");
 }
 
 TEST_F(NavigationTest, NoNovelOpen) {
@@ -341,17 +343,21 @@ TEST_F(NavigationTest, PreviousAndNextAtTheEnds) {
   nav_.ShowPreviousPage();
   EXPECT_EQ(window_.selected, 2);
   EXPECT_EQ(view_.elements["BookName"], "第2章 乙");
-  window_.selected = 0;
-  nav_.ShowPreviousPage();
-  EXPECT_EQ(prompt_.shown.back().first, "已经到第一页了");
-  EXPECT_EQ(window_.selected, 0);
+  // Before the first chapter there is only the root, which has no page.
+  for (int from : {1, 0}) {
+    window_.selected = from;
+    nav_.ShowPreviousPage();
+    EXPECT_EQ(prompt_.shown.back().first, "已经到第一页了");
+    EXPECT_EQ(window_.selected, 1);
+    EXPECT_EQ(view_.elements["BookName"], "第1章 甲");
+  }
   window_.selected = -1;
   nav_.ShowNextPage();
-  EXPECT_EQ(window_.selected, 0);
-  nav_.ShowNextPage();
   EXPECT_EQ(window_.selected, 1);
-  EXPECT_EQ(ReadingPosition(), "1");
-  EXPECT_EQ(prompt_.shown.size(), 2u);
+  nav_.ShowNextPage();
+  EXPECT_EQ(window_.selected, 2);
+  EXPECT_EQ(ReadingPosition(), "2");
+  EXPECT_EQ(prompt_.shown.size(), 3u);
 }
 
 TEST_F(NavigationTest, ReturnToReadingPosition) {

@@ -1,0 +1,679 @@
+#include "core/novel_encoding.h"
+
+#include <iconv.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <uchardet/uchardet.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace vm {
+
+namespace {
+
+constexpr size_t kSampleSize = 64 * 1024;
+constexpr char32_t kReplacement = 0xFFFD;
+
+}  // namespace
+
+// A piece after the start begins after a line feed, which no double-byte GBK or Big5
+// character holds, so that every piece starts on a character.
+std::string_view AlignedPiece(std::string_view piece) {
+  size_t lf = piece.find('\n');
+  if (lf != std::string_view::npos && lf + 1 < piece.size()) piece.remove_prefix(lf + 1);
+  return piece;
+}
+
+std::vector<std::string_view> Samples(std::string_view bytes) {
+  std::vector<std::string_view> pieces;
+  for (const SampleRange& r : SampleRanges(bytes.size())) {
+    std::string_view piece = bytes.substr(r.offset, r.length);
+    pieces.push_back(pieces.empty() ? piece : AlignedPiece(piece));
+  }
+  return pieces;
+}
+
+namespace {
+
+// ---- UTF-16 by its zero bytes ---------------------------------------------------------------
+
+// No byte of GBK, Big5 or UTF-8 text is zero, but UTF-16 text holds zero bytes: in ASCII
+// letters and line ends on one side of the byte pairs, in "　" (U+3000) and a few hanzi on
+// the other. So with zero bytes present, the byte order is the one in which nearly every
+// unit reads as text (ASCII, CJK, full-width forms, surrogates) and line ends are found.
+// A stray zero byte in a GBK file (where the text ends) does not make it UTF-16.
+bool PlausibleUnit(char32_t u) {
+  if (u < 0x80) return u >= 0x20 || u == '\n' || u == '\r' || u == '\t';
+  return (u >= 0x00A0 && u <= 0x04FF) || (u >= 0x2000 && u <= 0x206F) || (u >= 0x2E80 && u <= 0x9FFF) ||
+         (u >= 0xD800 && u <= 0xDFFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFFEF);
+}
+
+std::optional<NovelEncoding> Utf16ByZeros(std::string_view sample) {
+  if (sample.find('\0') == std::string_view::npos || sample.size() < 2) return std::nullopt;
+  auto p = reinterpret_cast<const unsigned char*>(sample.data());
+  const size_t units = sample.size() / 2;
+  size_t plausible[2] = {0, 0};  // little-endian, big-endian
+  size_t lineEnds[2] = {0, 0};
+  for (size_t i = 0; i < units; ++i) {
+    const char32_t le = (char32_t{p[2 * i + 1]} << 8) | p[2 * i];
+    const char32_t be = (char32_t{p[2 * i]} << 8) | p[2 * i + 1];
+    plausible[0] += PlausibleUnit(le);
+    plausible[1] += PlausibleUnit(be);
+    lineEnds[0] += le == '\n' || le == '\r';
+    lineEnds[1] += be == '\n' || be == '\r';
+  }
+  const int order = plausible[0] >= plausible[1] ? 0 : 1;
+  if (plausible[order] * 10 < units * 9 || lineEnds[order] == 0) return std::nullopt;
+  return order == 0 ? NovelEncoding::Utf16Le : NovelEncoding::Utf16Be;
+}
+
+// ---- UTF-8 --------------------------------------------------------------------------------
+
+// Decodes one strict UTF-8 character at `p` (no overlong forms, no surrogates, nothing above
+// U+10FFFF). Returns its length, 0 when the bytes there are invalid, or -1 when the text ends
+// inside an otherwise valid character.
+inline int DecodeUtf8(const unsigned char* p, const unsigned char* end, char32_t& cp) {
+  unsigned c = p[0];
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
+  int len;
+  char32_t min;
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2, cp = c & 0x1F, min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3, cp = c & 0x0F, min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4, cp = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  for (int i = 1; i < len; ++i) {
+    if (p + i >= end) return -1;
+    unsigned t = p[i];
+    if ((t & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (t & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+struct Utf8Tally {
+  size_t multibyte = 0;
+  size_t invalid = 0;
+};
+
+Utf8Tally TallyUtf8(std::string_view sample, bool atFileStart, bool atFileEnd) {
+  Utf8Tally t;
+  auto p = reinterpret_cast<const unsigned char*>(sample.data());
+  const auto end = p + sample.size();
+  // A piece after the start may begin inside a character.
+  for (int k = 0; !atFileStart && k < 3 && p < end && (*p & 0xC0) == 0x80; ++k) ++p;
+  while (p < end) {
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    char32_t cp;
+    int len = DecodeUtf8(p, end, cp);
+    if (len < 0) {
+      if (atFileEnd) ++t.invalid;
+      break;
+    }
+    if (len == 0) {
+      ++t.invalid;
+      ++p;
+    } else {
+      ++t.multibyte;
+      p += len;
+    }
+  }
+  return t;
+}
+
+// ---- GBK against Big5 ---------------------------------------------------------------------
+
+struct DoubleByteTally {
+  size_t pairs = 0;
+  size_t notBig5 = 0;   // lead 81..A0 or trail 80..A0: GBK only
+  size_t big5Low = 0;   // lead A1..F9 with trail 40..7E: most Big5 characters, rare in GB text
+};
+
+DoubleByteTally TallyDoubleBytes(std::string_view sample) {
+  DoubleByteTally t;
+  auto p = reinterpret_cast<const unsigned char*>(sample.data());
+  const auto end = p + sample.size();
+  while (p < end) {
+    unsigned c = *p;
+    if (c < 0x80 || p + 1 >= end) {
+      ++p;
+      continue;
+    }
+    unsigned d = p[1];
+    ++t.pairs;
+    if (c <= 0xA0 || (d >= 0x80 && d <= 0xA0)) ++t.notBig5;
+    else if (c <= 0xF9 && d >= 0x40 && d <= 0x7E) ++t.big5Low;
+    p += 2;
+  }
+  return t;
+}
+
+std::string AskUchardet(const std::vector<std::string_view>& samples) {
+  std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
+  if (!detector) return {};
+  for (std::string_view s : samples) uchardet_handle_data(detector.get(), s.data(), s.size());
+  uchardet_data_end(detector.get());
+  const char* name = uchardet_get_charset(detector.get());
+  std::string upper = name ? name : "";
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+NovelEncoding GbkOrBig5(const std::vector<std::string_view>& samples) {
+  DoubleByteTally t;
+  for (std::string_view s : samples) {
+    DoubleByteTally one = TallyDoubleBytes(s);
+    t.pairs += one.pairs, t.notBig5 += one.notBig5, t.big5Low += one.big5Low;
+  }
+  if (t.pairs == 0) return NovelEncoding::Gbk;
+  // Bytes that no Big5 text holds settle it, whatever a statistical guess says.
+  const bool couldBeBig5 = t.notBig5 * 100 <= t.pairs;
+  if (!couldBeBig5) return NovelEncoding::Gbk;
+  const std::string guess = AskUchardet(samples);
+  if (guess == "BIG5" || guess == "EUC-TW" || guess == "BIG5-HKSCS") return NovelEncoding::Big5;
+  if (guess.rfind("GB", 0) == 0 || guess == "HZ-GB-2312") return NovelEncoding::Gbk;
+  // No opinion, or a non-Chinese one: Big5 writes most characters with a low trail byte,
+  // GB2312 text never does.
+  return t.big5Low * 10 >= t.pairs ? NovelEncoding::Big5 : NovelEncoding::Gbk;
+}
+
+// ---- Code points into GB18030 -------------------------------------------------------------
+
+// GB18030 bytes of every BMP code point, taken once from iconv; non-BMP code points follow
+// the standard's linear four-byte formula.
+class Gb18030Table {
+ public:
+  static const Gb18030Table& Get() {
+    static const Gb18030Table table;
+    return table;
+  }
+
+  // Writes the four bytes of a mapped BMP code point's entry at `out` (only the first
+  // `length` of them count) and returns that length; 0 for an unmapped one.
+  inline int PutBmp(char32_t cp, char* out) const {
+    std::memcpy(out, &bytes_[cp], 4);
+    return SequenceLength(reinterpret_cast<const unsigned char*>(out));
+  }
+
+  // The length of the GB18030 sequence starting at `b` (whose four bytes are readable).
+  static inline int SequenceLength(const unsigned char* b) {
+    return b[0] < 0x80 ? 1 : (b[1] >= 0x30 && b[1] <= 0x39) ? 4 : 2;
+  }
+
+  // Appends the GB18030 bytes of `cp` to `out`, returns their count (1, 2 or 4).
+  inline int Put(char32_t cp, char* out) const {
+    if (cp < 0x10000) {
+      int len = len_[cp];
+      if (len == 0) return Put(kReplacement, out);
+      std::memcpy(out, &bytes_[cp], 4);
+      return len;
+    }
+    uint32_t n = static_cast<uint32_t>(cp - 0x10000);
+    out[3] = static_cast<char>(0x30 + n % 10);
+    n /= 10;
+    out[2] = static_cast<char>(0x81 + n % 126);
+    n /= 126;
+    out[1] = static_cast<char>(0x30 + n % 10);
+    n /= 10;
+    out[0] = static_cast<char>(0x90 + n);
+    return 4;
+  }
+
+ private:
+  Gb18030Table() {
+    std::vector<char32_t> all;
+    all.reserve(0x10000);
+    for (char32_t cp = 0; cp < 0x10000; ++cp)
+      if (cp < 0xD800 || cp > 0xDFFF) all.push_back(cp);
+    iconv_t cd = iconv_open("GB18030", "UTF-32LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    std::vector<char> out(all.size() * 4 + 16);
+    char* src = reinterpret_cast<char*>(all.data());
+    size_t srcLeft = all.size() * 4;
+    size_t next = 0;  // index into `all` of the first code point whose bytes are not yet taken
+    while (srcLeft > 0) {
+      char* dst = out.data();
+      size_t dstLeft = out.size();
+      size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+      // The output so far belongs, sequence by sequence, to the code points from `next` on.
+      auto q = reinterpret_cast<const unsigned char*>(out.data());
+      auto qEnd = reinterpret_cast<const unsigned char*>(dst);
+      while (q < qEnd) {
+        int len = q[0] < 0x80 ? 1 : (q + 1 < qEnd && q[1] >= 0x30 && q[1] <= 0x39) ? 4 : 2;
+        char32_t cp = all[next++];
+        len_[cp] = static_cast<uint8_t>(len);
+        std::memcpy(&bytes_[cp], q, static_cast<size_t>(len));
+        q += len;
+      }
+      if (r == static_cast<size_t>(-1)) {
+        if (errno == E2BIG) continue;
+        ++next;  // unmappable: left at length 0, written as U+FFFD
+        src += 4;
+        srcLeft -= 4;
+      }
+    }
+    iconv_close(cd);
+    // Code points GB18030 cannot hold (none in practice) and surrogates read as U+FFFD.
+    for (char32_t cp = 0; cp < 0x10000; ++cp)
+      if (len_[cp] == 0 && cp != 0) bytes_[cp] = bytes_[kReplacement];
+  }
+
+  std::array<uint32_t, 0x10000> bytes_{};
+  std::array<uint8_t, 0x10000> len_{};
+};
+
+}  // namespace
+
+void ReserveText(std::string& text, size_t bytes) {
+  text.reserve(bytes);
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  if (bytes < 2 * kHuge) return;
+  auto begin = (reinterpret_cast<uintptr_t>(text.data()) + kHuge - 1) & ~(kHuge - 1);
+  auto end = (reinterpret_cast<uintptr_t>(text.data()) + text.capacity()) & ~(kHuge - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+namespace {
+
+// Collects output in a small buffer and appends it in large pieces.
+class GbWriter {
+ public:
+  explicit GbWriter(std::string& out) : out_(out) {}
+  ~GbWriter() { Flush(); }
+  inline void Code(char32_t cp) {
+    if (used_ + 4 > sizeof buf_) Flush();
+    used_ += static_cast<size_t>(table_.Put(cp, buf_ + used_));
+  }
+  // A BMP code point, the common case.
+  inline void Bmp(char32_t cp) {
+    if (used_ + 4 > sizeof buf_) Flush();
+    int len = table_.PutBmp(cp, buf_ + used_);
+    if (len == 0) return Code(kReplacement);
+    used_ += static_cast<size_t>(len);
+  }
+  inline void Ascii(const char* p, size_t n) {
+    if (used_ + n > sizeof buf_) Flush();
+    if (n > sizeof buf_) {
+      out_.append(p, n);
+      return;
+    }
+    std::memcpy(buf_ + used_, p, n);
+    used_ += n;
+  }
+  void Flush() {
+    out_.append(buf_, used_);
+    used_ = 0;
+  }
+
+ private:
+  std::string& out_;
+  const Gb18030Table& table_ = Gb18030Table::Get();
+  char buf_[65536];
+  size_t used_ = 0;
+};
+
+// Appends the conversion of `bytes` to `r`.
+void AppendFromUtf8(std::string_view bytes, ConvertedText& r) {
+  const Gb18030Table& table = Gb18030Table::Get();
+  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto end = p + bytes.size();
+  char buf[65536];
+  size_t used = 0;
+  size_t characters = 0, invalid = 0;
+  // Room is checked once per batch of characters: each writes at most four bytes.
+  constexpr int kBatch = 64;
+  while (p < end) {
+    if (used > sizeof buf - 4 * kBatch) {
+      r.text.append(buf, used);
+      used = 0;
+    }
+    for (int k = 0; k < kBatch && p < end; ++k) {
+      ++characters;
+      const unsigned c = *p;
+      if (c < 0x80) {
+        buf[used++] = static_cast<char>(c);
+        ++p;
+        continue;
+      }
+      // Hanzi and CJK punctuation: three bytes.
+      if ((c & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        const char32_t cp = (char32_t{c & 0x0Fu} << 12) | (char32_t{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
+        if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+          used += static_cast<size_t>(table.PutBmp(cp, buf + used));
+          p += 3;
+          continue;
+        }
+      }
+      char32_t cp;
+      const int len = DecodeUtf8(p, end, cp);
+      if (len <= 0) {
+        ++invalid;
+        cp = kReplacement;
+        ++p;
+      } else {
+        p += len;
+      }
+      used += static_cast<size_t>(table.Put(cp, buf + used));
+    }
+  }
+  r.text.append(buf, used);
+  r.characters += characters;
+  r.invalid += invalid;
+}
+
+// `room`: bytes to reserve for the result (at least the input's size).
+ConvertedText FromUtf8(std::string_view bytes, size_t room = 0) {
+  ConvertedText r;
+  ReserveText(r.text, std::max(room, bytes.size()));
+  AppendFromUtf8(bytes, r);
+  return r;
+}
+
+// Where a piece of UTF-8 that goes on must be cut so that no character is split: before a
+// last character whose bytes are not all there yet.
+size_t WholeCharactersEnd(std::string_view piece) {
+  size_t k = piece.size();
+  for (int back = 0; back < 3 && k > 0 && (static_cast<unsigned char>(piece[k - 1]) & 0xC0) == 0x80; ++back) --k;
+  if (k == 0) return piece.size();
+  const unsigned lead = static_cast<unsigned char>(piece[k - 1]);
+  const size_t need = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  return need > piece.size() - (k - 1) ? k - 1 : piece.size();
+}
+
+// Converts the UTF-8 bytes of `fd` from `from` (a character start) to `to`, read a piece at
+// a time so that the raw text is never held whole. False when the file cannot be read.
+bool FromUtf8File(int fd, size_t from, size_t to, size_t room, ConvertedText& r) {
+  ReserveText(r.text, room);
+  constexpr size_t kPiece = size_t{1} << 20;
+  std::string piece(kPiece + 4, '\0');
+  size_t carry = 0;
+  for (size_t at = from; at < to;) {
+    const size_t want = std::min(kPiece, to - at);
+    size_t got = 0;
+    while (got < want) {
+      ssize_t n = ::pread(fd, piece.data() + carry + got, want - got, static_cast<off_t>(at + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      got += static_cast<size_t>(n);
+    }
+    at += want;
+    const std::string_view ready(piece.data(), carry + want);
+    const size_t cut = at == to ? ready.size() : WholeCharactersEnd(ready);
+    AppendFromUtf8(ready.substr(0, cut), r);
+    carry = ready.size() - cut;
+    std::memmove(piece.data(), piece.data() + cut, carry);
+  }
+  return true;
+}
+
+// Large UTF-8 texts are converted in two halves at once, cut where a character begins: the
+// result is exactly that of one pass, since decoding never looks behind a character start.
+ConvertedText FromUtf8InHalves(std::string_view bytes) {
+  constexpr size_t kWorthASecondThread = size_t{8} << 20;
+  if (bytes.size() < kWorthASecondThread || std::thread::hardware_concurrency() < 2) return FromUtf8(bytes);
+  size_t mid = bytes.size() / 2;
+  for (int k = 0; k < 3 && (static_cast<unsigned char>(bytes[mid]) & 0xC0) == 0x80; ++k) ++mid;
+  ConvertedText second;
+  std::thread worker;
+  try {
+    worker = std::thread([&] { second = FromUtf8(bytes.substr(mid)); });
+  } catch (const std::system_error&) {
+    return FromUtf8(bytes);
+  }
+  // The first half is converted into room for the whole (UTF-8 never gets longer as
+  // GB18030 but for rare characters; the string grows then), the second appended to it.
+  ConvertedText r = FromUtf8(bytes.substr(0, mid), bytes.size());
+  worker.join();
+  r.text.append(second.text);
+  r.characters += second.characters;
+  r.invalid += second.invalid;
+  return r;
+}
+
+ConvertedText FromUtf16(std::string_view bytes, bool bigEndian) {
+  ConvertedText r;
+  ReserveText(r.text, bytes.size());
+  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t units = bytes.size() / 2;
+  auto unit = [&](size_t i) -> char32_t {
+    return bigEndian ? (char32_t{p[2 * i]} << 8) | p[2 * i + 1] : (char32_t{p[2 * i + 1]} << 8) | p[2 * i];
+  };
+  {
+    GbWriter w(r.text);
+    for (size_t i = 0; i < units; ++i) {
+      char32_t u = unit(i);
+      ++r.characters;
+      if (u < 0x80) {
+        char c = static_cast<char>(u);
+        w.Ascii(&c, 1);
+      } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+        w.Code(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+        ++i;
+      } else if (u >= 0xD800 && u <= 0xDFFF) {
+        ++r.invalid;
+        w.Code(kReplacement);
+      } else {
+        w.Bmp(u);
+      }
+    }
+    if (bytes.size() % 2 != 0) {
+      ++r.characters;
+      ++r.invalid;
+      w.Code(kReplacement);
+    }
+  }
+  return r;
+}
+
+ConvertedText ThroughIconv(std::string_view bytes, const char* from) {
+  ConvertedText r;
+  iconv_t cd = iconv_open("GB18030", from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    r.text.assign(bytes);
+    return r;
+  }
+  ReserveText(r.text, bytes.size() + 16);
+  char replacement[4];
+  const int replacementLength = Gb18030Table::Get().Put(kReplacement, replacement);
+  char* src = const_cast<char*>(bytes.data());
+  size_t srcLeft = bytes.size();
+  char buf[65536];
+  while (srcLeft > 0) {
+    char* dst = buf;
+    size_t dstLeft = sizeof buf;
+    size_t res = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    r.text.append(buf, static_cast<size_t>(dst - buf));
+    if (res == static_cast<size_t>(-1) && errno != E2BIG) {
+      // EILSEQ, or EINVAL for a character cut off at the end: one byte is replaced.
+      r.text.append(replacement, static_cast<size_t>(replacementLength));
+      ++r.invalid;
+      ++src;
+      --srcLeft;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  char* dst = buf;
+  size_t dstLeft = sizeof buf;
+  iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+  r.text.append(buf, static_cast<size_t>(dst - buf));
+  iconv_close(cd);
+  // Characters of the result: one per ASCII byte, one per two- or four-byte sequence.
+  r.characters = CountInvalidGbk(r.text).characters;
+  return r;
+}
+
+}  // namespace
+
+std::optional<ConvertedText> ConvertUtf8File(int fd, size_t from, size_t size) {
+  constexpr size_t kWorthASecondThread = size_t{8} << 20;
+  ConvertedText first;
+  if (size - from < kWorthASecondThread || std::thread::hardware_concurrency() < 2) {
+    if (!FromUtf8File(fd, from, size, size, first)) return std::nullopt;
+    return first;
+  }
+  // Two halves at once, cut where a character begins.
+  size_t mid = from + (size - from) / 2;
+  unsigned char probe[4] = {};
+  ssize_t n = ::pread(fd, probe, sizeof probe, static_cast<off_t>(mid));
+  for (ssize_t k = 0; k < n && k < 3 && (probe[k] & 0xC0) == 0x80; ++k) ++mid;
+  ConvertedText second;
+  bool secondRead = false;
+  std::thread worker;
+  try {
+    worker = std::thread([&] { secondRead = FromUtf8File(fd, mid, size, size - mid, second); });
+  } catch (const std::system_error&) {
+    if (!FromUtf8File(fd, from, size, size, first)) return std::nullopt;
+    return first;
+  }
+  const bool firstRead = FromUtf8File(fd, from, mid, size, first);
+  worker.join();
+  if (!firstRead || !secondRead) return std::nullopt;
+  first.text.append(second.text);
+  first.characters += second.characters;
+  first.invalid += second.invalid;
+  return first;
+}
+
+std::vector<SampleRange> SampleRanges(size_t size) {
+  if (size <= 3 * kSampleSize) return {{0, size}};
+  return {{0, kSampleSize}, {size / 2 - kSampleSize / 2, kSampleSize}, {size - kSampleSize, kSampleSize}};
+}
+
+DetectedEncoding DetectEncoding(std::string_view bytes) { return DetectEncodingOfSamples(Samples(bytes)); }
+
+DetectedEncoding DetectEncodingOfSamples(const std::vector<std::string_view>& samples) {
+  const std::string_view start = samples.empty() ? std::string_view() : samples[0];
+  if (start.substr(0, 3) == "\xEF\xBB\xBF") return {NovelEncoding::Utf8, 3};
+  if (start.substr(0, 2) == "\xFF\xFE") return {NovelEncoding::Utf16Le, 2};
+  if (start.substr(0, 2) == "\xFE\xFF") return {NovelEncoding::Utf16Be, 2};
+  if (start.empty()) return {};
+  if (auto utf16 = Utf16ByZeros(start.substr(0, kSampleSize))) return {*utf16, 0};
+
+  Utf8Tally utf8;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    Utf8Tally one = TallyUtf8(samples[i], i == 0, i + 1 == samples.size());
+    utf8.multibyte += one.multibyte;
+    utf8.invalid += one.invalid;
+  }
+  // A stray bad byte in a UTF-8 novel is counted later; GBK read as UTF-8 fails at nearly
+  // every character.
+  if (utf8.multibyte > 0 && utf8.invalid * 50 < utf8.multibyte) return {NovelEncoding::Utf8, 0};
+  return {GbkOrBig5(samples), 0};
+}
+
+DetectedEncoding ResolveEncoding(std::string_view bytes, EncodingChoice choice) {
+  return choice == EncodingChoice::Auto ? DetectEncoding(bytes) : ResolveEncodingOfSamples({bytes.substr(0, kSampleSize)}, choice);
+}
+
+DetectedEncoding ResolveEncodingOfSamples(const std::vector<std::string_view>& samples, EncodingChoice choice) {
+  const std::string_view bytes = samples.empty() ? std::string_view() : samples[0];
+  switch (choice) {
+    case EncodingChoice::Auto: return DetectEncodingOfSamples(samples);
+    case EncodingChoice::Gbk: return {NovelEncoding::Gbk, 0};
+    case EncodingChoice::Big5: return {NovelEncoding::Big5, 0};
+    case EncodingChoice::Utf8: return {NovelEncoding::Utf8, bytes.substr(0, 3) == "\xEF\xBB\xBF" ? size_t{3} : 0};
+    case EncodingChoice::Utf16:
+      if (bytes.substr(0, 2) == "\xFF\xFE") return {NovelEncoding::Utf16Le, 2};
+      if (bytes.substr(0, 2) == "\xFE\xFF") return {NovelEncoding::Utf16Be, 2};
+      return {Utf16ByZeros(bytes.substr(0, kSampleSize)).value_or(NovelEncoding::Utf16Le), 0};
+  }
+  return {};
+}
+
+ConvertedText ConvertToGb18030(std::string_view bytes, NovelEncoding encoding) {
+  switch (encoding) {
+    case NovelEncoding::Utf8: return FromUtf8InHalves(bytes);
+    case NovelEncoding::Utf16Le: return FromUtf16(bytes, false);
+    case NovelEncoding::Utf16Be: return FromUtf16(bytes, true);
+    case NovelEncoding::Big5: return ThroughIconv(bytes, "BIG5-HKSCS");
+    case NovelEncoding::Gbk: break;
+  }
+  ConvertedText r;
+  r.text.assign(bytes);
+  GbCount count = CountInvalidGbk(bytes);
+  r.characters = count.characters;
+  r.invalid = count.invalid;
+  return r;
+}
+
+GbCount CountInvalidGbk(std::string_view bytes) {
+  GbCount c;
+  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto end = p + bytes.size();
+  while (p < end) {
+    ++c.characters;
+    unsigned b = *p;
+    if (b < 0x80) {
+      ++p;
+    } else if (b == 0x80 || b == 0xFF || p + 1 >= end) {
+      ++c.invalid;
+      ++p;
+    } else if (unsigned d = p[1]; d >= 0x40 && d <= 0xFE && d != 0x7F) {
+      p += 2;
+    } else if (d >= 0x30 && d <= 0x39 && p + 3 < end && p[2] >= 0x81 && p[2] <= 0xFE && p[3] >= 0x30 && p[3] <= 0x39) {
+      p += 4;
+    } else {
+      ++c.invalid;
+      ++p;
+    }
+  }
+  return c;
+}
+
+bool ManyInvalid(size_t characters, size_t invalid) {
+  return invalid > 0 && invalid * 100 > kInvalidWarningPercent * std::max<size_t>(characters, 1);
+}
+
+const char* EncodingName(NovelEncoding encoding) {
+  switch (encoding) {
+    case NovelEncoding::Gbk: return "GBK";
+    case NovelEncoding::Utf8: return "UTF-8";
+    case NovelEncoding::Utf16Le: return "UTF-16LE";
+    case NovelEncoding::Utf16Be: return "UTF-16BE";
+    case NovelEncoding::Big5: return "Big5";
+  }
+  return "GBK";
+}
+
+const char* EncodingChoiceName(EncodingChoice choice) {
+  switch (choice) {
+    case EncodingChoice::Auto: return "auto";
+    case EncodingChoice::Gbk: return "gbk";
+    case EncodingChoice::Utf8: return "utf-8";
+    case EncodingChoice::Utf16: return "utf-16";
+    case EncodingChoice::Big5: return "big5";
+  }
+  return "auto";
+}
+
+std::optional<EncodingChoice> ParseEncodingChoice(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "auto") return EncodingChoice::Auto;
+  if (lower == "gbk" || lower == "gb18030") return EncodingChoice::Gbk;
+  if (lower == "utf-8" || lower == "utf8") return EncodingChoice::Utf8;
+  if (lower == "utf-16" || lower == "utf16") return EncodingChoice::Utf16;
+  if (lower == "big5") return EncodingChoice::Big5;
+  return std::nullopt;
+}
+
+}  // namespace vm

@@ -1,0 +1,332 @@
+#include "pagination/heading_suggestion.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/settings_keys.h"
+#include "pagination/expression_template.h"
+
+namespace vm {
+
+namespace {
+
+// The numbers the default X definition takes: those bytes only, at most ten of them.
+constexpr std::string_view kDefaultDigitChars = "0123456789|零○一二三四五六七八九十百千两";
+// Everything the detector reads as a number.
+constexpr const char* kWideDigits = "([0-9|０１２３４５６７８９零○〇一二三四五六七八九十百千万两]{1,24})";
+constexpr const char* kArabicDigits = "([0-9]{1,6})";
+
+enum Unit : int { kZhang, kHui, kJie, kJi, kBu, kPian, kJuan, kBareJuan, kChapter, kChapterUpper, kUnitCount };
+constexpr std::array<const char*, kUnitCount> kUnitChars = {"章", "回", "节", "集", "部", "篇", "卷", "卷", "", ""};
+constexpr bool IsVolumeUnit(int u) { return u == kJi || u == kBu || u == kJuan || u == kBareJuan; }
+
+struct Heading {
+  int unit;
+  int64_t number;
+  size_t position;      // of the line start
+  bool blankAfter;      // ASCII or full-width blank after the unit
+  bool defaultDigits;   // the default X definition takes its number
+  size_t lineIndex;     // line number, for the table of contents
+};
+
+bool Starts(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// A Chinese or Arabic number at the start of `s`; its byte length in `used` (0: none).
+int64_t ParseNumber(std::string_view s, size_t& used, bool& defaultDigits) {
+  used = 0;
+  defaultDigits = true;
+  // Arabic, half- or full-width.
+  int64_t value = 0;
+  while (used < s.size()) {
+    char c = s[used];
+    if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+      used += 1;
+    } else if (used + 1 < s.size() && static_cast<unsigned char>(c) == 0xA3 &&
+               static_cast<unsigned char>(s[used + 1]) >= 0xB0 && static_cast<unsigned char>(s[used + 1]) <= 0xB9) {
+      value = value * 10 + (static_cast<unsigned char>(s[used + 1]) - 0xB0);
+      used += 2;
+      defaultDigits = false;
+    } else {
+      break;
+    }
+    if (value > 100000000) break;
+  }
+  if (used > 0) {
+    if (used > 10) defaultDigits = false;
+    return value;
+  }
+  // Chinese numerals.
+  static const std::array<std::pair<std::string_view, int>, 14> kDigits = {{{"零", 0},
+                                                                             {"○", 0},
+                                                                             {"〇", 0},
+                                                                             {"一", 1},
+                                                                             {"二", 2},
+                                                                             {"两", 2},
+                                                                             {"三", 3},
+                                                                             {"四", 4},
+                                                                             {"五", 5},
+                                                                             {"六", 6},
+                                                                             {"七", 7},
+                                                                             {"八", 8},
+                                                                             {"九", 9},
+                                                                             {"十", -10}}};
+  static const std::array<std::pair<std::string_view, int>, 3> kUnits = {{{"百", 100}, {"千", 1000}, {"万", 10000}}};
+  int64_t total = 0, section = 0, digit = -1;
+  bool any = false;
+  while (used + 1 < s.size()) {
+    std::string_view ch = s.substr(used, 2);
+    bool matched = false;
+    for (const auto& [text, v] : kDigits) {
+      if (ch != text) continue;
+      matched = true;
+      if (v == -10) {
+        section += (digit < 0 ? 1 : digit) * 10;
+        digit = -1;
+      } else {
+        // "一二三" written digit by digit ("一○二") reads as positional digits.
+        digit = digit > 0 && v >= 0 ? digit * 10 + v : v;
+      }
+      if (text == "〇") defaultDigits = false;
+    }
+    if (!matched) {
+      for (const auto& [text, v] : kUnits) {
+        if (ch != text) continue;
+        matched = true;
+        if (v == 10000) {
+          total = (total + section + std::max<int64_t>(digit, 0)) * 10000;
+          section = 0;
+          defaultDigits = false;
+        } else {
+          section += (digit < 0 ? 1 : digit) * v;
+        }
+        digit = -1;
+      }
+    }
+    if (!matched) break;
+    any = true;
+    used += 2;
+  }
+  if (!any) return -1;
+  if (used > 10) defaultDigits = false;
+  return total + section + std::max<int64_t>(digit, 0);
+}
+
+// Leading blanks of a line: ASCII blanks, tabs and full-width blanks.
+size_t SkipBlanks(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t') {
+      ++i;
+    } else if (Starts(line.substr(i), "　")) {
+      i += 2;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+bool BlankAt(std::string_view s) { return Starts(s, " ") || Starts(s, "　"); }
+
+// The heading a line begins with, if any.
+bool ReadHeading(std::string_view line, Heading& h) {
+  line.remove_prefix(SkipBlanks(line));
+  size_t used = 0;
+  if (Starts(line, "第")) {
+    std::string_view rest = line.substr(2);
+    int64_t n = ParseNumber(rest, used, h.defaultDigits);
+    if (used == 0) return false;
+    rest.remove_prefix(used);
+    for (int u = kZhang; u <= kJuan; ++u) {
+      if (!Starts(rest, kUnitChars[static_cast<size_t>(u)])) continue;
+      h.unit = u;
+      h.number = n;
+      h.blankAfter = BlankAt(rest.substr(2));
+      return true;
+    }
+    return false;
+  }
+  if (Starts(line, "卷")) {
+    int64_t n = ParseNumber(line.substr(2), used, h.defaultDigits);
+    if (used == 0) return false;
+    h.unit = kBareJuan;
+    h.number = n;
+    h.blankAfter = BlankAt(line.substr(2 + used));
+    return true;
+  }
+  for (int u : {kChapter, kChapterUpper}) {
+    std::string_view word = u == kChapter ? "Chapter " : "CHAPTER ";
+    if (!Starts(line, word)) continue;
+    int64_t n = ParseNumber(line.substr(word.size()), used, h.defaultDigits);
+    if (used == 0 || line.substr(word.size(), used).find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
+    h.unit = u;
+    h.number = n;
+    h.blankAfter = BlankAt(line.substr(word.size() + used));
+    return true;
+  }
+  return false;
+}
+
+struct FormScore {
+  int count = 0;
+  double score = 0;
+};
+
+// Lines of a form, how regularly its numbers go up (a restart at 1 counts as regular: books
+// number chapters within each volume), and how evenly they are spread over the text.
+FormScore ScoreForm(const std::vector<const Heading*>& hs, size_t textSize) {
+  FormScore s;
+  s.count = static_cast<int>(hs.size());
+  if (hs.size() < 2) return s;
+  int regular = 0;
+  size_t largestGap = hs.front()->position;
+  for (size_t i = 1; i < hs.size(); ++i) {
+    int64_t prev = hs[i - 1]->number, cur = hs[i]->number;
+    if (cur == prev + 1 || (cur <= 1 && prev >= 1)) ++regular;
+    largestGap = std::max(largestGap, hs[i]->position - hs[i - 1]->position);
+  }
+  largestGap = std::max(largestGap, textSize - hs.back()->position);
+  double regularity = static_cast<double>(regular) / static_cast<double>(hs.size() - 1);
+  // One gap holding most of the text means the form only touches a part of the book.
+  double spread = 1.0 - 0.5 * static_cast<double>(largestGap) / static_cast<double>(std::max<size_t>(textSize, 1));
+  s.score = static_cast<double>(s.count) * (0.2 + regularity) * spread;
+  return s;
+}
+
+std::string TemplateOf(int unit, bool blank) {
+  std::string t;
+  switch (unit) {
+    case kBareJuan: t = "卷X"; break;
+    case kChapter: t = "Chapter X"; break;
+    case kChapterUpper: t = "CHAPTER X"; break;
+    default: t = std::string("第X") + kUnitChars[static_cast<size_t>(unit)]; break;
+  }
+  return t + (blank ? " *" : "*");
+}
+
+std::string ExpressionOf(int unit, const std::vector<const Heading*>& hs) {
+  size_t blanks = 0;
+  bool defaults = true;
+  for (const Heading* h : hs) {
+    blanks += h->blankAfter;
+    defaults = defaults && h->defaultDigits;
+  }
+  const bool blank = blanks * 10 >= hs.size() * 9;
+  const char* digits = unit == kChapter || unit == kChapterUpper ? kArabicDigits
+                       : defaults                                ? keys::kDefaultDigits
+                                                                 : kWideDigits;
+  return TemplateToExpression(TemplateOf(unit, blank), digits);
+}
+
+std::string GroupedNumber(int n) {
+  std::string digits = std::to_string(n);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
+    out += digits[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+HeadingSuggestion SuggestHeadings(std::string_view text) {
+  std::vector<Heading> headings;
+  // The first lines with any text on them, for the table of contents.
+  std::vector<int> earlyLineUnit;  // the heading form of each, -1 for text
+  constexpr size_t kEarlyLines = 2000;
+  size_t lineIndex = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (SkipBlanks(line) < line.size()) {
+      Heading h{};
+      bool isHeading = line.size() <= 200 && ReadHeading(line, h);
+      if (isHeading) {
+        h.position = start;
+        h.lineIndex = lineIndex;
+        headings.push_back(h);
+      }
+      if (earlyLineUnit.size() < kEarlyLines) earlyLineUnit.push_back(isHeading ? h.unit : -1);
+      ++lineIndex;
+    }
+    start = end + 1;
+  }
+
+  std::array<std::vector<const Heading*>, kUnitCount> byUnit;
+  for (const Heading& h : headings) byUnit[static_cast<size_t>(h.unit)].push_back(&h);
+
+  // The page form: the best scoring one; a volume unit may serve as pages when it is alone.
+  int page = -1;
+  double best = 0;
+  for (int u = 0; u < kUnitCount; ++u) {
+    FormScore s = ScoreForm(byUnit[static_cast<size_t>(u)], text.size());
+    if (s.count >= 2 && s.score > best) best = s.score, page = u;
+  }
+  HeadingSuggestion out;
+  if (page < 0 || best < 1.0) {
+    out.method = keys::kMethodBySize;
+    return out;
+  }
+  // A volume form nests the pages when it has fewer lines, at least two, and pages follow
+  // most of its headings before the next one.
+  int volume = -1;
+  double bestVolume = 0;
+  for (int u = 0; u < kUnitCount; ++u) {
+    const auto& vs = byUnit[static_cast<size_t>(u)];
+    if (u == page || !IsVolumeUnit(u) || vs.size() < 2 || vs.size() >= byUnit[static_cast<size_t>(page)].size())
+      continue;
+    size_t nesting = 0;
+    const auto& ps = byUnit[static_cast<size_t>(page)];
+    for (size_t i = 0; i < vs.size(); ++i) {
+      size_t from = vs[i]->position, to = i + 1 < vs.size() ? vs[i + 1]->position : text.size();
+      auto it = std::lower_bound(ps.begin(), ps.end(), from, [](const Heading* h, size_t p) { return h->position < p; });
+      if (it != ps.end() && (*it)->position < to) ++nesting;
+    }
+    FormScore s = ScoreForm(vs, text.size());
+    if (nesting * 10 >= vs.size() * 8 && s.score > bestVolume) bestVolume = s.score, volume = u;
+  }
+
+  out.chapters = static_cast<int>(byUnit[static_cast<size_t>(page)].size());
+  out.pageExpression = ExpressionOf(page, byUnit[static_cast<size_t>(page)]);
+  if (volume >= 0) {
+    out.method = keys::kMethodVolumes;
+    out.volumes = static_cast<int>(byUnit[static_cast<size_t>(volume)].size());
+    out.volumeExpression = ExpressionOf(volume, byUnit[static_cast<size_t>(volume)]);
+  } else {
+    out.method = keys::kMethodChapters;
+  }
+
+  // A table of contents: a run of heading lines with nothing between them, beginning among
+  // the first lines of the text. The run's last page heading is the first chapter itself,
+  // with the text after it; the others are the contents' items.
+  constexpr size_t kContentsStartsBy = 50;
+  size_t runPages = 0;
+  for (size_t i = 0; i < earlyLineUnit.size(); ++i) {
+    if (earlyLineUnit[i] < 0) {
+      if (runPages >= 4) break;
+      runPages = 0;
+      continue;
+    }
+    if (runPages == 0 && i >= kContentsStartsBy) break;
+    if (earlyLineUnit[i] == page) ++runPages;
+  }
+  if (runPages >= 4) out.contentsLines = static_cast<int>(runPages - 1);
+  return out;
+}
+
+std::string SuggestionSummary(const HeadingSuggestion& s) {
+  if (s.method == keys::kMethodBySize) return "没有找到章节标题，建议按字数分页";
+  std::string line = "找到 " + GroupedNumber(s.chapters) + " 个章节标题";
+  if (s.volumes > 0) line += "，" + GroupedNumber(s.volumes) + " 个分卷";
+  if (s.contentsLines > 0) line += "，开头有 " + GroupedNumber(s.contentsLines) + " 章的目录";
+  return line;
+}
+
+}  // namespace vm

@@ -1,0 +1,36 @@
+#include "core/window_placement.h"
+
+#include <gtest/gtest.h>
+
+namespace vm {
+namespace {
+
+const WindowRect kScreen{0, 30, 1920, 1050};
+
+TEST(WindowPlacement, FirstTimeTwoThirdsOfTheScreenCentred) {
+  EXPECT_EQ(FirstWindowPlace(kScreen), (WindowRect{320, 205, 1280, 700}));
+  // A tiny screen still gets a usable window.
+  EXPECT_EQ(FirstWindowPlace(WindowRect{0, 0, 300, 200}).width, 320);
+}
+
+TEST(WindowPlacement, StoredPlacesAreReadBackAndFittedOntoTheScreen) {
+  struct Case {
+    const char* text;
+    std::optional<WindowRect> expected;
+  } cases[] = {
+      {"100,80,700,500", WindowRect{100, 80, 700, 500}},
+      {" 100 , 80 , 700 , 500 ", WindowRect{100, 80, 700, 500}},
+      {"3000,80,700,500", WindowRect{1220, 80, 700, 500}},     // beyond the right edge: pulled back
+      {"-50,0,2500,1400", WindowRect{0, 30, 1920, 1050}},      // larger than the screen: shrunk
+      {"100,80,700", std::nullopt},
+      {"100,80,700,500,9", std::nullopt},
+      {"a,80,700,500", std::nullopt},
+      {"100,80,10,10", std::nullopt},                          // too small to be a real window
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseWindowPlace(c.text, kScreen), c.expected) << c.text;
+  EXPECT_EQ(WindowPlaceText({100, 80, 700, 500}), "100,80,700,500");
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,113 @@
+#include "pagination/heading_suggestion.h"
+
+#include <gtest/gtest.h>
+
+#include "pagination/pagination_fakes.h"
+#include "pagination/tree_builder.h"
+#include "test_support/temp_dir.h"
+
+namespace vm {
+namespace {
+
+std::string Body(int n) {
+  std::string b;
+  for (int i = 0; i < n; ++i) b += "　　他们一路向北走去，路上遇到了许多奇怪的事情，风雪越来越大。\r\n";
+  return b;
+}
+
+std::string ChineseNumber(int n) {
+  const char* d[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  std::string s;
+  if (n >= 100) s += std::string(d[n / 100]) + "百", n %= 100;
+  if (n >= 10) s += (n / 10 == 1 && s.empty() ? std::string() : std::string(d[n / 10])) + "十", n %= 10;
+  if (n > 0) s += d[n];
+  return s;
+}
+
+// `count` headings made by `heading(i)`, each followed by some text.
+std::string Novel(int count, const std::function<std::string(int)>& heading, const std::string& before = "") {
+  std::string t = before;
+  for (int i = 1; i <= count; ++i) t += heading(i) + "\r\n" + Body(3);
+  return t;
+}
+
+struct Case {
+  const char* name;
+  std::string text;
+  const char* method;
+  int chapters;  // items the suggested settings split the novel into, roots left out
+  int volumes;
+  const char* summary;
+};
+
+std::vector<Case> Cases() {
+  auto n = [](int i) { return std::to_string(i); };
+  std::string volumes;
+  for (int v = 1; v <= 3; ++v) {
+    volumes += "卷" + ChineseNumber(v) + " 风云\r\n";
+    for (int c = 1; c <= 4; ++c) volumes += "第" + ChineseNumber(c) + "章 标题\r\n" + Body(2);
+  }
+  std::string contents = "目录\r\n";
+  for (int i = 1; i <= 5; ++i) contents += "第" + std::to_string(i) + "章 标题" + std::to_string(i) + "\r\n";
+  return {
+      {"ChaptersInChineseNumerals", Novel(12, [](int i) { return "第" + ChineseNumber(i) + "章 风起云涌"; }),
+       "直接分页", 12, 0, "找到 12 个章节标题"},
+      {"HuiWithFullWidthBlank", Novel(8, [](int i) { return "　　第" + ChineseNumber(i) + "回　英雄相会"; }),
+       "直接分页", 8, 0, "找到 8 个章节标题"},
+      {"JieWithoutBlank", Novel(6, [&](int i) { return "第" + n(i) + "节"; }), "直接分页", 6, 0,
+       "找到 6 个章节标题"},
+      {"HundredsOfChaptersPastTheDefaultDigits",
+       Novel(130, [](int i) { return "第" + ChineseNumber(i) + "章 标题"; }), "直接分页", 130, 0,
+       "找到 130 个章节标题"},
+      {"FullWidthDigits", Novel(5, [](int i) { return "第" + std::string("\xA3") + char(0xB0 + i) + "章 题"; }),
+       "直接分页", 5, 0, "找到 5 个章节标题"},
+      {"EnglishChapters", Novel(4, [&](int i) { return "Chapter " + n(i) + " The Road"; }), "直接分页", 4, 0,
+       "找到 4 个章节标题"},
+      {"VolumesWithoutDiNestChapters", volumes, "支持分卷", 12, 3, "找到 12 个章节标题，3 个分卷"},
+      {"TableOfContentsAtTheStart", Novel(5, [&](int i) { return "第" + n(i) + "章 标题" + n(i); }, contents),
+       "直接分页", 10, 0, "找到 10 个章节标题，开头有 5 章的目录"},
+      {"NoHeadings", Body(40), "按字数分", 0, 0, "没有找到章节标题，建议按字数分页"},
+      {"ProseMentionsAreNoHeadings", Body(5) + "　　他翻到第三章 ，又合上了书。\r\n" + Body(5), "按字数分", 0, 0,
+       "没有找到章节标题，建议按字数分页"},
+  };
+}
+
+class SuggestTest : public ::testing::TestWithParam<Case> {
+ protected:
+  test::TempDir dir;
+};
+
+// The suggestion fits: the settings it gives split the novel into its chapters.
+TEST_P(SuggestTest, SuggestsSettingsThatSplitTheNovel) {
+  const Case& c = GetParam();
+  HeadingSuggestion s = SuggestHeadings(c.text);
+  EXPECT_EQ(s.method, c.method);
+  EXPECT_EQ(s.volumes, c.volumes);
+  EXPECT_EQ(SuggestionSummary(s), c.summary);
+  if (s.method == "按字数分") return;
+
+  ChapterTree tree;
+  PageStore store(dir.path() + "/Temp.edb");
+  test::ScriptedPrompt prompt;
+  test::CountingPump pump;
+  ProgramState program;
+  SplitContext ctx{tree, store, prompt, pump, program, {}, {}};
+  NovelSettings settings;
+  settings.method = s.method;
+  settings.pageExpression = s.pageExpression;
+  settings.volumeExpression = s.volumeExpression;
+  ASSERT_EQ(BuildChapterTree(c.text, settings, ctx), TreeBuildOutcome::Built) << s.pageExpression;
+  int pages = 0, roots = 0;
+  for (const ChapterTreeItem& item : tree.Items()) (item.parent < 0 ? roots : pages) += 1;
+  if (s.method == "支持分卷") {
+    EXPECT_EQ(roots, c.volumes);
+  }
+  EXPECT_EQ(pages, c.chapters) << s.pageExpression;
+  store.ClosePageStore();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SuggestTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vm
