@@ -67,19 +67,14 @@ int RunFind(const std::vector<std::string>& args) {
   if (!novel.Load("find", positional[0], encoding)) return 1;
   std::string_view novelText = novel.Text();
 
-  ScratchDirectory scratch("velmoratxt-find");
-  if (scratch.Path().empty()) {
+  ScratchTree built("velmoratxt-find");
+  if (built.scratch.Path().empty()) {
     std::fprintf(stderr, "velmoratxt-cli find: cannot create a temporary directory for the page store\n");
     return 1;
   }
-  ChapterTree tree;
-  PageStore store(Utf8ToGb(scratch.Path()) + "/Temp.edb");
-  StderrPrompt prompt;
-  NoEventPump pump;
-  ProgramState program;
-  SplitContext ctx{tree, store, prompt, pump, program, {}, {}};
-  BuildChapterTree(novelText, settings, ctx);
-  store.ClosePageStore();
+  built.Build(novelText, settings);
+  built.store.ClosePageStore();
+  const ChapterTree& tree = built.tree;
   if (from < 0 || from >= tree.Count()) {
     std::fprintf(stderr, "velmoratxt-cli find: item %d does not exist; the tree holds items 0 to %d\n", from,
                  tree.Count() - 1);

@@ -50,26 +50,15 @@ int RunOnNovelItem(const char* command, const char* usage, const std::vector<std
     novelText.assign(novel.Text());
   }
 
-  ScratchDirectory scratch("velmoratxt-page");
-  ChapterTree tree;
-  PageStore store(scratch.Path().empty() ? std::string() : Utf8ToGb(scratch.Path()) + "/Temp.edb");
-  StderrPrompt prompt;
-  NoEventPump pump;
-  ProgramState program;
-  SplitContext ctx{tree, store, prompt, pump, program, {}, {}};
-  BuildChapterTree(novelText, settings, ctx);
-
-  int status;
-  if (index < 1 || index >= tree.Count()) {
+  ScratchTree built("velmoratxt-page");
+  built.Build(novelText, settings);
+  if (index < 1 || index >= built.tree.Count()) {
     std::fprintf(stderr, "velmoratxt-cli %s: item %d has no page; the tree holds items 1 to %d\n", command, index,
-                 tree.Count() - 1);
-    status = 2;
-  } else {
-    NovelItem item{novelText, tree, store, program, settings, index};
-    status = body(item);
+                 built.tree.Count() - 1);
+    return 2;
   }
-  store.ClosePageStore();
-  return status;
+  NovelItem item{novelText, built.tree, built.store, built.program, settings, index};
+  return body(item);
 }
 
 }  // namespace vm::cli

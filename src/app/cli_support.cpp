@@ -110,6 +110,16 @@ OptionResult TakeEncodingOption(const std::vector<std::string>& args, size_t& i,
   return OptionResult::Taken;
 }
 
+ScratchTree::ScratchTree(const char* prefix)
+    : scratch(prefix), store(scratch.Path().empty() ? std::string() : Utf8ToGb(scratch.Path()) + "/Temp.edb") {}
+
+void ScratchTree::Build(std::string_view novelText, const NovelSettings& settings) {
+  StderrPrompt prompt;
+  NoEventPump pump;
+  SplitContext ctx{tree, store, prompt, pump, program, {}, {}};
+  BuildChapterTree(novelText, settings, ctx);
+}
+
 bool CliNovelText::Load(const char* command, const std::string& fileUtf8, EncodingChoice choice) {
   if (NovelTooLarge(command, fileUtf8)) return false;
   file_ = WholeFile::Read(Utf8ToGb(fileUtf8));

@@ -9,7 +9,10 @@
 
 #include "core/novel_encoding.h"
 #include "core/ports.h"
+#include "core/program_state.h"
 #include "core/whole_file.h"
+#include "pagination/chapter_tree.h"
+#include "pagination/page_store.h"
 #include "pagination/tree_builder.h"
 
 namespace vm::cli {
@@ -32,6 +35,20 @@ class ScratchDirectory {
 
  private:
   std::string path_;
+};
+
+// The chapter tree the reader would build, with its page store in a scratch directory of its
+// own that is removed afterwards; without a scratch directory the store stays closed.
+struct ScratchTree {
+  explicit ScratchTree(const char* prefix);
+  ~ScratchTree() { store.ClosePageStore(); }
+  // Builds the tree as the reader does (failure prompts on stderr, answered "No").
+  void Build(std::string_view novelText, const NovelSettings& settings);
+
+  ScratchDirectory scratch;
+  ChapterTree tree;
+  PageStore store;
+  ProgramState program;
 };
 
 // Appends UTF-8 text with backslash, CR, LF and TAB escaped as \\, \r, \n and \t.

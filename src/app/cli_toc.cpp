@@ -84,19 +84,14 @@ int RunToc(const std::vector<std::string>& args) {
   if (!novel.Load("toc", file, encoding)) return 1;
   std::string_view novelText = novel.Text();
 
-  ScratchDirectory scratch("velmoratxt-toc");
-  if (scratch.Path().empty()) {
+  ScratchTree built("velmoratxt-toc");
+  if (built.scratch.Path().empty()) {
     std::fprintf(stderr, "velmoratxt-cli toc: cannot create a temporary directory for the page store\n");
     return 1;
   }
-  ChapterTree tree;
-  PageStore store(Utf8ToGb(scratch.Path()) + "/Temp.edb");
-  StderrPrompt prompt;
-  NoEventPump pump;
-  ProgramState program;
-  SplitContext ctx{tree, store, prompt, pump, program, {}, {}};
-  BuildChapterTree(novelText, settings, ctx);
-  store.ClosePageStore();
+  built.Build(novelText, settings);
+  built.store.ClosePageStore();
+  const ChapterTree& tree = built.tree;
 
   std::string storage;
   const std::vector<std::string_view> texts = ItemTextsInUtf8(tree, storage);
