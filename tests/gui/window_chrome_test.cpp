@@ -111,7 +111,7 @@ TEST_F(WindowChromeTest, ResizeAndSplitterDragPutTheWidgetsOnTheComputedRectangl
   wxClientDC dc(&status);
   dc.SetFont(status.GetFont());
   const std::pair<int, const char*> texts[] = {
-      {1, "字数：12345678"}, {2, "进度：100.00%"}, {4, "Line:123456"}, {5, "Num:123456"}};
+      {1, "字数：12345678  UTF-16LE"}, {2, "进度：100.00%"}, {4, "Line:123456"}, {5, "Num:123456"}};
   for (auto [pane, text] : texts) {
     wxRect field;
     ASSERT_TRUE(status.GetFieldRect(pane, field));
