@@ -20,19 +20,7 @@ constexpr const char* kChapters =
     "第二章 云涌\r\n山雨欲来。\r\n"
     "第三章 夜行\r\n星河欲转。\r\n";
 
-class LandingTest : public MainWindowTest {
- protected:
-  bool WaitForPage(MainWindow& window, const std::string& title, const std::string& content) {
-    return test::PumpUntil([&] {
-      return window.View().ElementHtml("BookName") == title &&
-             window.View().ElementHtml("BookContent").find(content) != std::string::npos;
-    });
-  }
-  void Choose(MainWindow& window, int menuId) {
-    wxCommandEvent item(wxEVT_MENU, menuId);
-    window.ProcessWindowEvent(item);
-  }
-};
+class LandingTest : public MainWindowTest {};
 
 TEST_F(LandingTest, AUtf8NovelOpensWithItsChaptersAndItsFirstPage) {
   std::string path = WriteNovel("风云.txt", GbToUtf8(kChapters));

@@ -32,12 +32,6 @@ class FindTest : public MainWindowTest {
     EXPECT_TRUE(WriteSetting(SettingsFilePathFor(path), "设定", "小说名称", "查找"));
     return Open({path});
   }
-  bool WaitForPage(MainWindow& window, const std::string& title, const std::string& content) {
-    return test::PumpUntil([&] {
-      return window.View().ElementHtml("BookName") == title &&
-             window.View().ElementHtml("BookContent").find(content) != std::string::npos;
-    });
-  }
   static size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

@@ -14,6 +14,7 @@
 #include "gui/gui_harness.h"
 #include "ui/chapter_tree_view.h"
 #include "ui/main_window.h"
+#include "ui/web_page_view.h"
 #include "ui/wx_prompt.h"
 #include "ui/wx_text.h"
 
@@ -23,6 +24,12 @@ inline constexpr const char* kNovel =
     "序言在此。\r\n"
     "第一章 风起\r\n青萍之末。\r\n"
     "第二章 云涌\r\n山雨欲来。\r\n";
+
+// A novel of three chapters without a preface.
+inline constexpr const char* kThreeChapters =
+    "第一章 风起\r\n青萍之末。\r\n"
+    "第二章 云涌\r\n山雨欲来。\r\n"
+    "第三章 夜行\r\n星河欲转。\r\n";
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -50,6 +57,19 @@ class MainWindowTest : public ::testing::Test {
     std::string path = home_.path() + "/" + name;
     EXPECT_TRUE(WriteFileAtomically(path, text));
     return path;
+  }
+
+  // Waits until the page shows that title and holds that content (GB18030).
+  bool WaitForPage(MainWindow& window, const std::string& title, const std::string& content) {
+    return test::PumpUntil([&] {
+      return window.View().ElementHtml("BookName") == title &&
+             window.View().ElementHtml("BookContent").find(content) != std::string::npos;
+    });
+  }
+  // A menu command, as its item sends it.
+  void Choose(MainWindow& window, int menuId) {
+    wxCommandEvent item(wxEVT_MENU, menuId);
+    window.ProcessWindowEvent(item);
   }
 
   std::vector<std::string> TreeTexts() {

@@ -17,11 +17,6 @@
 namespace vm::ui {
 namespace {
 
-constexpr const char* kThreeChapters =
-    "第一章 风起\r\n青萍之末。\r\n"
-    "第二章 云涌\r\n山雨欲来。\r\n"
-    "第三章 夜行\r\n星河欲转。\r\n";
-
 // The toolkit's colour dialog, answered through its widget as a user's choice would be:
 // `colour` is chosen and confirmed; without one the dialog is cancelled.
 class WhenColourDialogShown {
@@ -102,16 +97,6 @@ class ReadingTest : public MainWindowTest {
       wxString focused;
       return window.View().Engine()->RunScript("String(document.hasFocus())", &focused) && focused == "true";
     });
-  }
-  bool WaitForPage(MainWindow& window, const std::string& title, const std::string& content) {
-    return test::PumpUntil([&] {
-      return window.View().ElementHtml("BookName") == title &&
-             window.View().ElementHtml("BookContent").find(content) != std::string::npos;
-    });
-  }
-  void Choose(MainWindow& window, int menuId) {
-    wxCommandEvent item(wxEVT_MENU, menuId);
-    window.ProcessWindowEvent(item);
   }
   std::string StoredPosition(const std::string& novel) {
     return ReadSetting(SettingsFilePathFor(novel), "设定", "阅读位置");

@@ -21,27 +21,12 @@
 namespace vm::ui {
 namespace {
 
-constexpr const char* kThreeChapters =
-    "第一章 风起\r\n青萍之末。\r\n"
-    "第二章 云涌\r\n山雨欲来。\r\n"
-    "第三章 夜行\r\n星河欲转。\r\n";
-
 class SettingsWindowTest : public MainWindowTest {
  protected:
   std::string KnownNovel(const std::string& text = kThreeChapters) {
     std::string path = WriteNovel("书签.txt", text);
     EXPECT_TRUE(WriteSetting(SettingsFilePathFor(path), "设定", "小说名称", "书签"));
     return path;
-  }
-  bool WaitForPage(MainWindow& window, const std::string& title, const std::string& content) {
-    return test::PumpUntil([&] {
-      return window.View().ElementHtml("BookName") == title &&
-             window.View().ElementHtml("BookContent").find(content) != std::string::npos;
-    });
-  }
-  void Choose(MainWindow& window, int menuId) {
-    wxCommandEvent item(wxEVT_MENU, menuId);
-    window.ProcessWindowEvent(item);
   }
 };
 
