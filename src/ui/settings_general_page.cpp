@@ -98,26 +98,18 @@ class GeneralPage final : public SettingsPageView {
     grid->Add(preview_, 0, wxEXPAND);
     grid->Add(label("行间距"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(spacing_, 0);
-    auto* pictureRow = new wxBoxSizer(wxHORIZONTAL);
-    pictureRow->Add(picture_, 1, wxALIGN_CENTER_VERTICAL);
-    pictureRow->Add(browse, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(4));
-    grid->Add(label("背景图片"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(pictureRow, 1, wxEXPAND);
-    auto* repeatRow = new wxBoxSizer(wxHORIZONTAL);
-    repeatRow->Add(repeat_, 0, wxALIGN_CENTER_VERTICAL);
-    repeatRow->Add(fixed_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(12));
-    grid->Add(label("背景重复"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(repeatRow);
-    auto* templateRow = new wxBoxSizer(wxHORIZONTAL);
-    templateRow->Add(templates_, 1, wxALIGN_CENTER_VERTICAL);
-    templateRow->Add(mainFiles_, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(6));
-    grid->Add(label("显示模板"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(templateRow, 1, wxEXPAND);
-    auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
-    nameRow->Add(name_, 1, wxALIGN_CENTER_VERTICAL);
-    nameRow->Add(lookUp, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(6));
-    grid->Add(label("小说名称"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(nameRow, 1, wxEXPAND);
+    // A labelled row of two controls; `grow` gives each its share of the row's width.
+    auto addPair = [&](const char* caption, wxWindow* first, int firstGrow, wxWindow* second, int secondGrow, int gap) {
+      auto* row = new wxBoxSizer(wxHORIZONTAL);
+      row->Add(first, firstGrow, wxALIGN_CENTER_VERTICAL);
+      row->Add(second, secondGrow, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(gap));
+      grid->Add(label(caption), 0, wxALIGN_CENTER_VERTICAL);
+      grid->Add(row, 1, firstGrow + secondGrow > 0 ? wxEXPAND : 0);
+    };
+    addPair("背景图片", picture_, 1, browse, 0, 4);
+    addPair("背景重复", repeat_, 0, fixed_, 0, 12);
+    addPair("显示模板", templates_, 1, mainFiles_, 1, 6);
+    addPair("小说名称", name_, 1, lookUp, 0, 6);
 
     auto* intervalRow = new wxBoxSizer(wxHORIZONTAL);
     intervalRow->Add(label("自动滚屏时间间隔"), 0, wxALIGN_CENTER_VERTICAL);
