@@ -31,8 +31,8 @@ const char* const kUsage = reinterpret_cast<const char*>(
 // exactly what it would be on its own.
 std::vector<std::string_view> ItemTextsInUtf8(const ChapterTree& tree, std::string& storage) {
   std::string joined;
-  for (const ChapterTreeItem& item : tree.Items()) {
-    joined += item.text;
+  for (int i = 0; i < tree.Count(); ++i) {
+    joined += tree.Text(i);
     joined += '\0';
   }
   storage = GbToUtf8(joined);

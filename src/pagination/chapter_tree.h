@@ -8,10 +8,15 @@
 // when ClearCount() changed it drops its items, then it adds the items from the count it has
 // mirrored up to Count(), in order, as often as it likes (for example in batches while a long
 // load runs).
+//
+// Novels have hundreds of thousands of headings, so items live in fixed blocks that never move
+// (adding never copies what is there) and their texts in one arena of large blocks: a text
+// stays where it is until the tree is cleared or cut back past its item.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace vm {
@@ -22,8 +27,9 @@ inline constexpr int kItemImage = 2;  // chapters and size pages
 // The position of an item whose page does not start in the novel text ("正文", the "序" root).
 inline constexpr int64_t kNoPosition = 0;
 
+// One item, as read from the tree: `text` points into the tree.
 struct ChapterTreeItem {
-  std::string text;
+  std::string_view text;
   int parent = kNoParent;
   // 1-based byte position in the novel text where the item's page starts: a heading's own
   // match, a size page's first byte; kNoPosition for the roots "正文" and "序".
@@ -34,25 +40,59 @@ struct ChapterTreeItem {
 
 class ChapterTree {
  public:
+  ChapterTree() = default;
+  ChapterTree(const ChapterTree&) = delete;
+  ChapterTree& operator=(const ChapterTree&) = delete;
+
   void Clear();
   // Drops the items from `index` (0..Count()) on; observers see it as a clear.
   void RemoveFrom(int index);
-  void Reserve(size_t count) { items_.reserve(count); }
 
-  // Both return the new item's index. AddChild expects a valid parent index.
-  int AddRoot(std::string text, int64_t position = kNoPosition, int image = kRootImage, int selectedImage = kRootImage);
-  int AddChild(int parent, std::string text, int64_t position = kNoPosition, int image = kItemImage,
+  // Both return the new item's index and copy the text. AddChild expects a valid parent index.
+  int AddRoot(std::string_view text, int64_t position = kNoPosition, int image = kRootImage,
+              int selectedImage = kRootImage);
+  int AddChild(int parent, std::string_view text, int64_t position = kNoPosition, int image = kItemImage,
                int selectedImage = kItemImage);
 
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return count_; }
   // Changes at every Clear, so an observer can tell a rebuilt tree from a grown one.
   uint64_t ClearCount() const { return clearCount_; }
-  // `index` must be in 0..Count()-1.
-  const ChapterTreeItem& Item(int index) const { return items_[static_cast<size_t>(index)]; }
-  const std::vector<ChapterTreeItem>& Items() const { return items_; }
+  // `index` must be in 0..Count()-1. The text is valid until the tree is cleared or cut back
+  // past the item.
+  ChapterTreeItem Item(int index) const {
+    const Record& r = At(index);
+    return ChapterTreeItem{std::string_view(r.text, r.length), r.parent, r.position, r.image, r.selectedImage};
+  }
+  std::string_view Text(int index) const {
+    const Record& r = At(index);
+    return std::string_view(r.text, r.length);
+  }
+  int Parent(int index) const { return At(index).parent; }
+  int64_t Position(int index) const { return At(index).position; }
 
  private:
-  std::vector<ChapterTreeItem> items_;
+  struct Record {
+    const char* text;
+    uint32_t length;
+    int32_t parent;
+    int64_t position;
+    int16_t image;
+    int16_t selectedImage;
+  };
+  static constexpr int kRecordShift = 12;  // 4096 records a block
+  static constexpr int kRecordsPerBlock = 1 << kRecordShift;
+  static constexpr size_t kTextBlockSize = 256 * 1024;
+
+  const Record& At(int index) const {
+    return records_[static_cast<size_t>(index) >> kRecordShift][static_cast<size_t>(index) & (kRecordsPerBlock - 1)];
+  }
+  int Add(int parent, std::string_view text, int64_t position, int image, int selectedImage);
+  const char* StoreText(std::string_view text);
+
+  std::vector<std::unique_ptr<Record[]>> records_;
+  std::vector<std::unique_ptr<char[]>> texts_;
+  size_t textUsed_ = kTextBlockSize;  // in the last block of texts_; full when there is none
+  int count_ = 0;
   uint64_t clearCount_ = 0;
 };
 

@@ -43,7 +43,7 @@ Bookmarks::Bookmarks(const std::string& novelSettingsPath, const ChapterTree& tr
 
 std::string Bookmarks::ItemText(int index) const {
   if (index < 0 || index >= tree_.Count()) return {};
-  return tree_.Item(index).text;
+  return std::string(tree_.Text(index));
 }
 
 int Bookmarks::ParentOf(int index) const {

@@ -206,7 +206,7 @@ void PageNavigator::ShowSelectedPage() {
 bool PageNavigator::RenderPage(std::string_view pageText, int subPage) {
   const uint64_t showing = showings_;
   int item = window_.SelectedItem();
-  std::string itemText = item >= 0 && item < tree_.Count() ? tree_.Item(item).text : std::string();
+  std::string itemText = item >= 0 && item < tree_.Count() ? std::string(tree_.Text(item)) : std::string();
   BuiltPage page = BuildPage(pageText, subPage, item, itemText, options_, store_, state_.program, pump_);
   if (page.cancelled || showing != showings_) return false;
   window_.SetStatusText(kPaneLines, kLinesLabel + NumberToText(page.lineCount));

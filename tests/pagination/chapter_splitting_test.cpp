@@ -15,7 +15,8 @@ const std::string kNoVolume = "分卷失败，可能是分卷表达式错误或�
 // "parent:text" per item, in index order.
 std::vector<std::string> Dump(const ChapterTree& tree) {
   std::vector<std::string> out;
-  for (const ChapterTreeItem& item : tree.Items()) out.push_back(std::to_string(item.parent) + ":" + item.text);
+  for (int i = 0; i < tree.Count(); ++i)
+    out.push_back(std::to_string(tree.Parent(i)) + ":" + std::string(tree.Text(i)));
   return out;
 }
 
@@ -90,7 +91,7 @@ TEST_F(SplitTest, PositionsOfEveryItem) {
   for (const Case& c : cases) {
     EXPECT_EQ(Build(c.text, c.method, c.pageSize), TreeBuildOutcome::Built) << c.name;
     std::vector<int64_t> got;
-    for (const ChapterTreeItem& item : tree.Items()) got.push_back(item.position);
+    for (int i = 0; i < tree.Count(); ++i) got.push_back(tree.Position(i));
     EXPECT_EQ(got, c.positions) << c.name;
   }
 }

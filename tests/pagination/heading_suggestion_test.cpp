@@ -98,7 +98,7 @@ TEST_P(SuggestTest, SuggestsSettingsThatSplitTheNovel) {
   settings.volumeExpression = s.volumeExpression;
   ASSERT_EQ(BuildChapterTree(c.text, settings, ctx), TreeBuildOutcome::Built) << s.pageExpression;
   int pages = 0, roots = 0;
-  for (const ChapterTreeItem& item : tree.Items()) (item.parent < 0 ? roots : pages) += 1;
+  for (int i = 0; i < tree.Count(); ++i) (tree.Parent(i) < 0 ? roots : pages) += 1;
   if (s.method == "支持分卷") {
     EXPECT_EQ(roots, c.volumes);
   }

@@ -65,7 +65,7 @@ class ReaderSessionTest : public ::testing::Test {
   }
   std::vector<std::string> TreeTexts() {
     std::vector<std::string> v;
-    for (const auto& item : tree_.Items()) v.push_back(item.text);
+    for (int i = 0; i < tree_.Count(); ++i) v.emplace_back(tree_.Text(i));
     return v;
   }
 
@@ -162,7 +162,7 @@ TEST_F(ReaderSessionTest, NoVolumeHeadingStopsWithTheMenusDisabled) {
   Session().OpenNovel(Novel("v.txt", std::string(1048577, 'a'), "支持分卷"));
   EXPECT_EQ(loading_.shows, 1);
   EXPECT_FALSE(loading_.shown);
-  EXPECT_TRUE(tree_.Items().empty());
+  EXPECT_EQ(tree_.Count(), 0);
   EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
   EXPECT_FALSE(view_.last.menus.findEnabled);
   // Pushed before the split: the novel is listed even though its tree stayed empty.

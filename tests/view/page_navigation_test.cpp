@@ -100,7 +100,7 @@ class NavigationTest : public ::testing::Test {
     settings.method = method;
     BuildChapterTree(state_.novelText, settings, ctx);
     std::vector<std::pair<int, std::string>> built;
-    for (const ChapterTreeItem& item : tree_.Items()) built.emplace_back(item.parent, item.text);
+    for (int i = 0; i < tree_.Count(); ++i) built.emplace_back(tree_.Parent(i), tree_.Text(i));
     ASSERT_EQ(built, items);
   }
   std::string Show(int item) {
