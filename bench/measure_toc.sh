@@ -16,20 +16,7 @@ WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 NOVEL="$WORK/novel.txt"
 
-# 200 volumes of 100 chapters; each chapter about 2.5 KB of Chinese prose in CR LF lines,
-# with the odd "第" inside the prose as real novels have.
-awk 'BEGIN {
-  split("他第一次见到这样的景象，心中不由得一震。|远处的山峦在云雾中若隐若现，仿佛一幅徐徐展开的水墨画卷。|她轻声说道：“我们明天一早就出发，不要让任何人知道。”|这是第三天了，城中的百姓依旧没有等到援军的消息。|风从山谷里吹过来，带着松针和泥土的气息。", s, "|");
-  n = 0;
-  for (v = 1; v <= 200; v++) {
-    printf "第%d卷 卷名%d\r\n", v, v;
-    for (c = 1; c <= 100; c++) {
-      n++;
-      printf "第%d章 章节标题%d\r\n", n, n;
-      for (l = 0; l < 13; l++) printf "　　%s%s%s%s\r\n", s[(n + l) % 5 + 1], s[(n + l + 1) % 5 + 1], s[(n + l + 2) % 5 + 1], s[(n + l + 3) % 5 + 1];
-    }
-  }
-}' | iconv -f UTF-8 -t GB18030 > "$NOVEL"
+"$ROOT/bench/make_novel.sh" long "$NOVEL"
 
 gbk() { printf '%s' "$1" | iconv -f UTF-8 -t GB18030; }
 PAGE_EXPR_GREP="$(gbk '第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)$')"
