@@ -1,5 +1,6 @@
 #include "ui/web_page_view.h"
 
+#include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/filesys.h>
 #include <wx/sizer.h>
@@ -109,6 +110,10 @@ std::string WebPageView::RunScript(const std::string& scriptUtf8, bool needResul
     if (!needResult) deferredScripts_.emplace_back(navigations_, scriptUtf8);
     return {};
   }
+  // The wait would let the toolkit finish a window already destroyed (it deletes such windows
+  // when it is idle, and it is idle during the wait): this view would be gone when the script
+  // returns. A window on its way out shows nothing more.
+  if (wxTheApp && wxTheApp->IsScheduledForDestruction(wxGetTopLevelParent(this))) return {};
   std::string text = RunScriptNow(scriptUtf8);
   while (!deferredScripts_.empty()) {
     auto [navigation, script] = deferredScripts_.front();

@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
+#include <wx/weakref.h>
 
 #include "core/file_system.h"
 #include "gui/gui_harness.h"
@@ -32,7 +33,9 @@ class WebPageViewTest : public ::testing::Test {
     templatePath_ = home_.path() + "/list.htm";
     ASSERT_TRUE(WriteFileAtomically(templatePath_, kTemplate));
   }
-  void TearDown() override { frame_->Destroy(); }
+  void TearDown() override {
+    if (frame_) frame_->Destroy();
+  }
 
   bool WaitForLoad() { return test::PumpUntil([&] { return view_->LastLoadCompleted(); }); }
   // The engine applies fillings asynchronously; wait until the element shows `html`.
@@ -73,6 +76,21 @@ TEST_F(WebPageViewTest, ASecondLoadNeverReceivesTheFirstOnesFilling) {
   ASSERT_TRUE(WaitForLoad());
   ASSERT_TRUE(WaitForHtml("内容", "第二次"));
   EXPECT_EQ(view_->ElementHtml("标题"), "标题载入中...");
+}
+
+TEST_F(WebPageViewTest, AWindowOnItsWayOutRunsNoMoreScripts) {
+  // A script's wait lets the toolkit finish windows destroyed before it: a script run after
+  // the window's Destroy() would find the view gone when it returns.
+  view_->Navigate(templatePath_);
+  view_->SetElementHtml("标题", "第一章");
+  ASSERT_TRUE(WaitForHtml("标题", "第一章"));
+  wxWeakRef<wxFrame> frame(frame_);
+  frame_->Destroy();
+  EXPECT_EQ(view_->ElementHtml("标题"), "");
+  view_->SetElementHtml("标题", "第二章");
+  EXPECT_TRUE(frame);  // still there: nothing waited
+  EXPECT_TRUE(test::PumpUntil([&] { return !frame; }));
+  frame_ = nullptr;
 }
 
 TEST_F(WebPageViewTest, SelectionIsReadFromTheDocument) {
