@@ -39,7 +39,9 @@ void AppendNumber(std::string& out, int64_t n) {
 // Escapes `utf8[from..]` in place at the end of `out` when it holds a byte to escape.
 void EscapeTail(std::string& out, size_t from, std::string& scratch) {
   const std::string_view tail = std::string_view(out).substr(from);
-  if (tail.find_first_of("\\\r\n\t") == std::string_view::npos) return;
+  bool plain = true;
+  for (char c : tail) plain &= c != '\\' && c != '\r' && c != '\n' && c != '\t';
+  if (plain) return;
   scratch.assign(tail);
   out.resize(from);
   AppendEscaped(out, scratch);

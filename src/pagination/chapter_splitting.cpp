@@ -115,7 +115,11 @@ size_t EndBeforeOnlyCrLf(std::string_view text, size_t firstBreak) {
   return run % 2 == 0 ? firstBreak : std::string_view::npos;
 }
 
-size_t FirstBreak(std::string_view text) { return text.find_first_of("\r\n"); }
+size_t FirstBreak(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (IsBreak(text[i])) return i;
+  return std::string_view::npos;
+}
 
 }  // namespace
 
