@@ -11,6 +11,9 @@ namespace vm {
 namespace {
 
 constexpr size_t kRegionSize = size_t{2} << 20;
+// Blocks come from the heap up to this many bytes: a region is resident whole once touched,
+// which would make a small structure cost two megabytes.
+constexpr size_t kHeapFirst = size_t{1} << 20;
 
 // A region aligned to its size (huge pages need it): twice the size is mapped and the
 // unaligned ends are given back.
@@ -37,7 +40,7 @@ char* HugePageBlocks::Allocate() {
     regionUsed_ += blockSize_;
     return block;
   }
-  if (!heapBlocks_.empty() || !regions_.empty()) {
+  if (heapBlocks_.size() * blockSize_ >= kHeapFirst) {
     if (char* region = MapRegion()) {
       regions_.push_back(region);
       regionUsed_ = blockSize_;

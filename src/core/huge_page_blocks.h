@@ -1,7 +1,7 @@
 // Memory blocks of one fixed size for structures that grow to tens of megabytes, such as the
-// chapter tree of a novel with hundreds of thousands of headings. The first block comes from
-// the heap, so small structures stay small; later ones are carved from 2 MiB regions that the
-// kernel may back with huge pages. Touching fresh memory otherwise costs a page fault every
+// chapter tree of a novel with hundreds of thousands of headings. The first megabyte of blocks
+// comes from the heap, so small structures stay small; later blocks are carved from 2 MiB
+// regions that the kernel may back with huge pages. Touching fresh memory otherwise costs a page fault every
 // 4 KiB, which on some machines costs more than filling the memory. Blocks are never freed one
 // by one: Clear() (or the end of the object) frees them all.
 #pragma once

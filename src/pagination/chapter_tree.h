@@ -11,8 +11,8 @@
 //
 // Novels have hundreds of thousands of headings, so items live in fixed blocks that never move
 // (adding never copies what is there) and their texts in one arena of large blocks: a text
-// stays where it is until the tree is cleared or cut back past its item. Past the first block
-// of each, blocks come from memory that may be backed by huge pages.
+// stays where it is until the tree is cleared or cut back past its item. Past the first
+// megabyte of each, blocks come from memory that may be backed by huge pages.
 #pragma once
 
 #include <cstdint>
