@@ -1,29 +1,41 @@
 #!/usr/bin/env bash
-# Times `velmoratxt-cli toc` on a generated GBK novel of about 50 MB with about 20 000
-# chapters, side by side with `LC_ALL=C grep -P -c` and the same expression (in GBK bytes,
-# its final "\n" written as "$" since grep matches line by line). Prints the best of
-# $RUNS runs of each and their ratio, for chapters and for volumes.
+# The headless commands on the two generated novels (bench/make_novel.sh long and short):
+#   * time: `velmoratxt-cli toc` against `LC_ALL=C grep -P -c` with the same expression (in
+#     GBK bytes, its final "\n" written as "$" since grep matches line by line) and against
+#     `cat FILE | cat`; `page` and `render` of the first, middle and last chapter against toc;
+#   * peak memory (/usr/bin/time -v, "Maximum resident set size") of toc, page and render,
+#     against the file size.
+# Every output goes through a pipe: GNU grep stops at its first match when its output is
+# /dev/null itself. Times are the best of $RUNS runs.
 #
-#   bench/measure_toc.sh [build-dir]        (default: build; RUNS=5 by default)
+#   bench/measure_toc.sh [build-dir | path/to/velmoratxt-cli]   (default: build)
+#   RUNS=5             runs per figure
+#   NOVELS=DIR         reuse DIR/long.txt and DIR/short.txt (written there when missing)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="${1:-$ROOT/build}"
-CLI="$BUILD/velmoratxt-cli"
+TARGET="${1:-$ROOT/build}"
+if [ -d "$TARGET" ]; then CLI="$TARGET/velmoratxt-cli"; else CLI="$TARGET"; fi
 RUNS="${RUNS:-5}"
 [ -x "$CLI" ] || { echo "no $CLI: build first" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is needed (Debian package time)" >&2; exit 1; }
 
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
-NOVEL="$WORK/novel.txt"
-
-"$ROOT/bench/make_novel.sh" long "$NOVEL"
+if [ -n "${NOVELS:-}" ]; then
+  DIR="$NOVELS"
+  mkdir -p "$DIR"
+else
+  DIR="$(mktemp -d)"
+  trap 'rm -rf "$DIR"' EXIT
+fi
+for kind in long short; do
+  [ -s "$DIR/$kind.txt" ] || "$ROOT/bench/make_novel.sh" "$kind" "$DIR/$kind.txt"
+done
 
 gbk() { printf '%s' "$1" | iconv -f UTF-8 -t GB18030; }
 PAGE_EXPR_GREP="$(gbk '第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)$')"
 VOLUME_EXPR_GREP="$(gbk '第([0-9|零○一二三四五六七八九十百千两]{1,10})卷[ |　](.*?)$')"
+VOLUMES="$(printf '支持分卷')"
 
-# Best wall time in milliseconds of running "$@" RUNS times, output discarded through a pipe:
-# GNU grep stops at its first match when its output is /dev/null itself.
+# Best wall time in milliseconds of running "$@" RUNS times, output through a pipe.
 best_ms() {
   local best=""
   for _ in $(seq "$RUNS"); do
@@ -37,18 +49,48 @@ best_ms() {
   echo "$best"
 }
 
-compare() {
-  local label="$1" expr="$2"; shift 2
-  local count toc grep
-  count=$(LC_ALL=C grep -P -c "$expr" "$NOVEL")
-  toc=$(best_ms "$CLI" toc "$NOVEL" "$@")
-  grep=$(best_ms env LC_ALL=C grep -P -c "$expr" "$NOVEL")
-  local items
-  items=$("$CLI" toc "$NOVEL" "$@" | wc -l)
-  awk -v l="$label" -v t="$toc" -v g="$grep" -v c="$count" -v i="$items" 'BEGIN {
-    printf "%-9s toc %6d ms (%d items)   grep -P -c %6d ms (%d lines)   ratio %.2f\n", l, t, i, g, c, (g > 0 ? t / g : 0) }'
+# Peak resident memory in KiB of one run of "$@".
+peak_kb() {
+  local log
+  log="$(mktemp)"
+  /usr/bin/time -v -o "$log" "$@" > /dev/null 2>&1 || true
+  awk -F': ' '/Maximum resident set size/ { print $2 }' "$log"
+  rm -f "$log"
 }
 
-printf 'novel: %d bytes, best of %d runs\n' "$(stat -c %s "$NOVEL")" "$RUNS"
-compare chapters "$PAGE_EXPR_GREP"
-compare volumes "$VOLUME_EXPR_GREP" --method 支持分卷
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
+cat_twice() { cat "$1" | cat; }
+
+# measure LABEL NOVEL GREP-EXPR [toc options...]
+measure() {
+  local label="$1" novel="$2" expr="$3"; shift 3
+  local bytes kb items count toc grep cat_ms toc_kb
+  bytes=$(stat -c %s "$novel")
+  kb=$(( bytes / 1024 ))
+  items=$("$CLI" toc "$novel" "$@" | wc -l)
+  count=$(LC_ALL=C grep -P -c "$expr" "$novel")
+  toc=$(best_ms "$CLI" toc "$novel" "$@")
+  grep=$(best_ms env LC_ALL=C grep -P -c "$expr" "$novel")
+  cat_ms=$(best_ms cat_twice "$novel")
+  toc_kb=$(peak_kb "$CLI" toc "$novel" "$@")
+  printf '%s: %d bytes, %d tree items (grep: %d lines), best of %d runs\n' "$label" "$bytes" "$items" "$count" "$RUNS"
+  printf '  %-22s %6d ms   peak %7d KiB = %s x file\n' "toc" "$toc" "$toc_kb" "$(ratio "$toc_kb" "$kb")"
+  printf '  %-22s %6d ms   toc / grep = %s\n' "grep -P -c (piped)" "$grep" "$(ratio "$toc" "$grep")"
+  printf '  %-22s %6d ms   toc / cat  = %s\n' "cat FILE | cat" "$cat_ms" "$(ratio "$toc" "$cat_ms")"
+  local last=$(( items - 1 )) which index cmd ms peak
+  for which in first middle last; do
+    case $which in first) index=1 ;; middle) index=$(( items / 2 )) ;; last) index=$last ;; esac
+    for cmd in page render; do
+      ms=$(best_ms "$CLI" "$cmd" "$novel" "$index" "$@")
+      peak=$(peak_kb "$CLI" "$cmd" "$novel" "$index" "$@")
+      printf '  %-22s %6d ms   peak %7d KiB = %s x file   time / toc = %s\n' "$cmd $which ($index)" "$ms" "$peak" \
+        "$(ratio "$peak" "$kb")" "$(ratio "$ms" "$toc")"
+    done
+  done
+}
+
+echo "velmoratxt-cli: $CLI"
+measure "long, chapters" "$DIR/long.txt" "$PAGE_EXPR_GREP"
+measure "long, volumes" "$DIR/long.txt" "$VOLUME_EXPR_GREP" --method "$VOLUMES"
+measure "short, chapters" "$DIR/short.txt" "$PAGE_EXPR_GREP"

@@ -43,12 +43,9 @@ int RunOnNovelItem(const char* command, const char* usage, const std::vector<std
   int index = 0;
   if (!ParseInteger(positional[1], index)) return badUsage("INDEX must be a whole number, not '" + positional[1] + "'");
 
-  std::string novelText;
-  {
-    CliNovelText novel;
-    if (!novel.Load(command, positional[0], encoding)) return 1;
-    novelText.assign(novel.Text());
-  }
+  CliNovelText novel;
+  if (!novel.Load(command, positional[0], encoding)) return 1;
+  const std::string_view novelText = novel.Text();
 
   ScratchTree built("velmoratxt-page");
   built.Build(novelText, settings);

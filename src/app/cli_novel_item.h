@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/program_state.h"
@@ -17,7 +18,7 @@ namespace vm::cli {
 
 // The novel with its tree, ready for one item (all texts GB18030).
 struct NovelItem {
-  const std::string& novelText;
+  std::string_view novelText;  // the novel as read, without a copy
   const ChapterTree& tree;
   PageStore& store;
   ProgramState& program;

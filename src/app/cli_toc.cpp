@@ -2,7 +2,7 @@
 // item: index, parent index (-1 for a root), with --positions the 1-based byte position where
 // the item's page starts in the novel (0 for the roots "正文" and "序"), and the item text in
 // UTF-8, separated by tabs, with backslash, CR, LF and TAB escaped as \\, \r, \n and \t.
-#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -26,25 +26,53 @@ const char* const kUsage = reinterpret_cast<const char*>(
     u8"toc FILE [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N] "
     u8"[--positions] [--encoding auto|gbk|utf-8|utf-16|big5]");
 
-// The item texts in UTF-8, converted in one call: texts hold no zero byte, and a zero byte
-// never belongs to a GB18030 character, so zero bytes between them keep each conversion
-// exactly what it would be on its own.
-std::vector<std::string_view> ItemTextsInUtf8(const ChapterTree& tree, std::string& storage) {
-  std::string joined;
+// Lines are gathered in a buffer of this size and written as it fills, so the output is never
+// held whole, however many items the tree has.
+constexpr size_t kOutputBuffer = 256 * 1024;
+
+void AppendNumber(std::string& out, int64_t n) {
+  char digits[24];
+  const auto r = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, static_cast<size_t>(r.ptr - digits));
+}
+
+// Escapes `utf8[from..]` in place at the end of `out` when it holds a byte to escape.
+void EscapeTail(std::string& out, size_t from, std::string& scratch) {
+  const std::string_view tail = std::string_view(out).substr(from);
+  bool plain = true;
+  for (char c : tail) plain &= c != '\\' && c != '\r' && c != '\n' && c != '\t';
+  if (plain) return;
+  scratch.assign(tail);
+  out.resize(from);
+  AppendEscaped(out, scratch);
+}
+
+bool WriteToc(const ChapterTree& tree, bool positions) {
+  std::string out;
+  out.reserve(kOutputBuffer + 4096);
+  std::string scratch;
+  bool ok = true;
   for (int i = 0; i < tree.Count(); ++i) {
-    joined += tree.Text(i);
-    joined += '\0';
+    const ChapterTreeItem item = tree.Item(i);
+    AppendNumber(out, i);
+    out += '\t';
+    AppendNumber(out, item.parent);
+    out += '\t';
+    if (positions) {
+      AppendNumber(out, item.position);
+      out += '\t';
+    }
+    const size_t textStart = out.size();
+    AppendGbToUtf8(out, item.text);
+    EscapeTail(out, textStart, scratch);
+    out += '\n';
+    if (out.size() >= kOutputBuffer) {
+      ok = ok && std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+      out.clear();
+    }
   }
-  storage = GbToUtf8(joined);
-  std::vector<std::string_view> texts;
-  texts.reserve(static_cast<size_t>(tree.Count()));
-  std::string_view rest = storage;
-  for (int i = 0; i < tree.Count(); ++i) {
-    size_t end = std::min(rest.find('\0'), rest.size());
-    texts.push_back(rest.substr(0, end));
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-  }
-  return texts;
+  ok = ok && std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+  return ok;
 }
 
 int TocUsage(const std::string& why) { return BadUsage("toc", kUsage, why); }
@@ -93,24 +121,8 @@ int RunToc(const std::vector<std::string>& args) {
   built.store.ClosePageStore();
   const ChapterTree& tree = built.tree;
 
-  std::string storage;
-  const std::vector<std::string_view> texts = ItemTextsInUtf8(tree, storage);
-  std::string out;
-  out.reserve(storage.size() + static_cast<size_t>(tree.Count()) * 16);
-  for (int i = 0; i < tree.Count(); ++i) {
-    out += std::to_string(i);
-    out += '\t';
-    out += std::to_string(tree.Item(i).parent);
-    out += '\t';
-    if (positions) {
-      out += std::to_string(tree.Item(i).position);
-      out += '\t';
-    }
-    AppendEscaped(out, texts[static_cast<size_t>(i)]);
-    out += '\n';
-  }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  const bool written = WriteToc(tree, positions);
+  return std::fflush(stdout) == 0 && written ? 0 : 1;
 }
 
 }  // namespace

@@ -194,13 +194,17 @@ size_t StartOfFirstNonSpace(std::string_view s) {
 
 }  // namespace
 
-std::string TextTrim(std::string_view text) {
+std::string_view TextTrimView(std::string_view text) {
   size_t b = StartOfFirstNonSpace(text);
   size_t e = EndOfLastNonSpace(text, b);
-  return std::string(text.substr(b, e - b));
+  return text.substr(b, e - b);
 }
 
-std::string TextTrimEnd(std::string_view text) { return std::string(text.substr(0, EndOfLastNonSpace(text, 0))); }
+std::string_view TextTrimEndView(std::string_view text) { return text.substr(0, EndOfLastNonSpace(text, 0)); }
+
+std::string TextTrim(std::string_view text) { return std::string(TextTrimView(text)); }
+
+std::string TextTrimEnd(std::string_view text) { return std::string(TextTrimEndView(text)); }
 
 std::string TextTrimStart(std::string_view text) { return std::string(text.substr(StartOfFirstNonSpace(text))); }
 

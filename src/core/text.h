@@ -49,6 +49,9 @@ std::vector<std::string> TextSplit(std::string_view text, std::string_view separ
 // A lone lead byte at the very end of the text is dropped by these three.
 std::string TextTrim(std::string_view text);
 std::string TextTrimEnd(std::string_view text);
+// The same two as parts of `text`, without a copy.
+std::string_view TextTrimView(std::string_view text);
+std::string_view TextTrimEndView(std::string_view text);
 std::string TextTrimStart(std::string_view text);
 std::string TextRemoveSpaces(std::string_view text);
 

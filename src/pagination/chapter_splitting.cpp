@@ -29,8 +29,9 @@ LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExp
                         int64_t offset) {
   const int first = ctx.tree.Count();
   bool cancelled = false;
+  HeadingTextBuilder headings;
   const MatchScan scan = pageExpression.ForEachMatch(text, [&](const TextMatch& m) {
-    ctx.tree.AddChild(parent, ChapterItemText(text.substr(m.start, m.length)),
+    ctx.tree.AddChild(parent, headings.Chapter(text.substr(m.start, m.length)),
                       offset + static_cast<int64_t>(m.start) + 1);
     cancelled = !ctx.pump.LetEventsRun();
     return !cancelled;
@@ -44,38 +45,114 @@ LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExp
   return LoadOutcome::Built;
 }
 
+inline bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+
+// Drops every CR LF that starts a character (TextReplace's walk: a lead byte takes the byte
+// after it, whatever it is) and hands the other bytes to `put` one by one.
+template <typename Put>
+void DropCrLf(std::string_view text, Put&& put) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      i += 2;
+      continue;
+    }
+    if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+      put(text[i]);
+      put(text[i + 1]);
+      i += 2;
+    } else {
+      put(text[i]);
+      ++i;
+    }
+  }
+}
+
 // A heading text on one line: the line breaks the trimming leaves (a lone LF of a text with
 // LF-only line ends, a lone CR) would make a tree row, a caption or a bookmark line break.
 // Every CR and LF byte goes, also one behind a stray lead byte, which the character walk would
 // take for that byte's second half; the stray lead byte goes with it, since it is no character
-// and would otherwise pair with the byte after the break.
-std::string WithoutLineBreaks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') continue;
-    if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < text.size()) {
-      const char next = text[++i];
-      if (next == '\r' || next == '\n') continue;
-      out += c;
-      out += next;
-      continue;
+// and would otherwise pair with the byte after the break. Fed byte by byte.
+class OneLine {
+ public:
+  explicit OneLine(std::string& out) : out_(out) {}
+  void operator()(char c) {
+    if (hasLead_) {
+      if (!IsBreak(c)) {
+        out_ += lead_;
+        out_ += c;
+      }
+      hasLead_ = false;
+    } else if (IsLeadByte(static_cast<unsigned char>(c))) {
+      lead_ = c;
+      hasLead_ = true;
+    } else if (!IsBreak(c)) {
+      out_ += c;
     }
-    out += c;
   }
-  return out;
+  // A lead byte at the very end stays.
+  void Finish() {
+    if (hasLead_) out_ += lead_;
+    hasLead_ = false;
+  }
+
+ private:
+  std::string& out_;
+  char lead_ = 0;
+  bool hasLead_ = false;
+};
+
+// Where `text` ends when its only line-break bytes are one CR LF at its end that starts a
+// character, so removing the CR LF pairs and then every break byte leaves exactly the bytes
+// before it; npos otherwise. `firstBreak` is where its first CR or LF byte is.
+size_t EndBeforeOnlyCrLf(std::string_view text, size_t firstBreak) {
+  if (firstBreak + 2 != text.size() || text[firstBreak] != '\r' || text[firstBreak + 1] != '\n')
+    return std::string_view::npos;
+  // A byte below 0x80 ends a character, so the CR starts one exactly when the run of bytes
+  // >= 0x80 before it has even length.
+  size_t run = 0;
+  for (size_t i = firstBreak; i > 0 && IsLeadByte(static_cast<unsigned char>(text[i - 1])); --i) ++run;
+  return run % 2 == 0 ? firstBreak : std::string_view::npos;
+}
+
+size_t FirstBreak(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (IsBreak(text[i])) return i;
+  return std::string_view::npos;
 }
 
 }  // namespace
 
-std::string ChapterItemText(std::string_view match) {
-  return WithoutLineBreaks(TextReplace(TextTrimEnd(match), kLineBreak, ""));
+std::string_view HeadingTextBuilder::Chapter(std::string_view match) {
+  const std::string_view trimmed = TextTrimEndView(match);
+  const size_t firstBreak = FirstBreak(trimmed);
+  if (firstBreak == std::string_view::npos) return trimmed;
+  if (const size_t end = EndBeforeOnlyCrLf(trimmed, firstBreak); end != std::string_view::npos)
+    return trimmed.substr(0, end);
+  text_.clear();
+  OneLine oneLine(text_);
+  DropCrLf(trimmed, oneLine);
+  oneLine.Finish();
+  return text_;
 }
 
-std::string VolumeItemText(std::string_view match) {
-  return WithoutLineBreaks(TextTrim(TextReplace(match, kLineBreak, "")));
+std::string_view HeadingTextBuilder::Volume(std::string_view match) {
+  const size_t firstBreak = FirstBreak(match);
+  if (firstBreak == std::string_view::npos) return TextTrimView(match);
+  if (const size_t end = EndBeforeOnlyCrLf(match, firstBreak); end != std::string_view::npos)
+    return TextTrimView(match.substr(0, end));
+  joined_.clear();
+  DropCrLf(match, [this](char c) { joined_ += c; });
+  text_.clear();
+  OneLine oneLine(text_);
+  for (char c : TextTrimView(joined_)) oneLine(c);
+  oneLine.Finish();
+  return text_;
 }
+
+std::string ChapterItemText(std::string_view match) { return std::string(HeadingTextBuilder().Chapter(match)); }
+
+std::string VolumeItemText(std::string_view match) { return std::string(HeadingTextBuilder().Volume(match)); }
 
 LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpression, int parent, SplitContext& ctx,
                               int64_t offset) {
@@ -93,11 +170,12 @@ LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::stri
   std::optional<TextMatch> open;
   LoadOutcome outcome = LoadOutcome::Built;
   bool done = false;  // a volume without a chapter heading ends the split
+  HeadingTextBuilder headings;
   auto addOpenVolume = [&](size_t end) {
     const TextMatch v = *open;
     // Every volume stands where it was matched, so a table of contents that repeats the
     // headings before the text gets its own items instead of taking the real volumes' places.
-    int item = ctx.tree.AddRoot(VolumeItemText(novelText.substr(v.start, v.length)), static_cast<int64_t>(v.start) + 1);
+    int item = ctx.tree.AddRoot(headings.Volume(novelText.substr(v.start, v.length)), static_cast<int64_t>(v.start) + 1);
     LoadOutcome o =
         AddChapters(novelText.substr(v.start, end - v.start), chapters, item, ctx, static_cast<int64_t>(v.start));
     if (o == LoadOutcome::Cancelled) {

@@ -40,6 +40,20 @@ struct SplitContext {
 std::string ChapterItemText(std::string_view match);    // trailing blanks, then every CR LF removed
 std::string VolumeItemText(std::string_view match);     // every CR LF, then outer blanks removed
 
+// The same item texts for a split that adds hundreds of thousands of headings: a text is a part
+// of the match itself when nothing inside it has to go (a heading ending in its line's CR LF
+// included), otherwise it is built once in a buffer the builder keeps from call to call. A
+// result is valid until the builder's next call or its end, and as long as the match.
+class HeadingTextBuilder {
+ public:
+  std::string_view Chapter(std::string_view match);
+  std::string_view Volume(std::string_view match);
+
+ private:
+  std::string joined_;
+  std::string text_;
+};
+
 // Adds one child of `parent` per match of `pageExpression` in `text`, letting events run
 // after each. Each item's position is where its match starts, counted in the novel: `text`
 // begins at byte `offset` + 1 of the novel (0 when `text` is the whole novel). No match (or

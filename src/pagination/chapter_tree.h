@@ -11,13 +11,16 @@
 //
 // Novels have hundreds of thousands of headings, so items live in fixed blocks that never move
 // (adding never copies what is there) and their texts in one arena of large blocks: a text
-// stays where it is until the tree is cleared or cut back past its item.
+// stays where it is until the tree is cleared or cut back past its item. Past the first
+// megabyte of each, blocks come from memory that may be backed by huge pages.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "core/huge_page_blocks.h"
 
 namespace vm {
 
@@ -89,9 +92,14 @@ class ChapterTree {
   int Add(int parent, std::string_view text, int64_t position, int image, int selectedImage);
   const char* StoreText(std::string_view text);
 
-  std::vector<std::unique_ptr<Record[]>> records_;
-  std::vector<std::unique_ptr<char[]>> texts_;
-  size_t textUsed_ = kTextBlockSize;  // in the last block of texts_; full when there is none
+  // Every record block allocated since the last Clear, also those a RemoveFrom emptied: they
+  // are filled again before a new one is taken.
+  std::vector<Record*> records_;
+  HugePageBlocks recordBlocks_{sizeof(Record) << kRecordShift};
+  HugePageBlocks textBlocks_{kTextBlockSize};
+  std::vector<std::unique_ptr<char[]>> longTexts_;  // texts too long for a text block
+  char* textBlock_ = nullptr;  // the text block being filled
+  size_t textUsed_ = kTextBlockSize;  // in textBlock_; full when there is none
   int count_ = 0;
   uint64_t clearCount_ = 0;
 };

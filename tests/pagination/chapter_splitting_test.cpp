@@ -1,7 +1,10 @@
 #include "pagination/chapter_splitting.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
+#include "core/text.h"
 #include "pagination/pagination_fakes.h"
 #include "pagination/tree_builder.h"
 #include "test_support/temp_dir.h"
@@ -278,6 +281,41 @@ TEST(ItemTextTest, TrimAndLineBreakOrder) {
   EXPECT_EQ(ChapterItemText("第2章 乙\xC6\r第3章 丙\r\n"), "第2章 乙第3章 丙");
   EXPECT_EQ(VolumeItemText("第1卷\x81\n甲"), "第1卷甲");
   EXPECT_EQ(ChapterItemText("第1章 \xFF\\"), "第1章 \xFF\\");  // no break: left as it is
+}
+
+// The item texts as first written: whole-string steps, one after the other.
+std::string NaiveOneLine(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') continue;
+    if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < text.size()) {
+      const char next = text[++i];
+      if (next == '\r' || next == '\n') continue;
+      out += c;
+      out += next;
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+TEST(ItemTextTest, BuilderMatchesTheStepByStepTexts) {
+  // Blanks, breaks and lead bytes that pair with them, at random; the builder's views and its
+  // reused buffer give the same texts as trimming, replacing and filtering one after another.
+  const char alphabet[] = {'a', ' ', '\r', '\n', '\xA1', '\xB0', '\x81', '\\'};
+  std::mt19937 rng(15);
+  HeadingTextBuilder builder;
+  for (int round = 0; round < 50000; ++round) {
+    std::string match(rng() % 12, 'a');
+    for (char& c : match) c = alphabet[rng() % sizeof alphabet];
+    if (rng() % 2) match += "\r\n";
+    const std::string chapter = NaiveOneLine(TextReplace(TextTrimEnd(match), "\r\n", ""));
+    const std::string volume = NaiveOneLine(TextTrim(TextReplace(match, "\r\n", "")));
+    ASSERT_EQ(builder.Chapter(match), chapter) << ::testing::PrintToString(match);
+    ASSERT_EQ(builder.Volume(match), volume) << ::testing::PrintToString(match);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace vm {
 namespace {
 
@@ -32,6 +34,45 @@ TEST(ChapterTreeTest, IndexesFollowAddingAndClearingStartsAgain) {
   EXPECT_EQ(tree.Count(), 0);
   EXPECT_NE(tree.ClearCount(), afterRemove);
   EXPECT_EQ(tree.AddRoot("序"), 0);
+}
+
+// Many items span many record and text blocks (the later ones from huge-page regions); every
+// item keeps its own fields and text, also after cutting back into a block and adding again,
+// and a clear starts with fresh blocks.
+TEST(ChapterTreeTest, ItemsStayWholeAcrossBlocksCutsAndClears) {
+  auto textOf = [](int i, int round) {
+    std::string text = "第" + std::to_string(i) + "章" + std::string(static_cast<size_t>(i % 40), 'x');
+    if (i % 50000 == 7) text += std::string(100000, 'L');  // a text longer than a text block
+    return text + std::to_string(round);
+  };
+  auto fill = [&](ChapterTree& tree, int from, int to, int round) {
+    for (int i = from; i < to; ++i) {
+      if (i == 0)
+        tree.AddRoot(textOf(i, round));
+      else
+        tree.AddChild(i / 1000, textOf(i, round), int64_t{i} * 3 + round, kItemImage, i % 7);
+    }
+  };
+  auto check = [&](const ChapterTree& tree, int cut, int round) {
+    ASSERT_EQ(tree.Count(), 150000);
+    for (int i = 1; i < tree.Count(); ++i) {
+      const int r = i < cut ? 0 : round;
+      const ChapterTreeItem item = tree.Item(i);
+      ASSERT_EQ(item.text, textOf(i, r)) << i;
+      ASSERT_EQ(item.parent, i / 1000) << i;
+      ASSERT_EQ(item.position, int64_t{i} * 3 + r) << i;
+      ASSERT_EQ(item.selectedImage, i % 7) << i;
+    }
+  };
+  ChapterTree tree;
+  fill(tree, 0, 150000, 0);
+  check(tree, 150000, 0);
+  tree.RemoveFrom(70001);
+  fill(tree, 70001, 150000, 1);
+  check(tree, 70001, 1);
+  tree.Clear();
+  fill(tree, 0, 150000, 2);
+  check(tree, 0, 2);
 }
 
 }  // namespace
