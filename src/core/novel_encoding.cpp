@@ -215,6 +215,10 @@ class Gb18030Table {
     return SequenceLength(reinterpret_cast<const unsigned char*>(out));
   }
 
+  // The two bytes of a BMP code point that GB18030 writes with two (first byte lowest), or 0.
+  // Half the size of the full table, so more of it stays in the cache; hanzi are all here.
+  inline uint16_t TwoBytes(char32_t cp) const { return two_[cp]; }
+
   // The length of the GB18030 sequence starting at `b` (whose four bytes are readable).
   static inline int SequenceLength(const unsigned char* b) {
     return b[0] < 0x80 ? 1 : (b[1] >= 0x30 && b[1] <= 0x39) ? 4 : 2;
@@ -276,10 +280,17 @@ class Gb18030Table {
     // Code points GB18030 cannot hold (none in practice) and surrogates read as U+FFFD.
     for (char32_t cp = 0; cp < 0x10000; ++cp)
       if (len_[cp] == 0 && cp != 0) bytes_[cp] = bytes_[kReplacement];
+    for (char32_t cp = 0; cp < 0x10000; ++cp) {
+      if (len_[cp] != 2) continue;
+      unsigned char b[4];
+      std::memcpy(b, &bytes_[cp], 4);
+      two_[cp] = static_cast<uint16_t>(b[0] | (b[1] << 8));
+    }
   }
 
   std::array<uint32_t, 0x10000> bytes_{};
   std::array<uint8_t, 0x10000> len_{};
+  std::array<uint16_t, 0x10000> two_{};
 };
 
 }  // namespace
@@ -426,7 +437,8 @@ void AppendFromUtf8(std::string_view bytes, ConvertedText& r) {
       used = 0;
     }
     for (int k = 0; k < kBatch && p < end; ++k) {
-      if (end - p >= 16) {
+      // The masks and the four-character store read and write bytes in little-endian order.
+      if (std::endian::native == std::endian::little && end - p >= 16) {
         const uint64_t low = Load64(p);
         const uint64_t high = Load64(p + 8);
         if (((low | high) & kHighBits) == 0) {
@@ -441,6 +453,17 @@ void AppendFromUtf8(std::string_view bytes, ConvertedText& r) {
                          d = ThreeByteCode(p + 9);
           if (!(OutsideThreeByteRange(a) | OutsideThreeByteRange(b) | OutsideThreeByteRange(c) |
                 OutsideThreeByteRange(d))) {
+            // Four two-byte characters, as hanzi are, in one store.
+            const uint64_t ta = table.TwoBytes(a), tb = table.TwoBytes(b), tc = table.TwoBytes(c),
+                           td = table.TwoBytes(d);
+            if (ta != 0 && tb != 0 && tc != 0 && td != 0) {
+              const uint64_t eight = ta | (tb << 16) | (tc << 32) | (td << 48);
+              std::memcpy(buf + used, &eight, 8);
+              used += 8;
+              characters += 4;
+              p += 12;
+              continue;
+            }
             used += static_cast<size_t>(table.PutBmp(a, buf + used));
             used += static_cast<size_t>(table.PutBmp(b, buf + used));
             used += static_cast<size_t>(table.PutBmp(c, buf + used));
@@ -637,6 +660,7 @@ ConvertedText ThroughIconv(std::string_view bytes, const char* from) {
 
 ConvertedText ConvertUtf8OneByOne(std::string_view bytes) {
   ConvertedText r;
+  ReserveText(r.text, bytes.size());
   AppendFromUtf8OneByOne(bytes, r);
   return r;
 }
