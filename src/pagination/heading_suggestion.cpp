@@ -284,7 +284,7 @@ std::string GroupedNumber(int n) {
 
 HeadingSuggestion SuggestHeadings(std::string_view text) {
   std::vector<Heading> headings;
-  int otherHeadings = 0;
+  std::vector<size_t> otherHeadings;  // line starts of 序章, 楔子, 番外, 尾声 lines
   // The first lines with any text on them, for the table of contents.
   constexpr int kTextLine = -1, kOtherHeadingLine = -2;
   std::vector<int> earlyLineUnit;  // the heading form of each, kTextLine, kOtherHeadingLine
@@ -304,7 +304,7 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
         headings.push_back(h);
       }
       const bool isOther = !isHeading && line.size() <= 200 && IsOtherHeading(line);
-      otherHeadings += isOther;
+      if (isOther) otherHeadings.push_back(start);
       if (earlyLineUnit.size() < kEarlyLines)
         earlyLineUnit.push_back(isHeading ? h.unit : isOther ? kOtherHeadingLine : kTextLine);
       ++lineIndex;
@@ -355,10 +355,13 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
   } else {
     out.method = keys::kMethodChapters;
   }
-  // They are neither numbered nor scored; they only become chapters where they stand.
-  if (otherHeadings > 0) {
+  // They are neither numbered nor scored; they only become chapters where they stand, which
+  // with volumes is after the first volume heading (the text before it is cut by size).
+  const size_t othersFrom = volume >= 0 ? byUnit[static_cast<size_t>(volume)].front()->position : 0;
+  const auto others = std::count_if(otherHeadings.begin(), otherHeadings.end(), [&](size_t at) { return at >= othersFrom; });
+  if (others > 0) {
     out.pageExpression = WithOtherHeadings(out.pageExpression);
-    out.chapters += otherHeadings;
+    out.chapters += static_cast<int>(others);
   }
 
   // A table of contents: a run of heading lines with nothing between them, beginning among
