@@ -1,5 +1,5 @@
-// velmoratxt-cli loads the speech and conversion libraries only for the commands that use
-// them, and ICU never: the dynamic loader's own account of what it opened (LD_DEBUG=files).
+// velmoratxt-cli loads the speech, conversion and SQLite libraries only for the commands that
+// use them, and ICU never: the dynamic loader's own account of what it opened (LD_DEBUG=files).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,16 +26,17 @@ TEST(CliStartup, EachCommandLoadsOnlyTheLibrariesItUses) {
   env.Set("LD_DEBUG", "files");
   struct Case {
     std::vector<std::string> args;
-    bool espeak, opencc;
+    bool espeak, opencc, sqlite;
   };
   const std::vector<Case> cases = {
-      {{"toc", novel}, false, false},
-      {{"page", novel, "1"}, false, false},
-      {{"find", novel, "汉字"}, false, false},
-      {{"suggest", novel}, false, false},
-      {{"render", novel, "1"}, false, false},
-      {{"render", novel, "1", "--convert", "始终繁体"}, false, true},
-      {{"voices"}, true, false},
+      {{"toc", novel}, false, false, false},
+      {{"page", novel, "1"}, false, false, false},
+      {{"find", novel, "汉字"}, false, false, false},
+      {{"suggest", novel}, false, false, false},
+      {{"render", novel, "1"}, false, false, false},
+      {{"render", novel, "1", "--convert", "始终繁体"}, false, true, false},
+      {{"toc", novel, "--method", "按字数分"}, false, false, true},  // pages kept in the store
+      {{"voices"}, true, false, false},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args;
@@ -45,8 +46,11 @@ TEST(CliStartup, EachCommandLoadsOnlyTheLibrariesItUses) {
     ASSERT_EQ(run.status, 0) << label << "\n" << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
     EXPECT_EQ(Loaded(run.err, "libespeak-ng.so.1"), c.espeak) << label;
     EXPECT_EQ(Loaded(run.err, "libopencc.so.1.1"), c.opencc) << label;
+    EXPECT_EQ(Loaded(run.err, "libsqlite3.so.0"), c.sqlite) << label;
     EXPECT_EQ(run.err.find("file=libicu"), std::string::npos) << label;
-    if (!c.espeak) EXPECT_FALSE(Loaded(run.err, "libpulse.so.0")) << label;  // espeak-ng plays through it
+    if (!c.espeak) {
+      EXPECT_FALSE(Loaded(run.err, "libpulse.so.0")) << label;  // espeak-ng plays through it
+    }
   }
 }
 
