@@ -23,7 +23,8 @@ void* SharedLibrary::Find(const char* name) {
   if (!handle_) return nullptr;
   ::dlerror();
   void* address = ::dlsym(handle_, name);
-  if (!address && error_.empty()) error_ = soname_ + " lacks the function " + name + " (Debian package " + package_ + ")";
+  if (!address && error_.empty())
+    error_ = soname_ + " lacks the function " + name + " (Debian package " + package_ + ")";
   return address;
 }
 

@@ -192,8 +192,10 @@ std::vector<std::string_view> IndependentBranches(std::string_view e) {
       if (j < e.size() && e[j] == '^') ++j;
       if (j < e.size() && e[j] == ']') ++j;
       for (; j < e.size() && e[j] != ']'; ++j) {
-        if (e[j] == '\\') ++j;
-        else if (e[j] == '[' && j + 1 < e.size() && std::strchr(":.=", e[j + 1])) return {};
+        if (e[j] == '\\')
+          ++j;
+        else if (e[j] == '[' && j + 1 < e.size() && std::strchr(":.=", e[j + 1]))
+          return {};
       }
       if (j >= e.size()) return {};
       i = j;
@@ -317,8 +319,7 @@ bool CompiledExpression::NextMatch(std::string_view text, size_t pos, TextMatch&
       const char* candidate = FindPrefix(from, end, prefix);
       if (!candidate) break;
       const char* after = candidate + prefix.size();
-      if (!continuations_ || static_cast<size_t>(end - after) < kProbeBytes ||
-          continuations_->MayMatch(regex_, after))
+      if (!continuations_ || static_cast<size_t>(end - after) < kProbeBytes || continuations_->MayMatch(regex_, after))
         found = BoundedSearch(candidate, end, m, regex_, flags | boost::match_continuous, base);
       from = candidate + 1;
     }

@@ -358,7 +358,8 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
   // They are neither numbered nor scored; they only become chapters where they stand, which
   // with volumes is after the first volume heading (the text before it is cut by size).
   const size_t othersFrom = volume >= 0 ? byUnit[static_cast<size_t>(volume)].front()->position : 0;
-  const auto others = std::count_if(otherHeadings.begin(), otherHeadings.end(), [&](size_t at) { return at >= othersFrom; });
+  const auto others =
+      std::count_if(otherHeadings.begin(), otherHeadings.end(), [&](size_t at) { return at >= othersFrom; });
   if (others > 0) {
     out.pageExpression = WithOtherHeadings(out.pageExpression);
     out.chapters += static_cast<int>(others);

@@ -14,15 +14,20 @@ namespace {
 // headings never need it, and loading it is a noticeable part of a short command's start.
 struct Sqlite {
   SharedLibrary library{"libsqlite3.so.0", "libsqlite3-0"};
-  decltype(&::sqlite3_bind_blob64) bind_blob64 = library.Function<decltype(::sqlite3_bind_blob64)>("sqlite3_bind_blob64");
+  decltype(&::sqlite3_bind_blob64) bind_blob64 =
+      library.Function<decltype(::sqlite3_bind_blob64)>("sqlite3_bind_blob64");
   decltype(&::sqlite3_bind_int) bind_int = library.Function<decltype(::sqlite3_bind_int)>("sqlite3_bind_int");
   decltype(&::sqlite3_bind_int64) bind_int64 = library.Function<decltype(::sqlite3_bind_int64)>("sqlite3_bind_int64");
-  decltype(&::sqlite3_clear_bindings) clear_bindings = library.Function<decltype(::sqlite3_clear_bindings)>("sqlite3_clear_bindings");
+  decltype(&::sqlite3_clear_bindings) clear_bindings =
+      library.Function<decltype(::sqlite3_clear_bindings)>("sqlite3_clear_bindings");
   decltype(&::sqlite3_close) close = library.Function<decltype(::sqlite3_close)>("sqlite3_close");
-  decltype(&::sqlite3_column_blob) column_blob = library.Function<decltype(::sqlite3_column_blob)>("sqlite3_column_blob");
-  decltype(&::sqlite3_column_bytes) column_bytes = library.Function<decltype(::sqlite3_column_bytes)>("sqlite3_column_bytes");
+  decltype(&::sqlite3_column_blob) column_blob =
+      library.Function<decltype(::sqlite3_column_blob)>("sqlite3_column_blob");
+  decltype(&::sqlite3_column_bytes) column_bytes =
+      library.Function<decltype(::sqlite3_column_bytes)>("sqlite3_column_bytes");
   decltype(&::sqlite3_column_int) column_int = library.Function<decltype(::sqlite3_column_int)>("sqlite3_column_int");
-  decltype(&::sqlite3_column_int64) column_int64 = library.Function<decltype(::sqlite3_column_int64)>("sqlite3_column_int64");
+  decltype(&::sqlite3_column_int64) column_int64 =
+      library.Function<decltype(::sqlite3_column_int64)>("sqlite3_column_int64");
   decltype(&::sqlite3_exec) exec = library.Function<decltype(::sqlite3_exec)>("sqlite3_exec");
   decltype(&::sqlite3_finalize) finalize = library.Function<decltype(::sqlite3_finalize)>("sqlite3_finalize");
   decltype(&::sqlite3_open_v2) open_v2 = library.Function<decltype(::sqlite3_open_v2)>("sqlite3_open_v2");

@@ -31,7 +31,8 @@ struct Espeak {
       library.Function<decltype(::espeak_GetCurrentVoice)>("espeak_GetCurrentVoice");
   decltype(&::espeak_SetVoiceByName) SetVoiceByName =
       library.Function<decltype(::espeak_SetVoiceByName)>("espeak_SetVoiceByName");
-  decltype(&::espeak_SetParameter) SetParameter = library.Function<decltype(::espeak_SetParameter)>("espeak_SetParameter");
+  decltype(&::espeak_SetParameter) SetParameter =
+      library.Function<decltype(::espeak_SetParameter)>("espeak_SetParameter");
   decltype(&::espeak_Synth) Synth = library.Function<decltype(::espeak_Synth)>("espeak_Synth");
   decltype(&::espeak_Synchronize) Synchronize = library.Function<decltype(::espeak_Synchronize)>("espeak_Synchronize");
   decltype(&::espeak_IsPlaying) IsPlaying = library.Function<decltype(::espeak_IsPlaying)>("espeak_IsPlaying");

@@ -1,9 +1,8 @@
 #include "view/chinese_conversion.h"
 
+#include <cstdio>
 #include <opencc/Lexicon.hpp>
 #include <opencc/MarisaDict.hpp>
-
-#include <cstdio>
 
 #include "core/encoding.h"
 #include "core/settings_keys.h"
