@@ -75,10 +75,17 @@ void BM_ConvertUtf8(benchmark::State& state) {
   const std::string utf8 = vm::GbToUtf8(vm::bench::GeneratedNovel());
   for (auto _ : state) benchmark::DoNotOptimize(vm::ConvertToGb18030(utf8, vm::NovelEncoding::Utf8).text.size());
 }
+// The character-wise conversion the block-wise one is checked against, for comparison.
+void BM_ConvertUtf8OneByOne(benchmark::State& state) {
+  const std::string utf8 = vm::GbToUtf8(vm::bench::GeneratedNovel());
+  for (auto _ : state) benchmark::DoNotOptimize(vm::ConvertUtf8OneByOne(utf8).text.size());
+}
 void BM_CountGbk(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(vm::CountInvalidGbk(vm::bench::GeneratedNovel()).invalid);
 }
 BENCHMARK(BM_FileBytesUtf8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertUtf8)->Unit(benchmark::kMillisecond);
+// Process CPU time: large texts are converted in two halves on two threads.
+BENCHMARK(BM_ConvertUtf8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ConvertUtf8OneByOne)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_CountGbk)->Unit(benchmark::kMillisecond);
 }  // namespace

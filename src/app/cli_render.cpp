@@ -37,6 +37,12 @@ int RunRender(const std::vector<std::string>& args) {
        }},
   };
   return RunOnNovelItem("render", kUsage, args, own, [&](NovelItem& item) {
+    if (options.conversion != ConversionMode::Unchanged) {
+      if (const std::string why = ConversionLibraryError(); !why.empty()) {
+        std::fprintf(stderr, "velmoratxt-cli render: conversion is not available: %s\n", why.c_str());
+        return 1;
+      }
+    }
     if (options.junkFilterOn && !FileExists(options.junkPhraseFile)) {
       std::fprintf(stderr, "velmoratxt-cli render: cannot read '%s'\n", junkArgument.c_str());
       return 1;

@@ -20,7 +20,11 @@ constexpr const char* kVoicesUsage = "voices";
 constexpr const char* kSpeakUsage = "speak TEXT --wav FILE [--voice NAME] [--rate R] [--volume V]";
 
 int NoSynthesiser(const char* command) {
-  std::fprintf(stderr, "velmoratxt-cli %s: the speech synthesiser (espeak-ng) could not be started\n", command);
+  const std::string why = SpeechLibraryError();
+  if (!why.empty())
+    std::fprintf(stderr, "velmoratxt-cli %s: speech is not available: %s\n", command, why.c_str());
+  else
+    std::fprintf(stderr, "velmoratxt-cli %s: the speech synthesiser (espeak-ng) could not be started\n", command);
   return 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -214,6 +215,10 @@ class Gb18030Table {
     return SequenceLength(reinterpret_cast<const unsigned char*>(out));
   }
 
+  // The two bytes of a BMP code point that GB18030 writes with two (first byte lowest), or 0.
+  // Half the size of the full table, so more of it stays in the cache; hanzi are all here.
+  inline uint16_t TwoBytes(char32_t cp) const { return two_[cp]; }
+
   // The length of the GB18030 sequence starting at `b` (whose four bytes are readable).
   static inline int SequenceLength(const unsigned char* b) {
     return b[0] < 0x80 ? 1 : (b[1] >= 0x30 && b[1] <= 0x39) ? 4 : 2;
@@ -275,10 +280,17 @@ class Gb18030Table {
     // Code points GB18030 cannot hold (none in practice) and surrogates read as U+FFFD.
     for (char32_t cp = 0; cp < 0x10000; ++cp)
       if (len_[cp] == 0 && cp != 0) bytes_[cp] = bytes_[kReplacement];
+    for (char32_t cp = 0; cp < 0x10000; ++cp) {
+      if (len_[cp] != 2) continue;
+      unsigned char b[4];
+      std::memcpy(b, &bytes_[cp], 4);
+      two_[cp] = static_cast<uint16_t>(b[0] | (b[1] << 8));
+    }
   }
 
   std::array<uint32_t, 0x10000> bytes_{};
   std::array<uint8_t, 0x10000> len_{};
+  std::array<uint16_t, 0x10000> two_{};
 };
 
 }  // namespace
@@ -331,8 +343,9 @@ class GbWriter {
   size_t used_ = 0;
 };
 
-// Appends the conversion of `bytes` to `r`.
-void AppendFromUtf8(std::string_view bytes, ConvertedText& r) {
+// Appends the conversion of `bytes` to `r`, one character at a time: the reference for the
+// block-wise conversion below.
+void AppendFromUtf8OneByOne(std::string_view bytes, ConvertedText& r) {
   const Gb18030Table& table = Gb18030Table::Get();
   auto p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto end = p + bytes.size();
@@ -358,6 +371,128 @@ void AppendFromUtf8(std::string_view bytes, ConvertedText& r) {
       if ((c & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
         const char32_t cp = (char32_t{c & 0x0Fu} << 12) | (char32_t{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
         if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+          used += static_cast<size_t>(table.PutBmp(cp, buf + used));
+          p += 3;
+          continue;
+        }
+      }
+      char32_t cp;
+      const int len = DecodeUtf8(p, end, cp);
+      if (len <= 0) {
+        ++invalid;
+        cp = kReplacement;
+        ++p;
+      } else {
+        p += len;
+      }
+      used += static_cast<size_t>(table.Put(cp, buf + used));
+    }
+  }
+  r.text.append(buf, used);
+  r.characters += characters;
+  r.invalid += invalid;
+}
+
+inline uint64_t Load64(const unsigned char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+inline uint32_t Load32(const unsigned char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+// Four three-byte characters in twelve bytes: lead bytes 1110xxxx at 0, 3, 6 and 9,
+// continuation bytes 10xxxxxx between them (byte 0 is the lowest of a little-endian load).
+constexpr uint64_t kThreeMaskLow = 0xC0F0C0C0F0C0C0F0u, kThreeLow = 0x80E08080E08080E0u;
+constexpr uint32_t kThreeMaskHigh = 0xC0C0F0C0u, kThreeHigh = 0x8080E080u;
+
+inline char32_t ThreeByteCode(const unsigned char* p) {
+  return (char32_t{p[0] & 0x0Fu} << 12) | (char32_t{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
+}
+
+// An overlong form or a surrogate, which the character-wise decoding rejects.
+inline bool OutsideThreeByteRange(char32_t cp) { return cp < 0x800 || (cp & 0xF800) == 0xD800; }
+
+// Appends the conversion of `bytes` to `r`. A novel is nearly all runs of three-byte
+// characters (hanzi, CJK punctuation) and of ASCII, so those are taken sixteen bytes or four
+// characters at a time; anything else, and every check that fails, goes through the
+// character-wise step, which gives exactly the bytes and counts of AppendFromUtf8OneByOne.
+void AppendFromUtf8(std::string_view bytes, ConvertedText& r) {
+  const Gb18030Table& table = Gb18030Table::Get();
+  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto end = p + bytes.size();
+  char buf[65536];
+  size_t used = 0;
+  size_t characters = 0, invalid = 0;
+  // Room is checked once per batch of steps: each writes at most sixteen bytes.
+  constexpr int kBatch = 32;
+  while (p < end) {
+    if (used > sizeof buf - 16 * kBatch) {
+      r.text.append(buf, used);
+      used = 0;
+    }
+    for (int k = 0; k < kBatch && p < end; ++k) {
+      // The masks and the four-character store read and write bytes in little-endian order.
+      if (std::endian::native == std::endian::little && end - p >= 16) {
+        const uint64_t low = Load64(p);
+        const uint64_t high = Load64(p + 8);
+        if (((low | high) & kHighBits) == 0) {
+          std::memcpy(buf + used, p, 16);
+          used += 16;
+          characters += 16;
+          p += 16;
+          continue;
+        }
+        if ((low & kThreeMaskLow) == kThreeLow && (static_cast<uint32_t>(high) & kThreeMaskHigh) == kThreeHigh) {
+          const char32_t a = ThreeByteCode(p), b = ThreeByteCode(p + 3), c = ThreeByteCode(p + 6),
+                         d = ThreeByteCode(p + 9);
+          if (!(OutsideThreeByteRange(a) | OutsideThreeByteRange(b) | OutsideThreeByteRange(c) |
+                OutsideThreeByteRange(d))) {
+            // Four two-byte characters, as hanzi are, in one store.
+            const uint64_t ta = table.TwoBytes(a), tb = table.TwoBytes(b), tc = table.TwoBytes(c),
+                           td = table.TwoBytes(d);
+            if (ta != 0 && tb != 0 && tc != 0 && td != 0) {
+              const uint64_t eight = ta | (tb << 16) | (tc << 32) | (td << 48);
+              std::memcpy(buf + used, &eight, 8);
+              used += 8;
+              characters += 4;
+              p += 12;
+              continue;
+            }
+            used += static_cast<size_t>(table.PutBmp(a, buf + used));
+            used += static_cast<size_t>(table.PutBmp(b, buf + used));
+            used += static_cast<size_t>(table.PutBmp(c, buf + used));
+            used += static_cast<size_t>(table.PutBmp(d, buf + used));
+            characters += 4;
+            p += 12;
+            continue;
+          }
+        }
+        // The ASCII bytes before the first other one (a line end before a line of hanzi).
+        if (const uint64_t lowHigh = low & kHighBits; (lowHigh & 0x80) == 0) {
+          const size_t n = lowHigh == 0 ? 8 : static_cast<size_t>(std::countr_zero(lowHigh)) / 8;
+          std::memcpy(buf + used, p, 8);
+          used += n;
+          characters += n;
+          p += n;
+          continue;
+        }
+      }
+      ++characters;
+      const unsigned c = *p;
+      if (c < 0x80) {
+        buf[used++] = static_cast<char>(c);
+        ++p;
+        continue;
+      }
+      if ((c & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        const char32_t cp = ThreeByteCode(p);
+        if (!OutsideThreeByteRange(cp)) {
           used += static_cast<size_t>(table.PutBmp(cp, buf + used));
           p += 3;
           continue;
@@ -522,6 +657,13 @@ ConvertedText ThroughIconv(std::string_view bytes, const char* from) {
 }
 
 }  // namespace
+
+ConvertedText ConvertUtf8OneByOne(std::string_view bytes) {
+  ConvertedText r;
+  ReserveText(r.text, bytes.size());
+  AppendFromUtf8OneByOne(bytes, r);
+  return r;
+}
 
 std::optional<ConvertedText> ConvertUtf8File(int fd, size_t from, size_t size) {
   constexpr size_t kWorthASecondThread = size_t{8} << 20;

@@ -62,6 +62,10 @@ struct ConvertedText {
 // text is the same bytes; use CountInvalidGbk instead to avoid the copy.
 ConvertedText ConvertToGb18030(std::string_view bytes, NovelEncoding encoding);
 
+// The same conversion of UTF-8 as ConvertToGb18030, one character at a time: the reference the
+// block-wise conversion is tested against.
+ConvertedText ConvertUtf8OneByOne(std::string_view bytes);
+
 // Reserves room for `bytes` of novel text in `text`. Tens of megabytes of fresh small pages
 // cost more to touch than converting or scanning them; where the system offers huge pages,
 // the room asks for them.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -175,6 +176,50 @@ bool BoundedSearch(const char* from, const char* end, boost::match_results<StepI
   return boost::regex_search(StepIterator(from), StepIterator(end), m, regex, flags, StepIterator(base));
 }
 
+// The branches of an alternation at the outermost level ("A|B|C"), or nothing when there is
+// none or when a branch could depend on another: back-references, inline modifiers (which
+// reach into the branches after them), named or special groups, quoting.
+std::vector<std::string_view> IndependentBranches(std::string_view e) {
+  std::vector<std::string_view> branches;
+  size_t depth = 0, from = 0;
+  for (size_t i = 0; i < e.size(); ++i) {
+    const char c = e[i];
+    if (c == '\\') {
+      if (i + 1 < e.size() && std::strchr("123456789gkGQEP", e[i + 1])) return {};
+      ++i;
+    } else if (c == '[') {
+      size_t j = i + 1;
+      if (j < e.size() && e[j] == '^') ++j;
+      if (j < e.size() && e[j] == ']') ++j;
+      for (; j < e.size() && e[j] != ']'; ++j) {
+        if (e[j] == '\\')
+          ++j;
+        else if (e[j] == '[' && j + 1 < e.size() && std::strchr(":.=", e[j + 1]))
+          return {};
+      }
+      if (j >= e.size()) return {};
+      i = j;
+    } else if (c == '(') {
+      if (i + 1 < e.size() && e[i + 1] == '?') {
+        const std::string_view kind = e.substr(i + 2, 2);
+        const bool plain = kind.substr(0, 1) == ":" || kind.substr(0, 1) == "=" || kind.substr(0, 1) == "!" ||
+                           kind.substr(0, 1) == ">" || kind == "<=" || kind == "<!";
+        if (!plain) return {};
+      }
+      ++depth;
+    } else if (c == ')') {
+      if (depth == 0) return {};
+      --depth;
+    } else if (c == '|' && depth == 0) {
+      branches.push_back(e.substr(from, i - from));
+      from = i + 1;
+    }
+  }
+  if (branches.empty() || depth != 0) return {};
+  branches.push_back(e.substr(from));
+  return branches;
+}
+
 }  // namespace
 
 // Whether a match may start at a candidate, remembered per continuation: the kProbeBytes
@@ -239,43 +284,80 @@ CompiledExpression::CompiledExpression(std::string_view expression) {
     literalPrefix_ = RequiredLiteralPrefix(expression);
     if (!literalPrefix_.empty() && PartialProbeIsSound(expression))
       continuations_ = std::make_shared<ContinuationMemo>(literalPrefix_);
+    // An alternation has no prefix of its own, so Boost would try it at every byte; its
+    // branches may each have one ("第X章…|^序章…").
+    if (literalPrefix_.empty()) {
+      for (std::string_view branch : IndependentBranches(expression)) {
+        branches_.emplace_back(branch);
+        if (!branches_.back().valid_ || !branches_.back().branches_.empty()) {
+          branches_.clear();
+          break;
+        }
+      }
+    }
   } catch (const std::exception&) {
     valid_ = false;
   }
 }
 
-MatchScan CompiledExpression::ForEachMatch(std::string_view text,
-                                           const std::function<bool(const TextMatch&)>& onMatch) const {
-  if (!valid_) return MatchScan::Failed;
+bool CompiledExpression::NextMatch(std::string_view text, size_t pos, TextMatch& match) const {
   const char* const base = text.data();
   const char* const end = base + text.size();
   const std::string_view prefix = literalPrefix_;
   boost::match_results<StepIterator> m;
   const boost::match_flag_type flags = boost::match_default;
+  bool found = false;
+  if (prefix.empty()) {
+    // `base` as the text's start: "^", "\A" and look-behinds see the bytes before pos.
+    found = BoundedSearch(base + pos, end, m, regex_, flags, base);
+  } else {
+    // Every match starts with the prefix, so the regex is tried only where the prefix
+    // occurs, and only when the next few bytes can still continue a match (the prefix
+    // "第" also begins many words of the prose).
+    const char* from = base + pos;
+    while (!found) {
+      const char* candidate = FindPrefix(from, end, prefix);
+      if (!candidate) break;
+      const char* after = candidate + prefix.size();
+      if (!continuations_ || static_cast<size_t>(end - after) < kProbeBytes || continuations_->MayMatch(regex_, after))
+        found = BoundedSearch(candidate, end, m, regex_, flags | boost::match_continuous, base);
+      from = candidate + 1;
+    }
+  }
+  if (found)
+    match = TextMatch{static_cast<size_t>(m[0].first.base() - base), static_cast<size_t>(m[0].second - m[0].first)};
+  return found;
+}
+
+MatchScan CompiledExpression::ForEachMatch(std::string_view text,
+                                           const std::function<bool(const TextMatch&)>& onMatch) const {
+  if (!valid_) return MatchScan::Failed;
+  // Each branch's next match from the current place; the leftmost wins, the first branch at
+  // a tie, as in the whole expression. A branch's match stays good while it lies ahead.
+  struct Next {
+    TextMatch match;
+    bool searched = false, found = false;
+  };
+  std::vector<Next> next(branches_.size());
   try {
     size_t pos = 0;
     while (pos <= text.size()) {
-      bool found = false;
-      if (prefix.empty()) {
-        // `base` as the text's start: "^", "\A" and look-behinds see the bytes before pos.
-        found = BoundedSearch(base + pos, end, m, regex_, flags, base);
+      TextMatch match;
+      if (branches_.empty()) {
+        if (!NextMatch(text, pos, match)) break;
       } else {
-        // Every match starts with the prefix, so the regex is tried only where the prefix
-        // occurs, and only when the next few bytes can still continue a match (the prefix
-        // "第" also begins many words of the prose).
-        const char* from = base + pos;
-        while (!found) {
-          const char* candidate = FindPrefix(from, end, prefix);
-          if (!candidate) break;
-          const char* after = candidate + prefix.size();
-          if (!continuations_ || static_cast<size_t>(end - after) < kProbeBytes ||
-              continuations_->MayMatch(regex_, after))
-            found = BoundedSearch(candidate, end, m, regex_, flags | boost::match_continuous, base);
-          from = candidate + 1;
+        const Next* best = nullptr;
+        for (size_t b = 0; b < branches_.size(); ++b) {
+          Next& n = next[b];
+          if (!n.searched || (n.found && n.match.start < pos)) {
+            n.searched = true;
+            n.found = branches_[b].NextMatch(text, pos, n.match);
+          }
+          if (n.found && (!best || n.match.start < best->match.start)) best = &n;
         }
+        if (!best) break;
+        match = best->match;
       }
-      if (!found) break;
-      const TextMatch match{static_cast<size_t>(m[0].first.base() - base), static_cast<size_t>(m[0].second - m[0].first)};
       if (match.length == 0) {
         // An empty match is no heading (one per byte, for "x*"): the search goes on a byte
         // further, so the expression finds only its non-empty matches.

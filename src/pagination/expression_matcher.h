@@ -48,12 +48,18 @@ class CompiledExpression {
   MatchScan ForEachMatch(std::string_view text, const std::function<bool(const TextMatch&)>& onMatch) const;
 
  private:
+  // The first match starting at or after `pos`; throws when Boost gives up.
+  bool NextMatch(std::string_view text, size_t pos, TextMatch& match) const;
+
   boost::regex regex_;
   std::string literalPrefix_;  // bytes every match starts with, for a fast skip
   // Which few bytes after the prefix rule a match out; absent where a probe cannot tell.
   class ContinuationMemo;
   std::shared_ptr<ContinuationMemo> continuations_;
   bool valid_ = false;
+  // An alternation whose branches do not depend on each other is searched branch by branch,
+  // each with its own prefix skip.
+  std::vector<CompiledExpression> branches_;
 };
 
 // Compiles `expression` and finds all its matches in `text`.

@@ -171,6 +171,54 @@ bool ReadHeading(std::string_view line, Heading& h) {
   return false;
 }
 
+// 序章, 楔子, 番外 and 尾声 stand as lines of their own among the numbered headings: the word at
+// a line start (after at most eight bytes of blanks), then the line's end, a blank or a colon
+// before a title; 番外 may carry a number ("番外一", "番外2") or "篇".
+constexpr std::array<std::string_view, 4> kOtherHeadingWords = {"序章", "楔子", "番外", "尾声"};
+constexpr size_t kOtherHeadingBlanks = 8;
+// The same lines as an alternative of the page expression. "\K" leaves the blanks out of the
+// match, so the item reads like the line; the rest follows the templates' "(.*?)".
+constexpr const char* kOtherHeadingExpression =
+    "^[ |　]{0,8}\\K(?:序章|楔子|番外[0-9一二三四五六七八九十篇]{0,8}|尾声)(?=[ |　]|：|:|$)(.*?)";
+
+bool IsOtherHeading(std::string_view line) {
+  const size_t blanks = SkipBlanks(line);
+  if (blanks > kOtherHeadingBlanks || line.substr(0, blanks).find('\t') != std::string_view::npos) return false;
+  line.remove_prefix(blanks);
+  for (std::string_view word : kOtherHeadingWords) {
+    if (!Starts(line, word)) continue;
+    std::string_view rest = line.substr(word.size());
+    if (word == "番外") {
+      static constexpr std::string_view kNumberChars = "一二三四五六七八九十篇";
+      size_t used = 0;
+      while (used < 8 && !rest.empty()) {
+        if (rest[0] >= '0' && rest[0] <= '9') {
+          rest.remove_prefix(1), ++used;
+          continue;
+        }
+        bool numeral = false;
+        for (size_t k = 0; k + 1 < kNumberChars.size() && !numeral; k += 2)
+          numeral = rest.size() >= 2 && used + 2 <= 8 && rest.substr(0, 2) == kNumberChars.substr(k, 2);
+        if (!numeral) break;
+        rest.remove_prefix(2), used += 2;
+      }
+    }
+    return rest.empty() || BlankAt(rest) || Starts(rest, "：") || Starts(rest, ":");
+  }
+  return false;
+}
+
+// The page expression that also takes those lines, where they stand: the numbered form's
+// line end becomes "$" (the one "\n" an expression may hold ends the whole), so that the
+// dialog's template view gives back the same expression.
+std::string WithOtherHeadings(std::string pageExpression) {
+  constexpr std::string_view kLineEnd = "\\n";
+  if (pageExpression.size() >= kLineEnd.size() &&
+      std::string_view(pageExpression).substr(pageExpression.size() - kLineEnd.size()) == kLineEnd)
+    pageExpression.resize(pageExpression.size() - kLineEnd.size());
+  return pageExpression + "$|" + kOtherHeadingExpression + std::string(kLineEnd);
+}
+
 struct FormScore {
   int count = 0;
   double score = 0;
@@ -236,8 +284,10 @@ std::string GroupedNumber(int n) {
 
 HeadingSuggestion SuggestHeadings(std::string_view text) {
   std::vector<Heading> headings;
+  std::vector<size_t> otherHeadings;  // line starts of 序章, 楔子, 番外, 尾声 lines
   // The first lines with any text on them, for the table of contents.
-  std::vector<int> earlyLineUnit;  // the heading form of each, -1 for text
+  constexpr int kTextLine = -1, kOtherHeadingLine = -2;
+  std::vector<int> earlyLineUnit;  // the heading form of each, kTextLine, kOtherHeadingLine
   constexpr size_t kEarlyLines = 2000;
   size_t lineIndex = 0;
   for (size_t start = 0; start < text.size();) {
@@ -253,7 +303,10 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
         h.lineIndex = lineIndex;
         headings.push_back(h);
       }
-      if (earlyLineUnit.size() < kEarlyLines) earlyLineUnit.push_back(isHeading ? h.unit : -1);
+      const bool isOther = !isHeading && line.size() <= 200 && IsOtherHeading(line);
+      if (isOther) otherHeadings.push_back(start);
+      if (earlyLineUnit.size() < kEarlyLines)
+        earlyLineUnit.push_back(isHeading ? h.unit : isOther ? kOtherHeadingLine : kTextLine);
       ++lineIndex;
     }
     start = end + 1;
@@ -302,6 +355,15 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
   } else {
     out.method = keys::kMethodChapters;
   }
+  // They are neither numbered nor scored; they only become chapters where they stand, which
+  // with volumes is after the first volume heading (the text before it is cut by size).
+  const size_t othersFrom = volume >= 0 ? byUnit[static_cast<size_t>(volume)].front()->position : 0;
+  const auto others =
+      std::count_if(otherHeadings.begin(), otherHeadings.end(), [&](size_t at) { return at >= othersFrom; });
+  if (others > 0) {
+    out.pageExpression = WithOtherHeadings(out.pageExpression);
+    out.chapters += static_cast<int>(others);
+  }
 
   // A table of contents: a run of heading lines with nothing between them, beginning among
   // the first lines of the text. The run's last page heading is the first chapter itself,
@@ -309,7 +371,7 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
   constexpr size_t kContentsStartsBy = 50;
   size_t runPages = 0;
   for (size_t i = 0; i < earlyLineUnit.size(); ++i) {
-    if (earlyLineUnit[i] < 0) {
+    if (earlyLineUnit[i] == kTextLine) {
       if (runPages >= 4) break;
       runPages = 0;
       continue;

@@ -4,10 +4,42 @@
 
 #include "core/encoding.h"
 #include "core/file_system.h"
+#include "core/shared_library.h"
 
 namespace vm {
 
 namespace {
+
+// SQLite is opened when a store is first opened: `toc`, `page` and `find` on a novel split by
+// headings never need it, and loading it is a noticeable part of a short command's start.
+struct Sqlite {
+  SharedLibrary library{"libsqlite3.so.0", "libsqlite3-0"};
+  decltype(&::sqlite3_bind_blob64) bind_blob64 =
+      library.Function<decltype(::sqlite3_bind_blob64)>("sqlite3_bind_blob64");
+  decltype(&::sqlite3_bind_int) bind_int = library.Function<decltype(::sqlite3_bind_int)>("sqlite3_bind_int");
+  decltype(&::sqlite3_bind_int64) bind_int64 = library.Function<decltype(::sqlite3_bind_int64)>("sqlite3_bind_int64");
+  decltype(&::sqlite3_clear_bindings) clear_bindings =
+      library.Function<decltype(::sqlite3_clear_bindings)>("sqlite3_clear_bindings");
+  decltype(&::sqlite3_close) close = library.Function<decltype(::sqlite3_close)>("sqlite3_close");
+  decltype(&::sqlite3_column_blob) column_blob =
+      library.Function<decltype(::sqlite3_column_blob)>("sqlite3_column_blob");
+  decltype(&::sqlite3_column_bytes) column_bytes =
+      library.Function<decltype(::sqlite3_column_bytes)>("sqlite3_column_bytes");
+  decltype(&::sqlite3_column_int) column_int = library.Function<decltype(::sqlite3_column_int)>("sqlite3_column_int");
+  decltype(&::sqlite3_column_int64) column_int64 =
+      library.Function<decltype(::sqlite3_column_int64)>("sqlite3_column_int64");
+  decltype(&::sqlite3_exec) exec = library.Function<decltype(::sqlite3_exec)>("sqlite3_exec");
+  decltype(&::sqlite3_finalize) finalize = library.Function<decltype(::sqlite3_finalize)>("sqlite3_finalize");
+  decltype(&::sqlite3_open_v2) open_v2 = library.Function<decltype(::sqlite3_open_v2)>("sqlite3_open_v2");
+  decltype(&::sqlite3_prepare_v2) prepare_v2 = library.Function<decltype(::sqlite3_prepare_v2)>("sqlite3_prepare_v2");
+  decltype(&::sqlite3_reset) reset = library.Function<decltype(::sqlite3_reset)>("sqlite3_reset");
+  decltype(&::sqlite3_step) step = library.Function<decltype(::sqlite3_step)>("sqlite3_step");
+};
+
+Sqlite& Lib() {
+  static Sqlite sqlite;
+  return sqlite;
+}
 
 constexpr size_t kTitleMaxBytes = 50;
 
@@ -31,12 +63,12 @@ constexpr const char* kCount = "SELECT count(*) FROM PageRecord";
 
 // An empty blob needs a non-null pointer, or SQLite stores NULL instead.
 void BindBytes(sqlite3_stmt* stmt, int column, std::string_view bytes) {
-  sqlite3_bind_blob64(stmt, column, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_STATIC);
+  Lib().bind_blob64(stmt, column, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_STATIC);
 }
 
 std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
-  const void* p = sqlite3_column_blob(stmt, column);
-  int n = sqlite3_column_bytes(stmt, column);
+  const void* p = Lib().column_blob(stmt, column);
+  int n = Lib().column_bytes(stmt, column);
   if (p == nullptr || n <= 0) return {};
   return std::string(static_cast<const char*>(p), static_cast<size_t>(n));
 }
@@ -44,10 +76,10 @@ std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
 // Runs a prepared single-row query and gives its first column as an integer, or -1.
 int64_t QueryRowId(sqlite3_stmt* stmt) {
   int64_t result = -1;
-  if (stmt && sqlite3_step(stmt) == SQLITE_ROW) result = sqlite3_column_int64(stmt, 0);
+  if (stmt && Lib().step(stmt) == SQLITE_ROW) result = Lib().column_int64(stmt, 0);
   if (stmt) {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+    Lib().reset(stmt);
+    Lib().clear_bindings(stmt);
   }
   return result;
 }
@@ -64,12 +96,12 @@ PageStore::PageStore(std::string path) : path_(std::move(path)) {}
 
 PageStore::~PageStore() { ClosePageStore(); }
 
-bool PageStore::Exec(const char* sql) { return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool PageStore::Exec(const char* sql) { return db_ && Lib().exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 sqlite3_stmt* PageStore::Prepare(const char* sql) {
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(stmt);
+  if (Lib().prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    Lib().finalize(stmt);
     return nullptr;
   }
   return stmt;
@@ -77,16 +109,17 @@ sqlite3_stmt* PageStore::Prepare(const char* sql) {
 
 void PageStore::FinalizeAll() {
   for (sqlite3_stmt** s : {&insert_, &readRecord_, &findIndex_, &findTitle_, &count_}) {
-    sqlite3_finalize(*s);
+    Lib().finalize(*s);
     *s = nullptr;
   }
 }
 
 bool PageStore::Open() {
+  if (!Lib().library.IsComplete()) return false;  // as a store that cannot be created
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(GbToUtf8(path_).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = Lib().open_v2(GbToUtf8(path_).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    sqlite3_close(db);
+    Lib().close(db);
     return false;
   }
   db_ = db;
@@ -134,10 +167,10 @@ void PageStore::AppendPageRecord(std::string_view title, std::string_view conten
   if (!inTransaction_) inTransaction_ = Exec("BEGIN");
   BindBytes(insert_, 1, title.substr(0, kTitleMaxBytes));
   BindBytes(insert_, 2, content);
-  sqlite3_bind_int(insert_, 3, index);
-  sqlite3_step(insert_);
-  sqlite3_reset(insert_);
-  sqlite3_clear_bindings(insert_);
+  Lib().bind_int(insert_, 3, index);
+  Lib().step(insert_);
+  Lib().reset(insert_);
+  Lib().clear_bindings(insert_);
 }
 
 int64_t PageStore::RecordCount() {
@@ -153,12 +186,12 @@ bool PageStore::FindNextRecord(const RecordCondition& condition) {
   sqlite3_stmt* stmt = nullptr;
   if (condition.kind == RecordCondition::Kind::IndexIs) {
     stmt = findIndex_;
-    sqlite3_bind_int(stmt, 1, condition.index);
+    Lib().bind_int(stmt, 1, condition.index);
   } else {
     stmt = findTitle_;
     BindBytes(stmt, 1, condition.title);
   }
-  sqlite3_bind_int64(stmt, 2, current_ < 1 ? 1 : current_);
+  Lib().bind_int64(stmt, 2, current_ < 1 ? 1 : current_);
   int64_t found = QueryRowId(stmt);
   if (found < 1) return false;
   current_ = found;
@@ -169,14 +202,14 @@ PageRecord PageStore::ReadRecord() {
   PageRecord record;
   if (!db_) return record;
   Commit();
-  sqlite3_bind_int64(readRecord_, 1, current_);
-  if (sqlite3_step(readRecord_) == SQLITE_ROW) {
+  Lib().bind_int64(readRecord_, 1, current_);
+  if (Lib().step(readRecord_) == SQLITE_ROW) {
     record.title = ColumnBytes(readRecord_, 0);
     record.content = ColumnBytes(readRecord_, 1);
-    record.index = sqlite3_column_int(readRecord_, 2);
+    record.index = Lib().column_int(readRecord_, 2);
   }
-  sqlite3_reset(readRecord_);
-  sqlite3_clear_bindings(readRecord_);
+  Lib().reset(readRecord_);
+  Lib().clear_bindings(readRecord_);
   return record;
 }
 
@@ -188,7 +221,7 @@ void PageStore::ClosePageStore() {
   if (!db_) return;
   Commit();
   FinalizeAll();
-  sqlite3_close(db_);
+  Lib().close(db_);
   db_ = nullptr;
 }
 

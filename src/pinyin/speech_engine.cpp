@@ -10,11 +10,38 @@
 #include <thread>
 
 #include "core/encoding.h"
+#include "core/shared_library.h"
 #include "core/text.h"
 
 namespace vm {
 
 namespace {
+
+// espeak-ng is opened when speech is first wanted: loading it pulls in the sound libraries,
+// which every start of the program would otherwise pay for.
+struct Espeak {
+  SharedLibrary library{kEspeakLibrary, kEspeakPackage};
+  decltype(&::espeak_Initialize) Initialize = library.Function<decltype(::espeak_Initialize)>("espeak_Initialize");
+  decltype(&::espeak_Terminate) Terminate = library.Function<decltype(::espeak_Terminate)>("espeak_Terminate");
+  decltype(&::espeak_SetSynthCallback) SetSynthCallback =
+      library.Function<decltype(::espeak_SetSynthCallback)>("espeak_SetSynthCallback");
+  decltype(&::espeak_ListVoices) ListVoices = library.Function<decltype(::espeak_ListVoices)>("espeak_ListVoices");
+  decltype(&::espeak_Cancel) Cancel = library.Function<decltype(::espeak_Cancel)>("espeak_Cancel");
+  decltype(&::espeak_GetCurrentVoice) GetCurrentVoice =
+      library.Function<decltype(::espeak_GetCurrentVoice)>("espeak_GetCurrentVoice");
+  decltype(&::espeak_SetVoiceByName) SetVoiceByName =
+      library.Function<decltype(::espeak_SetVoiceByName)>("espeak_SetVoiceByName");
+  decltype(&::espeak_SetParameter) SetParameter =
+      library.Function<decltype(::espeak_SetParameter)>("espeak_SetParameter");
+  decltype(&::espeak_Synth) Synth = library.Function<decltype(::espeak_Synth)>("espeak_Synth");
+  decltype(&::espeak_Synchronize) Synchronize = library.Function<decltype(::espeak_Synchronize)>("espeak_Synchronize");
+  decltype(&::espeak_IsPlaying) IsPlaying = library.Function<decltype(::espeak_IsPlaying)>("espeak_IsPlaying");
+};
+
+Espeak& Lib() {
+  static Espeak espeak;
+  return espeak;
+}
 
 struct VoiceEntry {
   std::string name;        // as shown to the user (GB18030)
@@ -80,19 +107,20 @@ bool StartSynthesiser(SpeechOutput output) {
   ++synth.users;
   if (synth.initialised) return synth.started;
   synth.initialised = true;
+  if (!Lib().library.IsComplete()) return false;
   synth.output = output;
   synth.silent = output == SpeechOutput::Playback && !HasSoundOutput();
   espeak_AUDIO_OUTPUT mode =
       output == SpeechOutput::Playback && !synth.silent ? AUDIO_OUTPUT_PLAYBACK : AUDIO_OUTPUT_SYNCHRONOUS;
-  int rate = espeak_Initialize(mode, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+  int rate = Lib().Initialize(mode, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
   synth.started = rate > 0;
   if (!synth.started) return false;
   std::atexit([] {
-    if (Synth().started) espeak_Terminate();
+    if (Synth().started) Lib().Terminate();
   });
   synth.sampleRate = rate;
-  espeak_SetSynthCallback(CollectSamples);
-  if (const espeak_VOICE** list = espeak_ListVoices(nullptr)) {
+  Lib().SetSynthCallback(CollectSamples);
+  if (const espeak_VOICE** list = Lib().ListVoices(nullptr)) {
     for (; *list; ++list) {
       const espeak_VOICE* voice = *list;
       // `languages` is a priority byte followed by a language name, repeated.
@@ -107,7 +135,7 @@ void StopSynthesiser() {
   Synthesiser& synth = Synth();
   if (--synth.users == 0 && synth.started) {
     // Nothing of a released engine may go on sounding.
-    espeak_Cancel();
+    Lib().Cancel();
     synth.speaker = nullptr;
   }
 }
@@ -119,9 +147,13 @@ int EspeakWordsPerMinute(int rate) {
   return static_cast<int>(std::clamp(wpm, 80.0, 450.0));
 }
 
-SpeechEngine::SpeechEngine(SpeechOutput output) {
-  available_ = StartSynthesiser(output);
-  if (!available_) return;
+SpeechEngine::SpeechEngine(SpeechOutput output) : output_(output) {}
+
+bool SpeechEngine::Ready() const {
+  if (tried_) return available_;
+  tried_ = true;
+  available_ = StartSynthesiser(output_);
+  if (!available_) return false;
   const auto& voices = Synth().voices;
   for (size_t i = 0; i < voices.size(); ++i) {
     if (TextFind(TextToLower(voices[i].name), "chinese") > 0 || TextFind(voices[i].name, "中文") > 0) {
@@ -129,32 +161,36 @@ SpeechEngine::SpeechEngine(SpeechOutput output) {
       break;
     }
   }
+  return true;
 }
 
 SpeechEngine::~SpeechEngine() {
+  if (!tried_) return;
   if (available_ && Synth().speaker == this) {
-    espeak_Cancel();
+    Lib().Cancel();
     Synth().speaker = nullptr;
   }
   StopSynthesiser();
 }
 
+std::string SpeechLibraryError() { return Lib().library.Error(); }
+
 std::vector<std::string> SpeechEngine::ListVoices() const {
   std::vector<std::string> names;
-  if (!available_) return names;
+  if (!Ready()) return names;
   for (const VoiceEntry& voice : Synth().voices) names.push_back(voice.name);
   return names;
 }
 
 std::string SpeechEngine::MandarinVoice() const {
-  if (!available_) return {};
+  if (!Ready()) return {};
   for (const VoiceEntry& voice : Synth().voices)
     if (voice.language == "cmn") return voice.name;
   return {};
 }
 
 bool SpeechEngine::SelectVoice(const std::string& name) {
-  if (!available_) return false;
+  if (!Ready()) return false;
   const auto& voices = Synth().voices;
   for (size_t i = 0; i < voices.size(); ++i) {
     if (voices[i].name == name) {
@@ -166,45 +202,45 @@ bool SpeechEngine::SelectVoice(const std::string& name) {
 }
 
 std::string SpeechEngine::CurrentVoice() const {
-  if (!available_) return {};
+  if (!Ready()) return {};
   if (voice_ >= 0) return Synth().voices[static_cast<size_t>(voice_)].name;
-  return DisplayName(espeak_GetCurrentVoice() ? espeak_GetCurrentVoice()->name : "");
+  return DisplayName(Lib().GetCurrentVoice() ? Lib().GetCurrentVoice()->name : "");
 }
 
 void SpeechEngine::Speak(const std::string& text, int waitMs) {
-  if (!available_) return;
+  if (!Ready()) return;
   Synthesiser& synth = Synth();
   if (synth.silent) return;
   if (voice_ >= 0) {
     const std::string& identifier = synth.voices[static_cast<size_t>(voice_)].identifier;
-    if (synth.loadedVoice != identifier && espeak_SetVoiceByName(identifier.c_str()) == EE_OK)
+    if (synth.loadedVoice != identifier && Lib().SetVoiceByName(identifier.c_str()) == EE_OK)
       synth.loadedVoice = identifier;
   }
-  espeak_SetParameter(espeakVOLUME, volume_, 0);
-  espeak_SetParameter(espeakRATE, EspeakWordsPerMinute(rate_), 0);
+  Lib().SetParameter(espeakVOLUME, volume_, 0);
+  Lib().SetParameter(espeakRATE, EspeakWordsPerMinute(rate_), 0);
   synth.speaker = this;
   const std::string utf8 = GbToUtf8(text);
   if (synth.output == SpeechOutput::Memory) {
     lastAudio_.clear();
     synth.sink = &lastAudio_;
-    espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    Lib().Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     synth.sink = nullptr;
     return;
   }
-  espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+  Lib().Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
   if (waitMs == 0) return;
   if (waitMs < 0) {
-    espeak_Synchronize();
+    Lib().Synchronize();
     return;
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-  while (espeak_IsPlaying() && std::chrono::steady_clock::now() < deadline)
+  while (Lib().IsPlaying() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 void SpeechEngine::Stop() {
-  if (!available_ || Synth().speaker != this) return;
-  espeak_Cancel();
+  if (!tried_ || !available_ || Synth().speaker != this) return;
+  Lib().Cancel();
 }
 
 void SpeechEngine::SetVolume(int volume) {
@@ -215,7 +251,7 @@ void SpeechEngine::SetRate(int rate) {
   if (rate >= -10 && rate <= 10) rate_ = rate;
 }
 
-int SpeechEngine::SampleRate() const { return available_ ? Synth().sampleRate : 0; }
+int SpeechEngine::SampleRate() const { return Ready() ? Synth().sampleRate : 0; }
 
 std::string WaveFile(const std::vector<int16_t>& samples, int sampleRate) {
   auto put32 = [](std::string& out, uint32_t v) {

@@ -1,7 +1,10 @@
 // SpeechVoice over espeak-ng. The synthesiser is one per process: every engine shares it and
-// applies its own voice, volume and rate before each text it speaks. The first engine
-// created decides where speech goes (the sound device, or memory for tests and WAV files);
-// the synthesiser itself stays until the process exits (espeak-ng cannot be restarted).
+// applies its own voice, volume and rate before each text it speaks. espeak-ng is loaded
+// (by its soname, "libespeak-ng.so.1") and started when an engine is first asked for
+// anything, not when it is created; the first engine used decides where speech goes (the
+// sound device, or memory for tests and WAV files); the synthesiser itself stays until the
+// process exits (espeak-ng cannot be restarted). Without the library every engine is
+// unavailable and SpeechLibraryError() says why.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +22,14 @@ enum class SpeechOutput {
 
 class SpeechEngine final : public SpeechVoice {
  public:
-  // Starts (or joins) the synthesiser and selects the first voice whose name, lower-cased,
-  // contains "chinese" or contains "中文" (none: espeak-ng's default voice stays).
+  // On first use, starts (or joins) the synthesiser and selects the first voice whose name,
+  // lower-cased, contains "chinese" or contains "中文" (none: espeak-ng's default voice stays).
   explicit SpeechEngine(SpeechOutput output);
   ~SpeechEngine() override;
   SpeechEngine(const SpeechEngine&) = delete;
   SpeechEngine& operator=(const SpeechEngine&) = delete;
 
-  bool IsAvailable() const override { return available_; }
+  bool IsAvailable() const override { return Ready(); }
   std::vector<std::string> ListVoices() const override;
   std::string MandarinVoice() const override;
   bool SelectVoice(const std::string& name) override;
@@ -43,12 +46,23 @@ class SpeechEngine final : public SpeechVoice {
   int SampleRate() const;
 
  private:
-  bool available_ = false;
-  int voice_ = -1;  // index into the synthesiser's voice list; -1: espeak-ng's default
+  bool Ready() const;  // starts the synthesiser the first time; whether it is there
+
+  SpeechOutput output_;
+  mutable bool tried_ = false;
+  mutable bool available_ = false;
+  mutable int voice_ = -1;  // index into the synthesiser's voice list; -1: espeak-ng's default
   int volume_ = 100;
   int rate_ = 0;
   std::vector<int16_t> lastAudio_;
 };
+
+inline constexpr const char* kEspeakLibrary = "libespeak-ng.so.1";
+inline constexpr const char* kEspeakPackage = "libespeak-ng1";
+
+// Why espeak-ng cannot be loaded (the soname, its Debian package and the loader's reason), or
+// empty. Loads it when nothing has yet.
+std::string SpeechLibraryError();
 
 // espeak-ng's speed in words a minute for a rate of -10..10 (0: the normal 175; +-10: three
 // times faster or slower, within espeak-ng's 80..450).

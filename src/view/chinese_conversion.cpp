@@ -1,12 +1,12 @@
 #include "view/chinese_conversion.h"
 
+#include <cstdio>
 #include <opencc/Lexicon.hpp>
 #include <opencc/MarisaDict.hpp>
 
-#include <cstdio>
-
 #include "core/encoding.h"
 #include "core/settings_keys.h"
+#include "core/shared_library.h"
 #include "core/text.h"
 
 namespace vm {
@@ -30,6 +30,23 @@ bool IsTwoByteCharacter(const std::string& gb) {
   return gb.size() == 2 && IsLeadByte(static_cast<unsigned char>(gb[0]));
 }
 
+// OpenCC is opened when a conversion is first wanted, not at every start of the program. Its
+// dictionary reader is a C++ function, looked up by its mangled name; the objects it returns
+// are used only through their virtual functions and inline members, so nothing else of the
+// library needs to be linked.
+using NewDictionaryFromFile = opencc::MarisaDictPtr(FILE*);
+constexpr const char* kNewDictionaryFromFile = "_ZN6opencc10MarisaDict11NewFromFileEP8_IO_FILE";
+
+SharedLibrary& OpenccLibrary() {
+  static SharedLibrary library(kOpenccLibrary, kOpenccPackage);
+  return library;
+}
+
+NewDictionaryFromFile* DictionaryReader() {
+  static NewDictionaryFromFile* reader = OpenccLibrary().Function<NewDictionaryFromFile>(kNewDictionaryFromFile);
+  return reader;
+}
+
 const CharacterMap& SimplifyingMap() {
   static const CharacterMap map = CharacterMap::FromDictionary(kToSimplifiedDictionary);
   return map;
@@ -46,11 +63,13 @@ CharacterMap::CharacterMap() : table_(65536, u'\0') {}
 
 CharacterMap CharacterMap::FromDictionary(const std::string& dictionaryPath) {
   CharacterMap map;
+  NewDictionaryFromFile* newFromFile = DictionaryReader();
+  if (!newFromFile) return map;
   FILE* file = std::fopen(dictionaryPath.c_str(), "rb");
   if (!file) return map;
   opencc::MarisaDictPtr dict;
   try {
-    dict = opencc::MarisaDict::NewFromFile(file);
+    dict = newFromFile(file);
   } catch (const std::exception&) {
     // A damaged dictionary leaves the text unconverted rather than ending the program.
   }
@@ -81,6 +100,11 @@ std::string CharacterMap::Apply(std::string_view text) const {
     ++i;
   }
   return out;
+}
+
+std::string ConversionLibraryError() {
+  DictionaryReader();
+  return OpenccLibrary().Error();
 }
 
 std::string ToSimplified(std::string_view text) { return SimplifyingMap().Apply(text); }

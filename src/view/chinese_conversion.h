@@ -4,8 +4,9 @@
 // The conversion maps character by character and keeps the byte length: a two-byte GBK
 // character is replaced only when OpenCC's character dictionary gives a counterpart that is
 // again one two-byte GBK character; everything else stays as it is. The maps are built once,
-// on first use, from the dictionaries in VELMORA_OPENCC_DIR; when a dictionary cannot be
-// read the text is returned unchanged. All texts are GB18030.
+// on first use, from the dictionaries in VELMORA_OPENCC_DIR, read with OpenCC, which is loaded
+// then (by its soname, "libopencc.so.1.1"); when the library or a dictionary cannot be read
+// the text is returned unchanged. All texts are GB18030.
 #pragma once
 
 #include <string>
@@ -14,6 +15,18 @@
 namespace vm {
 
 enum class ConversionMode { Unchanged, Simplified, Traditional };
+
+inline constexpr const char* kOpenccLibrary = "libopencc.so.1.1";
+inline constexpr const char* kOpenccPackage = "libopencc1.1";
+
+// What the window says when a converting mode is chosen and OpenCC cannot be loaded.
+inline constexpr const char* kNoConversionMessage =
+    "简繁转换不可用，可能是未安装 OpenCC 简繁转换库！\r\n"
+    "注意libopencc1.1和libopencc-data两个软件包都要安装（sudo apt-get install libopencc1.1 libopencc-data）。";
+
+// Why OpenCC cannot be loaded (the soname, its Debian package and the loader's reason), or
+// empty when it can. Loads it when nothing has yet.
+std::string ConversionLibraryError();
 
 std::string ToSimplified(std::string_view text);
 std::string ToTraditional(std::string_view text);

@@ -325,6 +325,9 @@ void PageNavigator::ScrollOneScreen(bool down) { window_.SendPageKey(down); }
 
 void PageNavigator::ChooseConversion(ConversionMode mode) {
   options_.conversion = mode;
+  // The choice is kept either way, so it takes effect once the library is installed.
+  if (mode != ConversionMode::Unchanged && !ConversionLibraryError().empty())
+    prompt_.Ask(kNoConversionMessage, kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
   if (ChooseConversionMode(state_.paths.configFile, mode)) ShowSelectedPage();
 }
 

@@ -164,5 +164,30 @@ TEST(ExpressionMatcherDifferentialTest, FastPathAgreesWithPlainSearch) {
   }
 }
 
+// Alternations are searched branch by branch; the leftmost match wins, the first branch at a
+// tie, as in one search of the whole expression. Branches that depend on each other
+// (back-references, inline modifiers) are searched whole.
+TEST(ExpressionMatcherDifferentialTest, AlternationsAgreeWithPlainSearch) {
+  const std::string digits = "([0-9|零○一二三四五六七八九十百千两]{1,10})";
+  const std::vector<std::string> expressions = {
+      "第" + digits + "章[ |　](.*?)$|^[ |　]{0,8}\\K(?:序章|楔子|番外[0-9一二三四五六七八九十篇]{0,8}|尾声)(?=[ |　]|：|:|$)(.*?)\\n",
+      "第.|章", "章|第.", "a|ab", "ab|a", "^第|章$", "x*|第", "(第)|章", "第|(?:章|卷)", "第(.)|\\1",
+      "(?i)A|第", "第[|]|a", "b|a|第一", "(?:a|b)|章"};
+  const std::vector<std::string> pieces = {"第", "章", "卷", "一", "1", " ", "　", "\r\n", "\n", "a", "b",
+                                           "\xB5", "序章", "楔子", "番外", "尾声", "：", "A"};
+  std::mt19937 rng(15);
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    for (int i = static_cast<int>(rng() % 30); i > 0; --i) text += pieces[rng() % pieces.size()];
+    for (const std::string& e : expressions) {
+      std::vector<std::pair<size_t, size_t>> got;
+      for (const TextMatch& m : FindAllMatches(text, e)) got.emplace_back(m.start, m.length);
+      std::vector<std::pair<size_t, size_t>> want = NaiveMatches(text, e);
+      std::erase_if(want, [](const auto& match) { return match.second == 0; });  // no headings
+      ASSERT_EQ(got, want) << "expression " << e << " round " << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vm

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pagination/first_open_dialog.h"
 #include "pagination/pagination_fakes.h"
 #include "pagination/tree_builder.h"
 #include "test_support/temp_dir.h"
@@ -38,6 +39,7 @@ struct Case {
   int chapters;  // items the suggested settings split the novel into, roots left out
   int volumes;
   const char* summary;
+  std::vector<std::string> items = {};  // when given: the page items' texts in tree order
 };
 
 std::vector<Case> Cases() {
@@ -47,6 +49,19 @@ std::vector<Case> Cases() {
     volumes += "卷" + ChineseNumber(v) + " 风云\r\n";
     for (int c = 1; c <= 4; ++c) volumes += "第" + ChineseNumber(c) + "章 标题\r\n" + Body(2);
   }
+  // 楔子, 番外 and 尾声 among numbered chapters, and the same words where they are no heading.
+  std::string others = "楔子\r\n" + Body(2);
+  for (int c = 1; c <= 6; ++c) {
+    others += "第" + ChineseNumber(c) + "章 风云\r\n" + Body(2);
+    if (c == 3) others += "　　番外一：旧事\r\n" + Body(1) + "尾声渐起，众人散去。\r\n楔子 \r\n";
+  }
+  others += "尾声\r\n" + Body(1) + "番外篇 后记\r\n" + Body(1);
+  std::string volumesWithOthers;
+  for (int v = 1; v <= 2; ++v) {
+    volumesWithOthers += "第" + ChineseNumber(v) + "卷 风云\r\n" + (v == 1 ? "楔子\r\n" + Body(1) : "");
+    for (int c = 1; c <= 3; ++c) volumesWithOthers += "第" + ChineseNumber(c) + "章 标题\r\n" + Body(2);
+  }
+  volumesWithOthers += "尾声：归来\r\n" + Body(1);
   std::string contents = "目录\r\n";
   for (int i = 1; i <= 5; ++i) contents += "第" + std::to_string(i) + "章 标题" + std::to_string(i) + "\r\n";
   return {
@@ -66,6 +81,11 @@ std::vector<Case> Cases() {
       {"VolumesWithoutDiNestChapters", volumes, "支持分卷", 12, 3, "找到 12 个章节标题，3 个分卷"},
       {"TableOfContentsAtTheStart", Novel(5, [&](int i) { return "第" + n(i) + "章 标题" + n(i); }, contents),
        "直接分页", 10, 0, "找到 10 个章节标题，开头有 5 章的目录"},
+      {"OtherHeadingsAmongChapters", others, "直接分页", 11, 0, "找到 11 个章节标题",
+       {"楔子", "第一章 风云", "第二章 风云", "第三章 风云", "番外一：旧事", "楔子 ", "第四章 风云", "第五章 风云",
+        "第六章 风云", "尾声", "番外篇 后记"}},
+      {"OtherHeadingsInVolumes", volumesWithOthers, "支持分卷", 8, 2, "找到 8 个章节标题，2 个分卷",
+       {"楔子", "第一章 标题", "第二章 标题", "第三章 标题", "第一章 标题", "第二章 标题", "第三章 标题", "尾声：归来"}},
       {"NoHeadings", Body(40), "按字数分", 0, 0, "没有找到章节标题，建议按字数分页"},
       {"ProseMentionsAreNoHeadings", Body(5) + "　　他翻到第三章 ，又合上了书。\r\n" + Body(5), "按字数分", 0, 0,
        "没有找到章节标题，建议按字数分页"},
@@ -103,7 +123,62 @@ TEST_P(SuggestTest, SuggestsSettingsThatSplitTheNovel) {
     EXPECT_EQ(roots, c.volumes);
   }
   EXPECT_EQ(pages, c.chapters) << s.pageExpression;
+  if (!c.items.empty()) {
+    std::vector<std::string> items;
+    for (int i = 0; i < tree.Count(); ++i)
+      if (tree.Parent(i) >= 0 && tree.Item(i).text != "序") items.push_back(std::string(tree.Item(i).text));
+    EXPECT_EQ(items, c.items) << s.pageExpression;
+  }
   store.ClosePageStore();
+}
+
+// Only lines that stand alone take the other headings into the expression; a word inside
+// the prose, or run on into a sentence, leaves it as the numbered form alone.
+TEST(SuggestOtherHeadings, OnlyLinesOfTheirOwnWidenTheExpression) {
+  const std::string chapters = Novel(5, [](int i) { return "第" + ChineseNumber(i) + "章 风云"; });
+  const std::string plain = SuggestHeadings(chapters).pageExpression;
+  struct Line {
+    const char* text;
+    bool widens;
+  };
+  const Line lines[] = {
+      {"序章", true},          {"　　楔子", true},        {"尾声：归来", true},  {"番外2 旧事", true},
+      {"番外篇", true},        {"尾声渐起，众人散去。", false}, {"　　他读完了楔子。", false},
+      {"序章的故事很长", false}, {"番外传说", false},       {"\t楔子", false},
+  };
+  for (const Line& l : lines) {
+    const HeadingSuggestion s = SuggestHeadings(l.text + std::string("\r\n") + chapters);
+    EXPECT_EQ(s.pageExpression != plain, l.widens) << l.text;
+    EXPECT_EQ(s.chapters, l.widens ? 6 : 5) << l.text;
+  }
+  // Before the first volume heading the text is cut by size: nothing there becomes a chapter.
+  std::string volumes;
+  for (int v = 1; v <= 3; ++v) volumes += "第" + ChineseNumber(v) + "卷 风云\r\n" + Novel(3, [](int i) {
+                                            return "第" + ChineseNumber(i) + "章 标题";
+                                          });
+  const HeadingSuggestion withoutPreface = SuggestHeadings(volumes);
+  const HeadingSuggestion withPreface = SuggestHeadings("序章\r\n" + Body(2) + volumes);
+  EXPECT_EQ(withPreface.method, "支持分卷");
+  EXPECT_EQ(withPreface.pageExpression, withoutPreface.pageExpression);
+  EXPECT_EQ(withPreface.chapters, 9);
+}
+
+// The first-open dialog shows the widened expression as a template and gives it back whole.
+TEST(SuggestOtherHeadings, TheDialogKeepsTheWidenedExpression) {
+  test::TempDir dir;
+  ProgramState program;
+  const HeadingSuggestion s =
+      SuggestHeadings("楔子\r\n" + Novel(5, [](int i) { return "第" + ChineseNumber(i) + "回 风云"; }));
+  ASSERT_NE(s.pageExpression.find("楔子"), std::string::npos);
+  FirstOpenState state = FillFirstOpenDialog(
+      dir.path() + "/Config.ini",
+      FirstOpenTarget{"书名", dir.path() + "/书名.vmcfg", s.method, s.pageExpression, s.volumeExpression,
+                      SuggestionSummary(s)},
+      program);
+  EXPECT_FALSE(state.panel.expert);
+  EXPECT_EQ(state.panel.pageText.rfind("第X回", 0), 0u) << state.panel.pageText;
+  EXPECT_NE(state.panel.pageText.find("楔子"), std::string::npos);
+  EXPECT_EQ(TakePanelExpressions(state.panel).page, s.pageExpression);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SuggestTest, ::testing::ValuesIn(Cases()),
