@@ -2,11 +2,14 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/encoding.h"
+#include "core/ini_store.h"
+#include "core/settings_write_behind.h"
 #include "core/program_paths.h"
 #include "core/program_state.h"
 #include "pinyin/speech_engine.h"
@@ -43,6 +46,7 @@ class ReaderApp : public wxApp {
   // Every way out ends with exit code 0.
   int OnExit() override {
     if (state_) state_->speech = vm::SpeechVoices{};  // the voices are released at exit
+    ReportUnsavedSettings();
     return 0;
   }
   int OnRun() override {
@@ -51,6 +55,15 @@ class ReaderApp : public wxApp {
   }
 
  private:
+  // Every way out passes here (the window's destruction has written them already): a value
+  // that still cannot be written is named, since the program cannot keep it any longer.
+  static void ReportUnsavedSettings() {
+    if (vm::FlushSettingWrites()) return;
+    for (const std::string& file : vm::DeferredSettingWrites().FailedFiles())
+      std::fprintf(stderr, "velmoratxt: %s: %s\n", vm::GbToUtf8(file).c_str(), vm::GbToUtf8(kUnsavedSettings).c_str());
+  }
+  static constexpr const char* kUnsavedSettings = "无法保存设置（阅读位置）";
+
   std::unique_ptr<vm::ReaderState> state_;
   vm::ui::WxUserPrompt prompt_;
 };
