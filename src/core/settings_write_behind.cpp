@@ -144,6 +144,14 @@ bool SettingsWriteBehind::Flush() {
   return WriteWaiting(nullptr);
 }
 
+void SettingsWriteBehind::SetDelay(std::chrono::milliseconds delay) {
+  {
+    std::lock_guard lock(mutex_);
+    delay_ = delay;
+  }
+  wake_.notify_all();
+}
+
 std::vector<std::string> SettingsWriteBehind::FailedFiles() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> files;

@@ -58,6 +58,10 @@ class SettingsWriteBehind {
   // Writes everything waiting on the calling thread. False when any write failed.
   bool Flush();
 
+  // Changes the delay for the changes to come (tests use a long one to show that a flush,
+  // not the thread, wrote a value).
+  void SetDelay(std::chrono::milliseconds delay);
+
   // Files whose last write failed and whose values still wait; emptied by a good write.
   std::vector<std::string> FailedFiles() const;
   // Files written so far (each key written counts once); for tests and benchmarks.
@@ -79,7 +83,7 @@ class SettingsWriteBehind {
                                           std::string_view key) const;
 
   KeyWriter writer_;
-  const std::chrono::milliseconds delay_;
+  std::chrono::milliseconds delay_;
   // Order: fileMutex_ before mutex_. fileMutex_ is held for every file write; mutex_ only
   // while the waiting values are read or changed, never during a file write.
   std::mutex fileMutex_;
