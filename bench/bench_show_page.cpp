@@ -12,6 +12,7 @@
 #include "core/ini_store.h"
 #include "core/program_state.h"
 #include "core/text.h"
+#include "page_turn_fakes.h"
 #include "pagination/tree_builder.h"
 #include "view/page_navigation.h"
 
@@ -20,39 +21,10 @@ namespace {
 constexpr int kChapters = 20000;
 constexpr int kLongChapter = 19000;
 
-struct NullView : vm::PageView {
-  size_t filled = 0;
-  void Navigate(const std::string&) override {}
-  void SetElementHtml(const std::string&, const std::string& html) override { filled += html.size(); }
-  std::string GetSelectedText() override { return {}; }
-  void HighlightText(const std::string&, int) override {}
-  void ShowNextMark() override {}
-};
-
-struct NullWindow : vm::ReaderWindow {
-  int selected = -1;
-  int SelectedItem() override { return selected; }
-  void SelectItem(int i) override { selected = i; }
-  void ExpandItem(int) override {}
-  void SetItemImages(int, int, int) override {}
-  void SetStatusText(int, const std::string&) override {}
-  void SetCaption(const std::string&) override {}
-  void ShowProgressBar(bool) override {}
-  void SetProgressBarPosition(int) override {}
-  void SetDebugAddressText(const std::string&) override {}
-  void SendPageKey(bool) override {}
-  void OpenNovel(const std::string&) override {}
-};
-
-struct NullPrompt : vm::UserPrompt {
-  vm::PromptAnswer Ask(const std::string&, const std::string&, vm::PromptIcon, vm::PromptButtons) override {
-    return vm::PromptAnswer::No;
-  }
-};
-
-struct NullTimers : vm::TimerPort {
-  void StartOneShot(vm::PageTimer, int) override {}
-};
+using vm::bench::NullPrompt;
+using vm::bench::NullTimers;
+using vm::bench::NullView;
+using vm::bench::NullWindow;
 
 std::string MakeNovel() {
   const std::string line = "　　他抬头望去，只见远处山峦起伏，云雾缭绕，仿佛一幅水墨画卷徐徐展开。\r\n";  // 74 bytes

@@ -1,6 +1,7 @@
 // A generated GBK novel of about 50 MB: 200 volumes of 100 chapters, each chapter about
 // 2.5 KB of Chinese prose in CR LF lines with the odd "第" inside the prose, as real novels
-// have. bench/measure_toc.sh writes the same text.
+// have. bench/measure_toc.sh writes the same text. GeneratedShortNovel is the other kind
+// (`bench/make_novel.sh short`): 310 000 chapters of two short lines each, about 69 MB.
 #pragma once
 
 #include <cstdio>
@@ -33,6 +34,32 @@ inline const std::string& GeneratedNovel() {
           for (int k = 0; k < 4; ++k) t += sentences[(n + l + k) % 5];
           t += "\r\n";
         }
+      }
+    }
+    return t;
+  }();
+  return text;
+}
+
+inline const std::string& GeneratedShortNovel() {
+  static const std::string text = [] {
+    const char* sentences[] = {
+        "他第一次见到这样的景象，心中不由得一震。",
+        "远处的山峦在云雾中若隐若现。",
+        "她轻声说道：“我们明天一早就出发。”",
+        "这是第三天了，城中依旧没有消息。",
+        "风从山谷里吹过来。",
+    };
+    std::string t;
+    t.reserve(70u << 20);
+    char line[128];
+    for (int c = 1; c <= 310000; ++c) {
+      std::snprintf(line, sizeof line, "第%d章 章节标题%d\r\n", c, c);
+      t += line;
+      for (int l = 0; l < 2; ++l) {
+        t += "　　";
+        for (int k = 0; k < 3; ++k) t += sentences[(c + l + k) % 5];
+        t += "\r\n";
       }
     }
     return t;

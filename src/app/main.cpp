@@ -2,11 +2,15 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <csignal>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/encoding.h"
+#include "core/ini_store.h"
+#include "core/settings_write_behind.h"
 #include "core/program_paths.h"
 #include "core/program_state.h"
 #include "pinyin/speech_engine.h"
@@ -31,6 +35,7 @@ class ReaderApp : public wxApp {
     std::vector<std::string> args;
     for (const std::string& arg : commandLine) args.push_back(vm::Utf8ToGb(arg));
     auto* window = new vm::ui::MainWindow(*state_, prompt_);
+    SetTopWindow(window);
     // The program ends with its main window, whatever other window may still exist.
     window->Bind(wxEVT_DESTROY, [this, window](wxWindowDestroyEvent& event) {
       if (event.GetEventObject() == window) ExitMainLoop();
@@ -38,11 +43,16 @@ class ReaderApp : public wxApp {
     });
     // A refused or ended start destroys the window; the loop then ends at once, with 0.
     if (window->Start(args)) window->Show();
+    // Asked to end by the system (the session ends, `kill`): the window closes as with its
+    // close box, so the reading position that still waits is written. The handler runs in
+    // the event loop, not inside the signal.
+    for (int signal : {SIGTERM, SIGHUP}) SetSignalHandler(signal, &CloseMainWindow);
     return true;
   }
   // Every way out ends with exit code 0.
   int OnExit() override {
     if (state_) state_->speech = vm::SpeechVoices{};  // the voices are released at exit
+    ReportUnsavedSettings();
     return 0;
   }
   int OnRun() override {
@@ -51,6 +61,19 @@ class ReaderApp : public wxApp {
   }
 
  private:
+  static void CloseMainWindow(int) {
+    if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) top->Close();
+  }
+
+  // Every way out passes here (the window's destruction has written them already): a value
+  // that still cannot be written is named, since the program cannot keep it any longer.
+  static void ReportUnsavedSettings() {
+    if (vm::FlushSettingWrites()) return;
+    for (const std::string& file : vm::DeferredSettingWrites().FailedFiles())
+      std::fprintf(stderr, "velmoratxt: %s: %s\n", vm::GbToUtf8(file).c_str(), vm::GbToUtf8(kUnsavedSettings).c_str());
+  }
+  static constexpr const char* kUnsavedSettings = "无法保存设置（阅读位置）";
+
   std::unique_ptr<vm::ReaderState> state_;
   vm::ui::WxUserPrompt prompt_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/file_system.h"
+#include "core/settings_write_behind.h"
 
 namespace vm {
 
@@ -114,9 +115,11 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 std::string ReadSetting(std::string_view path, std::string_view section, std::string_view key,
                         std::string_view defaultValue) {
   if (path.empty() || section.empty() || key.empty()) return {};
-  auto data = ReadFileBytes(path);
   std::string value(defaultValue);
-  if (data) {
+  if (auto waiting = DeferredSettingWrites().PendingValue(path, section, key)) {
+    // What the file will hold once the waiting value is written.
+    value = ValueOf("=" + *waiting);
+  } else if (auto data = ReadFileBytes(path)) {
     Located loc = Locate(*data, section, key);
     if (loc.key) value = ValueOf(loc.lines[*loc.key]);
   }
@@ -126,9 +129,14 @@ std::string ReadSetting(std::string_view path, std::string_view section, std::st
 
 bool IsStorableSettingText(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
 
-bool WriteSetting(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
+namespace {
+
+bool IsWritableSetting(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
   if (path.empty() || section.empty() || key.empty()) return false;
-  if (!IsStorableSettingText(section) || !IsStorableSettingText(key) || !IsStorableSettingText(value)) return false;
+  return IsStorableSettingText(section) && IsStorableSettingText(key) && IsStorableSettingText(value);
+}
+
+bool WriteSettingNow(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
   auto data = ReadFileBytes(path);
   if (!data && FileExists(path)) return false;  // unreadable: never overwrite what we cannot keep
   Located loc = Locate(data ? *data : std::string(), section, key);
@@ -145,8 +153,7 @@ bool WriteSetting(std::string_view path, std::string_view section, std::string_v
   return WriteFileAtomically(path, JoinLines(loc.lines));
 }
 
-bool DeleteSetting(std::string_view path, std::string_view section, std::string_view key) {
-  if (path.empty() || section.empty() || key.empty()) return false;
+bool DeleteSettingNow(std::string_view path, std::string_view section, std::string_view key) {
   auto data = ReadFileBytes(path);
   if (!data) return !FileExists(path);
   Located loc = Locate(*data, section, key);
@@ -154,5 +161,34 @@ bool DeleteSetting(std::string_view path, std::string_view section, std::string_
   loc.lines.erase(loc.lines.begin() + static_cast<std::ptrdiff_t>(*loc.key));
   return WriteFileAtomically(path, JoinLines(loc.lines));
 }
+
+}  // namespace
+
+SettingsWriteBehind& DeferredSettingWrites() {
+  static SettingsWriteBehind deferred(
+      [](const std::string& path, const std::string& section, const std::string& key, const std::string& value) {
+        return WriteSettingNow(path, section, key, value);
+      },
+      kDeferredSettingDelay);
+  return deferred;
+}
+
+bool WriteSetting(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
+  if (!IsWritableSetting(path, section, key, value)) return false;
+  return DeferredSettingWrites().WriteThrough(path, [&] { return WriteSettingNow(path, section, key, value); });
+}
+
+bool WriteSettingLater(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
+  if (!IsWritableSetting(path, section, key, value)) return false;
+  DeferredSettingWrites().Write(path, section, key, value);
+  return true;
+}
+
+bool DeleteSetting(std::string_view path, std::string_view section, std::string_view key) {
+  if (path.empty() || section.empty() || key.empty()) return false;
+  return DeferredSettingWrites().WriteThrough(path, [&] { return DeleteSettingNow(path, section, key); });
+}
+
+bool FlushSettingWrites() { return DeferredSettingWrites().Flush(); }
 
 }  // namespace vm

@@ -6,6 +6,7 @@
 // other line. Files hold GB18030 bytes with CR LF line ends. All texts are GB18030.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,22 @@ bool WriteSetting(std::string_view path, std::string_view section, std::string_v
 
 // Removes the key's line. Returns success (a missing key or file is no failure).
 bool DeleteSetting(std::string_view path, std::string_view section, std::string_view key);
+
+// Deferred writes, for values that change often and must not make the caller wait for the
+// disk (the reading position at every page turn). WriteSettingLater checks the texts as
+// WriteSetting does and returns at once; the value is written on a background thread about
+// kDeferredSettingDelay after the last change of its file, with the same temporary file and
+// rename as WriteSetting. Until then ReadSetting gives the waiting value, and WriteSetting and
+// DeleteSetting of the same file write it first. FlushSettingWrites writes every waiting value
+// on the calling thread (before the program ends, before a novel is opened) and returns false
+// when one could not be written; that value keeps waiting and is tried again with the next
+// change or flush (DeferredSettingWrites().FailedFiles() names its file). Paths are matched
+// as given: write and read a file by the same path.
+inline constexpr std::chrono::milliseconds kDeferredSettingDelay{400};
+bool WriteSettingLater(std::string_view path, std::string_view section, std::string_view key, std::string_view value);
+bool FlushSettingWrites();
+class SettingsWriteBehind;
+// The process-wide deferred writes behind the functions above.
+SettingsWriteBehind& DeferredSettingWrites();
 
 }  // namespace vm

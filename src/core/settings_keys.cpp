@@ -15,6 +15,10 @@ bool WriteKey(std::string_view file, const SettingKey& k, std::string_view value
   return WriteSetting(file, k.section, k.key, value);
 }
 
+bool WriteKeyLater(std::string_view file, const SettingKey& k, std::string_view value) {
+  return WriteSettingLater(file, k.section, k.key, value);
+}
+
 bool DeleteKey(std::string_view file, const SettingKey& k) { return DeleteSetting(file, k.section, k.key); }
 
 std::string NumberedKey(const char* prefix, int n) { return std::string(prefix) + NumberToText(n); }

@@ -79,6 +79,8 @@ inline constexpr int kBookmarkCount = 10;
 std::string ReadKey(std::string_view file, const SettingKey& k);
 std::string ReadKey(std::string_view file, const SettingKey& k, std::string_view defaultValue);
 bool WriteKey(std::string_view file, const SettingKey& k, std::string_view value);
+// WriteSettingLater: returns at once, written on a background thread (see core/ini_store.h).
+bool WriteKeyLater(std::string_view file, const SettingKey& k, std::string_view value);
 bool DeleteKey(std::string_view file, const SettingKey& k);
 
 // "历史3", "书签10": a numbered key of a slot list.

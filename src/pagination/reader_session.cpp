@@ -1,6 +1,7 @@
 #include "pagination/reader_session.h"
 
 #include "core/file_system.h"
+#include "core/ini_store.h"
 #include "core/main_window_lifecycle.h"
 #include "core/program_paths.h"
 #include "core/settings_keys.h"
@@ -115,6 +116,9 @@ bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& 
 void ReaderSession::OpenNovel(const std::string& path) {
   if (path.empty() || ended_) return;
   const std::string& configFile = state_.paths.configFile;
+  // The reading position of the open novel may still wait to be written: the files are made
+  // whole before any of them is read for the opening, even when the same novel opens again.
+  FlushSettingWrites();
 
   // A file that is no novel is refused before anything of the open novel changes; one too
   // large for the reader before it is read.
@@ -258,6 +262,7 @@ void ReaderSession::Shutdown() {
   // A load still running (the window was closed while it let events run) stops at its next
   // event point and touches nothing more.
   ended_ = true;
+  FlushSettingWrites();
   if (hooks_.closePageStore) hooks_.closePageStore();
   DeleteTempFiles(state_.paths.templateDirectory, ports_.pump);
 }

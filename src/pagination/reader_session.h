@@ -120,8 +120,8 @@ class ReaderSession {
   // Enter in the debug address box.
   void NavigateTo(const std::string& address);
 
-  // The destruction of the main window: closes the page store and deletes "Temp.*" in the
-  // template directory. Writes no setting. Afterwards the session does nothing more; an
+  // The destruction of the main window: writes the settings that still wait (the reading
+  // position), closes the page store and deletes "Temp.*" in the template directory. Afterwards the session does nothing more; an
   // opening that is still running stops at its next event point, and the session must stay
   // alive until LoadInProgress() is false.
   void Shutdown();

@@ -172,9 +172,7 @@ void PageNavigator::ShowSelectedPage() {
     window_.ExpandItem(item);
     // A root without a page of its own ("正文", "序", an empty volume) shows its first
     // chapter rather than an empty template.
-    const bool ownPage = item >= 1 && !CutPage(tree_, item, state_.novelText, ReadKey(state_.novelSettingsPath,
-                                                                                       keys::kNovelMethod, ""),
-                                               store_).text.empty();
+    const bool ownPage = item >= 1 && !CutPage(tree_, item, state_.novelText, NovelMethod(), store_).text.empty();
     if (!ownPage && item + 1 < tree_.Count() && tree_.Item(item + 1).parent == item) {
       window_.SelectItem(item + 1);
       ShowSelectedPage();
@@ -184,8 +182,7 @@ void PageNavigator::ShowSelectedPage() {
   if (item < 1 || item >= tree_.Count()) return;
   window_.SetItemImages(item, kReadImage, kReadSelectedImage);
 
-  std::string method = ReadKey(state_.novelSettingsPath, keys::kNovelMethod, "");
-  PageCut cut = CutPage(tree_, item, state_.novelText, method, store_);
+  PageCut cut = CutPage(tree_, item, state_.novelText, NovelMethod(), store_);
   if (cut.status == PageCut::Status::StoreClosed) {
     prompt_.Ask(kStoreNotOpen, kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
     return;
@@ -200,7 +197,22 @@ void PageNavigator::ShowSelectedPage() {
   int parent = tree_.Item(item).parent;
   window_.SetCaption(
       CaptionText(cut.title, parent == kNoParent ? std::string() : tree_.Item(parent).text, state_.program.novelName));
-  WriteKey(state_.novelSettingsPath, keys::kReadingPosition, NumberToText(item));
+  // Turning pages must never wait for the disk: the position is written a moment later on
+  // another thread, and whatever reads it meanwhile is given the new value.
+  WriteKeyLater(state_.novelSettingsPath, keys::kReadingPosition, NumberToText(item));
+}
+
+const std::string& PageNavigator::NovelMethod() {
+  // The tree in view was split by the method the novel's settings held when it was loaded,
+  // so the method is read once per load (the tree is cleared by every load) instead of from
+  // the disk at every page turn.
+  if (!methodKnown_ || methodClearCount_ != tree_.ClearCount() || methodFile_ != state_.novelSettingsPath) {
+    method_ = ReadKey(state_.novelSettingsPath, keys::kNovelMethod, "");
+    methodFile_ = state_.novelSettingsPath;
+    methodClearCount_ = tree_.ClearCount();
+    methodKnown_ = true;
+  }
+  return method_;
 }
 
 bool PageNavigator::RenderPage(std::string_view pageText, int subPage) {

@@ -90,7 +90,12 @@ class PageNavigator {
   TimerPort& timers_;
   EventPump& pump_;
   RenderOptions& options_;
+  const std::string& NovelMethod();
+
   int64_t pendingSubPageRecord_ = 0;
+  std::string method_, methodFile_;
+  uint64_t methodClearCount_ = 0;
+  bool methodKnown_ = false;
   // Counts the pages asked for. Laying a page out lets events run, and a newer selection
   // may be shown meanwhile: the older showing then writes nothing more (no page, caption or
   // reading position), so the last selection always wins.

@@ -10,6 +10,7 @@
 
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
+#include "core/settings_write_behind.h"
 #include "gui/main_window_fixture.h"
 #include "ui/main_menu.h"
 #include "ui/web_page_view.h"
@@ -153,6 +154,33 @@ TEST_F(ReadingTest, FastTreeMovesShowTheLastSelectedChapter) {
   EXPECT_NE(window.View().ElementHtml("BookContent").find("内容41。"), std::string::npos);
   EXPECT_EQ(Gb(window.GetTitle()), "第41章 题41 - 正文 - 快速 - VelmoraTXT小说阅读器 v4.012");
   EXPECT_EQ(StoredPosition(novel), "41");
+}
+
+// Page turns leave the reading position waiting in memory; closing the window writes the
+// last one. The delay is made long, so only the close can have written it.
+TEST_F(ReadingTest, ClosingTheWindowWritesThePositionOfTheLastTurn) {
+  struct LongDelay {
+    LongDelay() { DeferredSettingWrites().SetDelay(std::chrono::hours(1)); }
+    ~LongDelay() { DeferredSettingWrites().SetDelay(kDeferredSettingDelay); }
+  } longDelay;
+  std::string text;
+  for (int i = 1; i <= 30; ++i) text += "第" + std::to_string(i) + "章 题" + std::to_string(i) + "\r\n内容" + std::to_string(i) + "。\r\n";
+  std::string novel = WriteNovel("关闭.txt", text);
+  const std::string settings = SettingsFilePathFor(novel);
+  ASSERT_TRUE(WriteSetting(settings, "设定", "小说名称", "关闭"));
+  MainWindow& window = Open({novel});
+  ASSERT_EQ(window.Tree().MirroredCount(), 31);
+  ASSERT_TRUE(WaitForPage(window, "第1章 题1", "内容1。"));
+  window.Tree().SetFocus();
+  ASSERT_TRUE(test::PressKeysInWindowMeanwhile(Gb(window.GetTitle()), "Down", 20, 5));
+  ASSERT_TRUE(test::PumpUntil([&] { return window.Reading().SelectedItem() == 21; }));
+  ASSERT_TRUE(WaitForPage(window, "第21章 题21", "内容21。"));
+  EXPECT_EQ(StoredPosition(novel), "21");
+  EXPECT_EQ(ReadFileBytes(settings).value_or("").find("阅读位置=21"), std::string::npos);  // still waiting
+
+  window.Close();
+  ASSERT_TRUE(test::PumpUntil([&] { return !window_; }));
+  EXPECT_NE(ReadFileBytes(settings).value_or("").find("阅读位置=21\r\n"), std::string::npos);
 }
 
 TEST_F(ReadingTest, TheStoredPositionIsWhereTheMenuAndTheNextStartReturn) {

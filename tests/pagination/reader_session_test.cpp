@@ -11,6 +11,7 @@
 #include "core/ini_store.h"
 #include "core/main_window_lifecycle.h"
 #include "core/program_paths.h"
+#include "core/settings_write_behind.h"
 #include "pagination/first_open_dialog.h"
 #include "pagination/page_store.h"
 #include "test_support/read_only_dir.h"
@@ -627,6 +628,38 @@ TEST_F(ReaderSessionTest, ShutdownClosesTheStoreThenDeletesTempFilesAndWritesNot
   EXPECT_FALSE(FileExists(t + "/Temp.edb-journal"));
   EXPECT_TRUE(FileExists(state_.paths.defaultTemplate));
   EXPECT_EQ(ReadFileBytes(state_.paths.configFile).value_or(""), config);
+}
+
+// A reading position still waiting to be written reaches the file before another novel (or
+// the same one again) is opened, and when the window goes. The delay is made long, so only
+// these flushes can have written it.
+TEST_F(ReaderSessionTest, WaitingSettingsAreWrittenBeforeAnOpeningAndAtShutdown) {
+  struct LongDelay {
+    LongDelay() { DeferredSettingWrites().SetDelay(std::chrono::hours(1)); }
+    ~LongDelay() { DeferredSettingWrites().SetDelay(kDeferredSettingDelay); }
+  } longDelay;
+  BuildChapters("C", 3);
+  const std::string first = Novel("一.txt", "一", "直接分页");
+  const std::string second = Novel("二.txt", "二", "直接分页");
+  auto onDisk = [](const std::string& novel) { return ReadFileBytes(SettingsFilePathFor(novel)).value_or(""); };
+  struct Step {
+    const char* what;
+    std::function<void()> action;
+    std::string novel;
+  };
+  const Step steps[] = {
+      {"another novel opens", [&] { Session().OpenNovel(second); }, first},
+      {"the same novel opens again", [&] { Session().OpenNovel(second); }, second},
+      {"shutdown", [&] { Session().Shutdown(); }, second},
+  };
+  Session().OpenNovel(first);
+  for (const Step& step : steps) {
+    ASSERT_TRUE(WriteSettingLater(SettingsFilePathFor(step.novel), "设定", "阅读位置", "2"));
+    ASSERT_EQ(onDisk(step.novel).find("阅读位置"), std::string::npos) << step.what;
+    step.action();
+    EXPECT_NE(onDisk(step.novel).find("阅读位置=2\r\n"), std::string::npos) << step.what;
+    ASSERT_TRUE(DeleteSetting(SettingsFilePathFor(step.novel), "设定", "阅读位置"));
+  }
 }
 
 // The opening with the real splitting, page store and first-open dialog logic.

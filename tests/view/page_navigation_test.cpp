@@ -7,6 +7,7 @@
 #include "core/encoding.h"
 #include "core/file_system.h"
 #include "core/ini_store.h"
+#include "core/settings_write_behind.h"
 #include "core/text.h"
 #include "pagination/pagination_fakes.h"
 #include "pagination/tree_builder.h"
@@ -110,6 +111,8 @@ class NavigationTest : public ::testing::Test {
         .text;
   }
   std::string ReadingPosition() { return ReadSetting(state_.novelSettingsPath, "设定", "阅读位置", "<none>"); }
+  // The reading position may still wait to be written, and the folder goes with the test.
+  void TearDown() override { DeferredSettingWrites().WriteThrough(state_.novelSettingsPath); }
 };
 
 const char* const kChapters =
@@ -358,6 +361,38 @@ TEST_F(NavigationTest, PreviousAndNextAtTheEnds) {
   EXPECT_EQ(window_.selected, 2);
   EXPECT_EQ(ReadingPosition(), "2");
   EXPECT_EQ(prompt_.shown.size(), 3u);
+}
+
+// Turning pages never waits for the settings file: the positions of a burst of turns wait
+// in memory, read as the last one at once, and reach the file as one write of the last.
+TEST_F(NavigationTest, TurnsWriteTheReadingPositionBehindThePage) {
+  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
+  const uint64_t writes = DeferredSettingWrites().FileWrites();
+  for (int turn = 0; turn < 30; ++turn) Show(1 + turn % 3);
+  EXPECT_EQ(ReadingPosition(), "3");
+  EXPECT_EQ(ReadFileBytes(state_.novelSettingsPath).value().find("阅读位置"), std::string::npos);
+  ASSERT_TRUE(DeferredSettingWrites().WriteThrough(state_.novelSettingsPath));
+  EXPECT_EQ(DeferredSettingWrites().FileWrites(), writes + 1);
+  EXPECT_NE(ReadFileBytes(state_.novelSettingsPath).value().find("阅读位置=3\r\n"), std::string::npos);
+}
+
+// The tree in view was split by the method its load read, so the method is read once per
+// load: a later change of the file alone does not change how pages are cut; a new load does.
+TEST_F(NavigationTest, TheMethodIsReadOncePerLoad) {
+  Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
+  Show(2);
+  ASSERT_TRUE(WriteSetting(state_.novelSettingsPath, "设定", "分页方式", "按字数分"));
+  store_.ClosePageStore();
+  Show(3);
+  EXPECT_TRUE(prompt_.shown.empty());
+  EXPECT_EQ(view_.elements["BookName"], "第3章 丙");
+  // A load by size: its pages come from the store, which is closed here.
+  tree_.Clear();
+  tree_.AddRoot("正文");
+  tree_.AddChild(0, "第1节", 1);
+  Show(1);
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0].first, "本次需要进行数据库操作，而所用到的数据库未打开或打开失败！");
 }
 
 TEST_F(NavigationTest, ReturnToReadingPosition) {

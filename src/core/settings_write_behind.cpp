@@ -1,0 +1,168 @@
+#include "core/settings_write_behind.h"
+
+#include <algorithm>
+
+namespace vm {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// A file that changes again and again (pages turned without pause) is still written this
+// many delays after its first unwritten change, so a crash loses little reading.
+constexpr int kLongestWaitInDelays = 4;
+
+}  // namespace
+
+SettingsWriteBehind::SettingsWriteBehind(KeyWriter writer, std::chrono::milliseconds delay)
+    : writer_(std::move(writer)), delay_(delay) {}
+
+SettingsWriteBehind::~SettingsWriteBehind() {
+  Flush();
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+std::vector<SettingsWriteBehind::Entry>::iterator SettingsWriteBehind::Find(std::string_view path,
+                                                                            std::string_view section,
+                                                                            std::string_view key) {
+  return std::find_if(waiting_.begin(), waiting_.end(), [&](const Entry& e) {
+    return e.path == path && SameName(e.section, section) && SameName(e.key, key);
+  });
+}
+
+std::vector<SettingsWriteBehind::Entry>::const_iterator SettingsWriteBehind::Find(std::string_view path,
+                                                                                  std::string_view section,
+                                                                                  std::string_view key) const {
+  return std::find_if(waiting_.begin(), waiting_.end(), [&](const Entry& e) {
+    return e.path == path && SameName(e.section, section) && SameName(e.key, key);
+  });
+}
+
+void SettingsWriteBehind::Write(std::string_view path, std::string_view section, std::string_view key,
+                                std::string_view value) {
+  {
+    std::lock_guard lock(mutex_);
+    auto it = Find(path, section, key);
+    if (it == waiting_.end()) {
+      waiting_.push_back(Entry{std::string(path), std::string(section), std::string(key), {}, 0, false});
+      it = waiting_.end() - 1;
+    }
+    it->value = value;
+    it->version = ++versions_;
+    const Clock::time_point now = Clock::now();
+    lastChange_ = now;
+    if (firstChange_) return;  // the thread already waits for a due time and finds the change then
+    firstChange_ = now;
+    if (!thread_.joinable() && !stop_) thread_ = std::thread([this] { Run(); });
+  }
+  wake_.notify_all();
+}
+
+std::optional<std::string> SettingsWriteBehind::PendingValue(std::string_view path, std::string_view section,
+                                                             std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  auto it = Find(path, section, key);
+  if (it == waiting_.end()) return std::nullopt;
+  return it->value;
+}
+
+bool SettingsWriteBehind::HasPending(std::string_view path) const {
+  std::lock_guard lock(mutex_);
+  return std::any_of(waiting_.begin(), waiting_.end(), [&](const Entry& e) { return e.path == path; });
+}
+
+bool SettingsWriteBehind::WriteWaiting(const std::string* path) {
+  std::vector<Entry> batch;
+  {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : waiting_)
+      if (!path || e.path == *path) batch.push_back(e);
+  }
+  bool allWritten = true;
+  for (const Entry& e : batch) {
+    const bool written = writer_(e.path, e.section, e.key, e.value);
+    allWritten = allWritten && written;
+    std::lock_guard lock(mutex_);
+    if (written) ++fileWrites_;
+    auto it = Find(e.path, e.section, e.key);
+    if (it == waiting_.end() || it->version != e.version) continue;  // changed meanwhile: still waits
+    if (written) {
+      waiting_.erase(it);
+    } else {
+      it->failed = true;
+    }
+  }
+  return allWritten;
+}
+
+void SettingsWriteBehind::Run() {
+  std::unique_lock lock(mutex_);
+  while (!stop_) {
+    if (!lastChange_) {
+      wake_.wait(lock);
+      continue;
+    }
+    const Clock::time_point due = std::min(*lastChange_ + delay_, *firstChange_ + delay_ * kLongestWaitInDelays);
+    if (Clock::now() < due) {
+      wake_.wait_until(lock, due);
+      continue;
+    }
+    // A failed value is tried again with the next change, not in a loop against the disk.
+    firstChange_.reset();
+    lastChange_.reset();
+    lock.unlock();
+    {
+      std::lock_guard files(fileMutex_);
+      WriteWaiting(nullptr);
+    }
+    lock.lock();
+  }
+}
+
+bool SettingsWriteBehind::WriteThrough(std::string_view path, const std::function<bool()>& write) {
+  std::lock_guard files(fileMutex_);
+  const std::string file(path);
+  const bool waitingWritten = WriteWaiting(&file);
+  return write ? write() : waitingWritten;
+}
+
+bool SettingsWriteBehind::Flush() {
+  std::lock_guard files(fileMutex_);
+  return WriteWaiting(nullptr);
+}
+
+void SettingsWriteBehind::SetDelay(std::chrono::milliseconds delay) {
+  {
+    std::lock_guard lock(mutex_);
+    delay_ = delay;
+  }
+  wake_.notify_all();
+}
+
+std::vector<std::string> SettingsWriteBehind::FailedFiles() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> files;
+  for (const Entry& e : waiting_)
+    if (e.failed && std::find(files.begin(), files.end(), e.path) == files.end()) files.push_back(e.path);
+  return files;
+}
+
+uint64_t SettingsWriteBehind::FileWrites() const {
+  std::lock_guard lock(mutex_);
+  return fileWrites_;
+}
+
+}  // namespace vm

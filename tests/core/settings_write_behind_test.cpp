@@ -1,0 +1,206 @@
+#include "core/settings_write_behind.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/encoding.h"
+#include "core/file_system.h"
+#include "core/ini_store.h"
+#include "test_support/temp_dir.h"
+
+namespace vm {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records the writes it is asked for; fails while `fail` is set.
+struct RecordingWriter {
+  struct Call {
+    std::string path, section, key, value;
+  };
+  std::mutex mutex;
+  std::vector<Call> calls;
+  std::atomic<bool> fail{false};
+  std::atomic<bool> writing{false};
+  std::chrono::milliseconds slowness{0};
+
+  SettingsWriteBehind::KeyWriter Writer() {
+    return [this](const std::string& p, const std::string& s, const std::string& k, const std::string& v) {
+      writing = true;
+      std::this_thread::sleep_for(slowness);
+      {
+        std::lock_guard lock(mutex);
+        calls.push_back({p, s, k, v});
+      }
+      writing = false;
+      return !fail.load();
+    };
+  }
+  size_t Count() {
+    std::lock_guard lock(mutex);
+    return calls.size();
+  }
+  Call Last() {
+    std::lock_guard lock(mutex);
+    return calls.back();
+  }
+};
+
+// Waits (at most a few seconds, on a busy machine) until `done` holds.
+template <class F>
+bool Eventually(F done) {
+  for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(5ms);
+  return done();
+}
+
+TEST(SettingsWriteBehindTest, ManyChangesOfAKeyBecomeOneWriteOfTheLastValue) {
+  RecordingWriter files;
+  SettingsWriteBehind deferred(files.Writer(), 200ms);
+  for (int i = 1; i <= 1000; ++i) deferred.Write("a.ini", "设定", "阅读位置", std::to_string(i));
+  EXPECT_EQ(deferred.PendingValue("a.ini", "设定", "阅读位置"), "1000");
+  ASSERT_TRUE(Eventually([&] { return files.Count() >= 1; }));
+  std::this_thread::sleep_for(300ms);  // nothing more comes
+  ASSERT_EQ(files.Count(), 1u);
+  EXPECT_EQ(files.Last().value, "1000");
+  EXPECT_EQ(files.Last().path, "a.ini");
+  EXPECT_FALSE(deferred.HasPending("a.ini"));
+  EXPECT_EQ(deferred.FileWrites(), 1u);
+}
+
+TEST(SettingsWriteBehindTest, KeysMatchAsTheIniFilesMatchThem) {
+  RecordingWriter files;
+  SettingsWriteBehind deferred(files.Writer(), 1h);
+  deferred.Write("a.ini", "Section", "Key", "1");
+  deferred.Write("a.ini", "SECTION", "key", "2");  // the same key
+  deferred.Write("b.ini", "Section", "Key", "3");  // another file
+  EXPECT_EQ(deferred.PendingValue("a.ini", "section", "KEY"), "2");
+  EXPECT_EQ(deferred.PendingValue("b.ini", "Section", "Key"), "3");
+  EXPECT_EQ(deferred.PendingValue("a.ini", "Section", "Other"), std::nullopt);
+  // Flushing one file leaves the other waiting.
+  EXPECT_TRUE(deferred.WriteThrough("a.ini"));
+  ASSERT_EQ(files.Count(), 1u);
+  EXPECT_EQ(files.Last().value, "2");
+  EXPECT_TRUE(deferred.HasPending("b.ini"));
+  EXPECT_TRUE(deferred.Flush());
+  EXPECT_EQ(files.Count(), 2u);
+  EXPECT_FALSE(deferred.HasPending("b.ini"));
+}
+
+TEST(SettingsWriteBehindTest, AFailedWriteKeepsItsValueUntilAWriteSucceeds) {
+  RecordingWriter files;
+  SettingsWriteBehind deferred(files.Writer(), 1h);
+  files.fail = true;
+  deferred.Write("a.ini", "设定", "阅读位置", "7");
+  EXPECT_FALSE(deferred.Flush());
+  EXPECT_EQ(deferred.PendingValue("a.ini", "设定", "阅读位置"), "7");
+  EXPECT_EQ(deferred.FailedFiles(), std::vector<std::string>{"a.ini"});
+  files.fail = false;
+  EXPECT_TRUE(deferred.Flush());
+  EXPECT_EQ(files.Last().value, "7");
+  EXPECT_TRUE(deferred.FailedFiles().empty());
+  EXPECT_FALSE(deferred.HasPending("a.ini"));
+}
+
+TEST(SettingsWriteBehindTest, DestructionWritesWhatWaits) {
+  RecordingWriter files;
+  {
+    SettingsWriteBehind deferred(files.Writer(), 1h);
+    deferred.Write("a.ini", "设定", "阅读位置", "9");
+  }
+  ASSERT_EQ(files.Count(), 1u);
+  EXPECT_EQ(files.Last().value, "9");
+}
+
+// A synchronous write of a file waits for the background write under way, and the value
+// that changed while it was written is written again, not dropped.
+TEST(SettingsWriteBehindTest, ASynchronousWriteNeverRunsBesideTheBackgroundWrite) {
+  RecordingWriter files;
+  files.slowness = 150ms;
+  SettingsWriteBehind deferred(files.Writer(), 1ms);
+  deferred.Write("a.ini", "设定", "阅读位置", "1");
+  ASSERT_TRUE(Eventually([&] { return files.writing.load(); }));
+  deferred.Write("a.ini", "设定", "阅读位置", "2");  // while "1" is being written
+  bool overlapped = true;
+  EXPECT_TRUE(deferred.WriteThrough("a.ini", [&] {
+    overlapped = files.writing.load();
+    return true;
+  }));
+  EXPECT_FALSE(overlapped);
+  EXPECT_EQ(files.Last().value, "2");
+  EXPECT_FALSE(deferred.HasPending("a.ini"));
+}
+
+// The process-wide deferred writes behind the INI functions, on real files.
+class DeferredSettingTest : public ::testing::Test {
+ protected:
+  test::TempDir dir_;
+  std::string file_ = dir_.path() + "/书.vmcfg";
+  std::string OnDisk() { return ReadFileBytes(file_).value_or("<missing>"); }
+  void TearDown() override {
+    ::chmod(GbToUtf8(file_).c_str(), 0644);
+    FlushSettingWrites();
+  }
+};
+
+// A waiting value reads as the same value written synchronously would.
+TEST_F(DeferredSettingTest, ReadsGiveTheWaitingValueAsTheFileWouldGiveIt) {
+  const std::string longValue(kMaxSettingValue + 5, 'x');
+  for (const std::string& value : {std::string("12"), std::string("  12  "), std::string("\"引号\""),
+                                   std::string("'q'"), std::string(), longValue}) {
+    ASSERT_TRUE(WriteSetting(file_, "设定", "其他", value));
+    const std::string synchronous = ReadSetting(file_, "设定", "其他", "<none>");
+    ASSERT_TRUE(WriteSettingLater(file_, "设定", "阅读位置", value));
+    EXPECT_EQ(ReadSetting(file_, "设定", "阅读位置", "<none>"), synchronous) << value.substr(0, 20);
+  }
+  EXPECT_FALSE(WriteSettingLater(file_, "设定", "阅读位置", "1\r\n[x]"));  // refused as WriteSetting does
+  EXPECT_TRUE(FlushSettingWrites());
+  EXPECT_EQ(ReadSetting(file_, "设定", "阅读位置"), std::string(kMaxSettingValue, 'x'));
+}
+
+TEST_F(DeferredSettingTest, SynchronousWritesOfTheFileKeepTheOrderOfChanges) {
+  ASSERT_TRUE(WriteSetting(file_, "设定", "分页方式", "直接分页"));
+  ASSERT_TRUE(WriteSettingLater(file_, "设定", "阅读位置", "5"));
+  // Another key written now: the waiting value is written first, both are on the disk.
+  ASSERT_TRUE(WriteSetting(file_, "书签", "书签1", "第5章"));
+  EXPECT_EQ(OnDisk(), "[设定]\r\n分页方式=直接分页\r\n阅读位置=5\r\n[书签]\r\n书签1=第5章\r\n");
+  EXPECT_FALSE(DeferredSettingWrites().HasPending(file_));
+  // The same key written now wins over the older waiting value, and a deletion over both.
+  ASSERT_TRUE(WriteSettingLater(file_, "设定", "阅读位置", "6"));
+  ASSERT_TRUE(WriteSetting(file_, "设定", "阅读位置", "8"));
+  ASSERT_TRUE(FlushSettingWrites());
+  EXPECT_EQ(ReadSetting(file_, "设定", "阅读位置"), "8");
+  ASSERT_TRUE(WriteSettingLater(file_, "设定", "阅读位置", "9"));
+  ASSERT_TRUE(DeleteSetting(file_, "设定", "阅读位置"));
+  ASSERT_TRUE(FlushSettingWrites());
+  EXPECT_EQ(ReadSetting(file_, "设定", "阅读位置", "<none>"), "<none>");
+}
+
+TEST_F(DeferredSettingTest, AValueThatCannotBeWrittenIsKeptAndReported) {
+  ASSERT_TRUE(WriteSetting(file_, "设定", "阅读位置", "1"));
+  ASSERT_EQ(::chmod(GbToUtf8(file_).c_str(), 0444), 0);  // refused by the writes, also for root
+  ASSERT_TRUE(WriteSettingLater(file_, "设定", "阅读位置", "2"));
+  EXPECT_FALSE(FlushSettingWrites());
+  EXPECT_EQ(DeferredSettingWrites().FailedFiles(), std::vector<std::string>{file_});
+  EXPECT_EQ(ReadSetting(file_, "设定", "阅读位置"), "2");  // still the reader's position
+  EXPECT_EQ(OnDisk(), "[设定]\r\n阅读位置=1\r\n");
+  ASSERT_EQ(::chmod(GbToUtf8(file_).c_str(), 0644), 0);
+  EXPECT_TRUE(FlushSettingWrites());
+  EXPECT_EQ(OnDisk(), "[设定]\r\n阅读位置=2\r\n");
+  EXPECT_TRUE(DeferredSettingWrites().FailedFiles().empty());
+}
+
+TEST_F(DeferredSettingTest, TheValueReachesTheFileWithoutAFlush) {
+  ASSERT_TRUE(WriteSetting(file_, "设定", "分页方式", "直接分页"));
+  ASSERT_TRUE(WriteSettingLater(file_, "设定", "阅读位置", "3"));
+  EXPECT_TRUE(Eventually([&] { return OnDisk().find("阅读位置=3") != std::string::npos; }));
+  EXPECT_EQ(OnDisk(), "[设定]\r\n分页方式=直接分页\r\n阅读位置=3\r\n");
+}
+
+}  // namespace
+}  // namespace vm
