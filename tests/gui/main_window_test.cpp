@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, ACancelledSecondOpeningLeavesTheOpenNovelWhole) {
   ASSERT_TRUE(WriteSetting(SettingsFilePathFor(first), "设定", "小说名称", "甲书"));
   std::string second = WriteNovel("乙书.txt", kNovel);
   MainWindow& window = Open({first});
-  window.Tree().SelectItem(window.Tree().IdOf(1));
+  window.Tree().SelectItem(1);
   auto pageShows = [&](const std::string& title) {
     return test::PumpUntil([&] { return window.View().ElementHtml("BookName") == title; });
   };
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, ACancelledSecondOpeningLeavesTheOpenNovelWhole) {
   EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 风起", "第二章 云涌"}));
   EXPECT_EQ(window.View().ElementHtml("BookName"), "第一章 风起");
 
-  window.Tree().SelectItem(window.Tree().IdOf(2));
+  window.Tree().SelectItem(2);
   EXPECT_TRUE(pageShows("第二章 云涌"));
   EXPECT_NE(window.View().ElementHtml("BookContent").find("山雨欲来"), std::string::npos);
   EXPECT_EQ(ReadSetting(SettingsFilePathFor(first), "设定", "阅读位置"), "2");
@@ -364,7 +364,7 @@ TEST_F(MainWindowTest, ChoosingAChapterShowsItInTheView) {
   ASSERT_TRUE(WriteSetting(SettingsFilePathFor(novel), "设定", "小说名称", "阅读"));
   MainWindow& window = Open({novel});
   ASSERT_EQ(window.Tree().MirroredCount(), 3);
-  window.Tree().SelectItem(window.Tree().IdOf(1));  // as a click would
+  window.Tree().SelectItem(1);  // as a click would
   EXPECT_TRUE(test::PumpUntil([&] { return window.View().ElementHtml("BookContent").find("青萍之末") != std::string::npos; }));
   EXPECT_NE(window.View().ElementHtml("BookContent").find("序言在此"), std::string::npos);
   EXPECT_EQ(Gb(window.GetTitle()), "第一章 风起 - 正文 - 阅读 - VelmoraTXT小说阅读器 v4.012");
