@@ -24,7 +24,8 @@ void WxLoadingWindow::ShowLoadingWindow(bool withTitleBarButtons) {
   row->Add(new wxStaticBitmap(panel, wxID_ANY, wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)), 0,
            wxALL | wxALIGN_CENTER_VERTICAL, 12);
   row->Add(new wxStaticText(panel, wxID_ANY, Wx("请稍等，数据载入中。。。")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 12);
-  gauge_ = new wxGauge(panel, wxID_ANY, 100, wxDefaultPosition, wxSize(-1, 16), wxGA_HORIZONTAL | wxGA_SMOOTH);
+  gauge_ = new wxGauge(panel, wxID_ANY, 100, wxDefaultPosition, wxSize(-1, 16), wxGA_HORIZONTAL | wxGA_SMOOTH,
+                       wxDefaultValidator, "LoadingProgress");
   auto* cancel = new wxButton(panel, wxID_CANCEL, Wx("取消"));
   cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RequestCancel(); });
   auto* column = new wxBoxSizer(wxVERTICAL);

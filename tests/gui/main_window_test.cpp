@@ -10,6 +10,8 @@
 #include <wx/button.h>
 #include <wx/hyperlink.h>
 #include <wx/checkbox.h>
+#include <wx/gauge.h>
+#include <wx/timer.h>
 #include <wx/process.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -323,6 +325,48 @@ TEST_F(MainWindowTest, ASecondOpeningDuringASplitLeavesOnlyItsOwnTree) {
       [&] { return Gb(window.GetTitle()) == "第一章 风起 - 正文 - 小书 - VelmoraTXT小说阅读器 v4.012"; }));
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史1"), second);
   EXPECT_TRUE(test::FindShownTopLevel("LoadingWindow") == nullptr);
+}
+
+// The LoadingWindow of a large novel fills its bar as the split goes on; its "取消" stops the
+// opening and leaves the window without a novel, as at start-up.
+TEST_F(MainWindowTest, TheLoadingWindowShowsProgressAndItsCancelLeavesNoNovel) {
+  std::string big;
+  for (int i = 1; i <= 150000; ++i) big += "第" + std::to_string(i) + "章 标题\r\n正文内容正文内容。\r\n";
+  std::string path = WriteNovel("大书.txt", big);
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(path), "设定", "小说名称", "大书"));
+  std::string small = WriteNovel("小书.txt", kNovel);
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(small), "设定", "小说名称", "小书"));
+  MainWindow& window = Open({small});
+  ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
+
+  int progressAtCancel = -1;
+  wxString cancelLabel;
+  wxTimer probe;
+  probe.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    wxWindow* loading = test::FindShownTopLevel("LoadingWindow");
+    auto* gauge = loading ? dynamic_cast<wxGauge*>(loading->FindWindow("LoadingProgress")) : nullptr;
+    auto* cancel = loading ? dynamic_cast<wxButton*>(loading->FindWindow(wxID_CANCEL)) : nullptr;
+    if (!gauge || !cancel || gauge->GetValue() == 0 || progressAtCancel >= 0) return;
+    progressAtCancel = gauge->GetValue();
+    cancelLabel = cancel->GetLabel();
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->ProcessWindowEvent(click);
+  });
+  probe.Start(5);
+  window.Session().OpenNovel(path);
+  probe.Stop();
+
+  EXPECT_GT(progressAtCancel, 0);
+  EXPECT_LT(progressAtCancel, 100);
+  EXPECT_EQ(Gb(cancelLabel), "取消");
+  EXPECT_FALSE(window.Session().LoadInProgress());
+  EXPECT_TRUE(test::FindShownTopLevel("LoadingWindow") == nullptr);
+  EXPECT_EQ(window.TreeModel().Count(), 0);
+  ASSERT_TRUE(test::PumpUntil([&] { return window.Tree().MirroredCount() == 0; }));
+  EXPECT_EQ(Gb(window.GetTitle()), "VelmoraTXT小说阅读器");
+  EXPECT_FALSE(window.GetMenuBar()->IsEnabled(menu_id::kFind));
+  EXPECT_EQ(window.Reading().SelectedItem(), -1);
 }
 
 TEST_F(MainWindowTest, RecentMenuMirrorsTheListAndReportsAMissingFile) {
