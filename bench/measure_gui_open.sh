@@ -41,7 +41,7 @@ if [ -z "${NOVEL:-}" ]; then
 fi
 SETTINGS="${NOVEL%.txt}.vmcfg"
 [ -e "$SETTINGS" ] || printf '[设定]\r\n小说名称=bench\r\n' | iconv -f UTF-8 -t GB18030 > "$SETTINGS"
-FIRST_CAPTION="$("$CLI" toc "$NOVEL" | awk -F'\t' 'NR == 2 { print $3; exit }')"
+FIRST_CAPTION="$("$CLI" toc "$NOVEL" | awk -F'\t' 'NR == 2 { print $3 }')"
 
 Xvfb "$DISPLAY_NUMBER" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 XPID=$!
@@ -54,8 +54,8 @@ export DISPLAY="$DISPLAY_NUMBER"
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 kib() { awk -v k="$1" '/^'"$1"':/ { print $2 }' "/proc/$2/status"; }
 
-# Starts the window (its arguments follow), waits until a window named like $1 exists and
-# prints the milliseconds that took; APPPID is the window's process.
+# Starts the window (its arguments follow) and waits until a window named like $1 exists;
+# WAITED_MS is the milliseconds that took, APPPID the window's process.
 start_and_wait() {
   local caption="$1"; shift
   local home="$WORK/home"
@@ -69,7 +69,7 @@ start_and_wait() {
     sleep 0.01
   done
   t1=$(now_ms)
-  echo $(( t1 - t0 ))
+  WAITED_MS=$(( t1 - t0 ))
 }
 stop_app() {
   kill "$APPPID" 2>/dev/null || true
@@ -78,14 +78,15 @@ stop_app() {
 }
 
 # The empty window: its memory is what the novel's growth is measured against.
-start_and_wait "^VelmoraTXT" >/dev/null
+start_and_wait "^VelmoraTXT"
 sleep 3
 EMPTY_RSS=$(kib VmRSS "$APPPID")
 stop_app
 
 best_open=""
 for _ in $(seq "$RUNS"); do
-  ms=$(start_and_wait "^$FIRST_CAPTION - " "$NOVEL")
+  start_and_wait "^$FIRST_CAPTION - " "$NOVEL"
+  ms=$WAITED_MS
   if [ -z "$best_open" ] || [ "$ms" -lt "$best_open" ]; then best_open=$ms; fi
   sleep 3
   PEAK=$(kib VmHWM "$APPPID")
