@@ -457,6 +457,8 @@ TEST_F(ReaderSessionTest, TheLoadingWindowShowsProgressAndCancelsTheOpening) {
   std::string old = Novel("old.txt", "第一章 旧\r\n旧文", "直接分页");
   std::string big = Novel("big.txt", std::string(size + 1, 'a'), "直接分页");
   int chaptersAdded = 0;
+  int landings = 0;
+  hooks_.novelOpened = [&] { ++landings; };
   builder_.build = [&](const NovelSettings&, EventPump& pump) {
     int root = tree_.AddRoot("正文");
     for (int i = 0; i < 4; ++i) {
@@ -467,20 +469,19 @@ TEST_F(ReaderSessionTest, TheLoadingWindowShowsProgressAndCancelsTheOpening) {
     return TreeBuildOutcome::Built;
   };
   Session().OpenNovel(big);
-  EXPECT_EQ(loading_.progress, (std::vector<int>{0, 24, 49, 74}));
+  EXPECT_EQ(loading_.progress, (std::vector<int>{0, 25, 50, 75}));
   EXPECT_EQ(tree_.Count(), 5);
+  EXPECT_EQ(landings, 1);
 
   // Cancelled after the second chapter: nothing more is added, and nothing of either novel stays.
   Session().OpenNovel(old);
   loading_.progress.clear();
   chaptersAdded = 0;
-  int landings = 0;
-  hooks_.novelOpened = [&] { ++landings; };
   pump_.onCallNumber = pump_.calls + 2;
   pump_.onCall = [&] { loading_.cancelRequested = true; };
   Session().OpenNovel(big);
   EXPECT_EQ(chaptersAdded, 2);
-  EXPECT_EQ(landings, 0);
+  EXPECT_EQ(landings, 2);  // the big one and the old one, not the cancelled one
   EXPECT_EQ(tree_.Count(), 0);
   EXPECT_FALSE(loading_.shown);
   EXPECT_TRUE(state_.novelText.empty());
@@ -497,7 +498,7 @@ TEST_F(ReaderSessionTest, TheLoadingWindowShowsProgressAndCancelsTheOpening) {
   // The next opening starts afresh.
   Session().OpenNovel(big);
   EXPECT_EQ(tree_.Count(), 5);
-  EXPECT_EQ(landings, 1);
+  EXPECT_EQ(landings, 3);
 }
 
 TEST_F(ReaderSessionTest, RecentItemsOpenOrReportTheMissingFile) {
