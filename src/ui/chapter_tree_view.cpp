@@ -88,6 +88,7 @@ void ChapterTreeView::Sync() {
 void ChapterTreeView::TakeIn(int index) {
   const ChapterTreeItem item = model_.Item(index);
   Node node;
+  node.parent = item.parent;
   node.image = static_cast<int8_t>(item.image);
   node.selectedImage = static_cast<int8_t>(item.selectedImage);
   const int parent = item.parent;
@@ -119,7 +120,7 @@ void ChapterTreeView::TakeIn(int index) {
     rows_.push_back(index);
     return;
   }
-  for (int a = rows_.back(); a >= 0; a = model_.Parent(a)) {
+  for (int a = rows_.back(); a >= 0; a = ParentOf(a)) {
     if (a == parent) {
       rows_.push_back(index);
       return;
@@ -133,7 +134,7 @@ void ChapterTreeView::TakeIn(int index) {
 }
 
 bool ChapterTreeView::IsVisible(int index) const {
-  for (int p = model_.Parent(index); p >= 0; p = model_.Parent(p))
+  for (int p = ParentOf(index); p >= 0; p = ParentOf(p))
     if (!nodes_[static_cast<size_t>(p)].expanded) return false;
   return true;
 }
@@ -164,6 +165,7 @@ int ChapterTreeView::RowOf(int index) const {
 }
 
 void ChapterTreeView::Expand(int index) {
+  if (Stale()) Sync();
   if (!HasChildren(index) || IsExpanded(index)) return;
   nodes_[static_cast<size_t>(index)].expanded = true;
   const int row = RowOf(index);
@@ -175,6 +177,7 @@ void ChapterTreeView::Expand(int index) {
 }
 
 void ChapterTreeView::Collapse(int index) {
+  if (Stale()) Sync();
   if (!IsExpanded(index)) return;
   nodes_[static_cast<size_t>(index)].expanded = false;
   const int row = RowOf(index);
@@ -187,6 +190,7 @@ void ChapterTreeView::Collapse(int index) {
 }
 
 void ChapterTreeView::SetItemImages(int index, int image, int selectedImage) {
+  if (Stale()) Sync();
   if (index < 0 || index >= MirroredCount()) return;
   Node& node = nodes_[static_cast<size_t>(index)];
   node.image = static_cast<int8_t>(image);
@@ -199,7 +203,10 @@ int ChapterTreeView::ItemImage(int index, bool selected) const {
   return selected ? node.selectedImage : node.image;
 }
 
-wxString ChapterTreeView::ItemText(int index) const { return Wx(model_.Text(index)); }
+wxString ChapterTreeView::ItemText(int index) const {
+  if (Stale() || index < 0 || index >= model_.Count()) return wxString();
+  return Wx(model_.Text(index));
+}
 
 void ChapterTreeView::RowsChanged() {
   MeasureWidest();
@@ -234,9 +241,10 @@ void ChapterTreeView::ScrollRowIntoView(int row) {
 }
 
 void ChapterTreeView::SelectItem(int index) {
+  if (Stale()) Sync();
   if (index < 0 || index >= MirroredCount()) return;
   std::vector<int> ancestors;
-  for (int p = model_.Parent(index); p >= 0; p = model_.Parent(p)) ancestors.push_back(p);
+  for (int p = ParentOf(index); p >= 0; p = ParentOf(p)) ancestors.push_back(p);
   for (auto a = ancestors.rbegin(); a != ancestors.rend(); ++a) Expand(*a);
   Choose(index);
 }
@@ -256,7 +264,7 @@ int ChapterTreeView::CursorRow() const {
   if (selected_ < 0) return -1;
   // A selection hidden by a collapse: the collapsed ancestor that hides it stands for it.
   int shown = selected_;
-  for (int p = model_.Parent(selected_); p >= 0; p = model_.Parent(p))
+  for (int p = ParentOf(selected_); p >= 0; p = ParentOf(p))
     if (!nodes_[static_cast<size_t>(p)].expanded) shown = p;
   return RowOf(shown);
 }
@@ -267,6 +275,7 @@ void ChapterTreeView::MoveToRow(int row) {
 }
 
 void ChapterTreeView::OnKeyDown(wxKeyEvent& event) {
+  if (Stale()) Sync();
   const int cursor = CursorRow();
   const int current = cursor >= 0 ? rows_[static_cast<size_t>(cursor)] : -1;
   switch (event.GetKeyCode()) {
@@ -287,8 +296,8 @@ void ChapterTreeView::OnKeyDown(wxKeyEvent& event) {
       if (current < 0) return;
       if (IsExpanded(current))
         Collapse(current);
-      else if (model_.Parent(current) >= 0)
-        Choose(model_.Parent(current));
+      else if (ParentOf(current) >= 0)
+        Choose(ParentOf(current));
       return;
     case WXK_RIGHT:
     case WXK_NUMPAD_RIGHT:
@@ -315,6 +324,7 @@ void ChapterTreeView::OnKeyDown(wxKeyEvent& event) {
 }
 
 void ChapterTreeView::OnChar(wxKeyEvent& event) {
+  if (Stale()) Sync();
   const int cursor = CursorRow();
   const int current = cursor >= 0 ? rows_[static_cast<size_t>(cursor)] : -1;
   if (event.GetUnicodeKey() == '+')
@@ -337,6 +347,7 @@ int ChapterTreeView::ExpanderLeft(int index) const {
 
 void ChapterTreeView::OnLeftDown(wxMouseEvent& event) {
   SetFocus();
+  if (Stale()) Sync();
   const int row = RowAtPoint(event.GetPosition());
   if (row < 0) return;
   const int index = rows_[static_cast<size_t>(row)];
@@ -352,6 +363,7 @@ void ChapterTreeView::OnLeftDown(wxMouseEvent& event) {
 }
 
 void ChapterTreeView::OnDoubleClick(wxMouseEvent& event) {
+  if (Stale()) Sync();
   const int row = RowAtPoint(event.GetPosition());
   if (row < 0) return;
   const int index = rows_[static_cast<size_t>(row)];
@@ -367,6 +379,12 @@ void ChapterTreeView::OnPaint(wxPaintEvent&) {
   const wxRect box = GetUpdateRegion().GetBox();
   dc.SetBackground(wxBrush(GetBackgroundColour()));
   dc.Clear();
+  // The rows of a cleared model would name items it no longer has. Catching up changes the
+  // scroll range, which must not happen while painting: it is done right after.
+  if (Stale()) {
+    CallAfter([this] { Sync(); });
+    return;
+  }
   if (rows_.empty()) return;
   dc.SetFont(GetFont());
   const int firstShown = FirstVisibleRow();

@@ -5,7 +5,8 @@
 //
 // Sync() brings the view up to the model: it drops everything after the model was cleared
 // and takes in the items added since the last call, so a long load can call it often while
-// the tree grows. A new item starts collapsed, as in a tree control.
+// the tree grows. A new item starts collapsed, as in a tree control. The user's actions and
+// painting catch up with a model that was cleared meanwhile before they use it.
 //
 // The user moves the selection with the mouse or the keys (Up/Down/PageUp/PageDown/Home/End;
 // Left/Right/+/-/Enter or a double click collapse and expand). Every change of the selection,
@@ -34,8 +35,9 @@ class ChapterTreeView final : public wxScrolled<wxWindow> {
   void Sync();
   int MirroredCount() const { return static_cast<int>(nodes_.size()); }
 
-  // The selected item's model index, -1 for none. It stays selected when a collapse hides it.
-  int Selection() const { return selected_; }
+  // The selected item's model index, -1 for none (also once the model has been cleared). It
+  // stays selected when a collapse hides it.
+  int Selection() const { return Stale() ? -1 : selected_; }
   // Selects the item (nothing for an index outside the mirrored items), expands its
   // ancestors and scrolls it into view; sends kEvtChapterSelected when the selection changed.
   void SelectItem(int index);
@@ -61,7 +63,10 @@ class ChapterTreeView final : public wxScrolled<wxWindow> {
   int RowHeight() const { return rowHeight_; }
 
  private:
+  // The view keeps the structure itself: between a clear of the model and the next Sync it
+  // must still paint and answer from what it mirrored, reading the model only for texts.
   struct Node {
+    int32_t parent = kNoParent;
     int32_t firstChild = -1;
     int32_t lastChild = -1;
     int32_t nextSibling = -1;
@@ -71,9 +76,10 @@ class ChapterTreeView final : public wxScrolled<wxWindow> {
     int8_t selectedImage = kItemImage;
   };
 
-  void Rebuild();
   void TakeIn(int index);
   bool IsVisible(int index) const;
+  int ParentOf(int index) const { return nodes_[static_cast<size_t>(index)].parent; }
+  bool Stale() const { return clearCount_ != model_.ClearCount(); }
   // Appends the visible descendants of `index` to `out`, in order.
   void CollectVisible(int index, std::vector<int32_t>& out) const;
   void RowsChanged();

@@ -116,7 +116,7 @@ void MainWindow::BuildChrome() {
                     [this] { return session_->Model().recentSlots[0].caption; }, nullptr, nullptr, nullptr};
   parts.shownPageTitle = [this] {
     const int selected = tree_->Selection();
-    return selected >= 0 ? std::string(treeModel_.Text(selected)) : std::string();
+    return selected >= 0 ? Gb(tree_->ItemText(selected)) : std::string();
   };
   parts.progressText = [this] {
     std::string text = Gb(status_->GetStatusText(pane::kProgress));

@@ -155,5 +155,28 @@ TEST_F(ChapterTreeViewTest, FollowsAGrowingAndAClearedModel) {
   EXPECT_EQ(view_->ItemImage(0, false), kRootImage);
 }
 
+// An opening clears the model while the window goes on painting and taking keys until the
+// next Sync: the view must not read items the model no longer has.
+TEST_F(ChapterTreeViewTest, AClearedModelIsCaughtUpWithBeforeItIsPaintedOrUsed) {
+  view_->SelectItem(250000);
+  model_.Clear();
+  model_.AddRoot("新书");
+  view_->Refresh();
+  view_->Update();
+  ASSERT_TRUE(test::PumpUntil([&] { return view_->MirroredCount() == 1; }, std::chrono::seconds(10)));
+  EXPECT_EQ(view_->Selection(), -1);
+
+  model_.Clear();
+  model_.AddRoot("又一本");
+  model_.AddChild(0, "第一章");
+  Press(WXK_DOWN);
+  EXPECT_EQ(view_->MirroredCount(), 2);
+  EXPECT_EQ(view_->Selection(), 0);
+  Press(WXK_RIGHT);
+  Press(WXK_RIGHT);
+  EXPECT_EQ(view_->Selection(), 1);
+  EXPECT_EQ(Gb(view_->ItemText(1)), "第一章");
+}
+
 }  // namespace
 }  // namespace vm::ui
