@@ -62,6 +62,11 @@ class LoadingWindow {
   virtual void ShowLoadingWindow(bool withTitleBarButtons) = 0;
   // Closes it; nothing happens when it is not shown.
   virtual void CloseLoadingWindow() = 0;
+  // The share of the novel's text scanned so far, 0..100, while it is shown.
+  virtual void ShowLoadingProgress(int /*percent*/) {}
+  // True once the user asked to cancel the opening (its "取消" button or Esc) since it was
+  // last shown.
+  virtual bool LoadingCancelRequested() { return false; }
 };
 
 // The novel a first-open dialog asks about: its derived name, and the settings file that

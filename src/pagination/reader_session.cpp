@@ -10,25 +10,46 @@
 #include "pagination/heading_suggestion.h"
 #include "pagination/recent_files.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace vm {
 
 // The pump handed to one opening's loops: it stops saying "go on" as soon as a newer
 // opening has started, even when that happened inside the very call it is making.
+// It also reports how far the build has come (the place of the last item in the text, read
+// from the tree, so the loops need not know) and stops when the user cancels the opening.
 class ReaderSession::LoadPump final : public EventPump {
  public:
-  LoadPump(ReaderSession& session, uint64_t generation) : session_(session), generation_(generation) {}
+  LoadPump(ReaderSession& session, uint64_t generation, size_t textSize)
+      : session_(session), generation_(generation), textSize_(textSize) {}
   bool LetEventsRun() override {
-    if (Superseded()) return false;
+    if (Superseded() || cancelled_) return false;
+    ReportProgress();
     bool goOn = session_.ports_.pump.LetEventsRun();
-    return goOn && !Superseded();
+    if (!Superseded() && session_.ports_.loading.LoadingCancelRequested()) cancelled_ = true;
+    return goOn && !cancelled_ && !Superseded();
   }
+  bool Cancelled() const { return cancelled_; }
 
  private:
   bool Superseded() const { return session_.generation_ != generation_ || session_.ended_; }
+  void ReportProgress() {
+    const ChapterTree& tree = session_.tree_;
+    if (tree.Count() == 0 || textSize_ == 0) return;
+    const int64_t position = tree.Position(tree.Count() - 1);
+    if (position <= 0) return;
+    const int percent = static_cast<int>(std::min<int64_t>(position, static_cast<int64_t>(textSize_)) * 100 /
+                                         static_cast<int64_t>(textSize_));
+    if (percent == shownPercent_) return;
+    shownPercent_ = percent;
+    session_.ports_.loading.ShowLoadingProgress(percent);
+  }
   ReaderSession& session_;
   uint64_t generation_;
+  size_t textSize_;
+  int shownPercent_ = -1;
+  bool cancelled_ = false;
 };
 
 SplittingTreeBuilder::SplittingTreeBuilder(ChapterTree& tree, PageStore& store, UserPrompt& prompt,
@@ -193,9 +214,13 @@ void ReaderSession::OpenNovel(const std::string& path) {
   NovelSettings novelSettings = ReadNovelSettings(configFile, state_.novelSettingsPath);
   TreeBuildOutcome outcome = TreeBuildOutcome::UnknownMethod;
   if (IsKnownMethod(novelSettings.method)) {
-    LoadPump pump(*this, generation);
+    LoadPump pump(*this, generation, state_.novelText.size());
     outcome = builder_.BuildTree(state_.novelText, novelSettings, pump);
     if (superseded()) return;
+    if (pump.Cancelled()) {
+      CloseCancelledNovel();
+      return;
+    }
   }
   if (outcome == TreeBuildOutcome::UnknownMethod) {
     ports_.loading.CloseLoadingWindow();
@@ -209,6 +234,26 @@ void ReaderSession::OpenNovel(const std::string& path) {
   if (outcome != TreeBuildOutcome::Built) return;
   SetLoadMenus(true, true);
   if (hooks_.novelOpened) hooks_.novelOpened();
+}
+
+void ReaderSession::CloseCancelledNovel() {
+  // The novel's text is already in place of the one open before, so the window is left as
+  // at start-up: no novel, the start page, nothing to read on in.
+  ports_.loading.CloseLoadingWindow();
+  tree_.Clear();
+  state_.novelText = std::string();
+  state_.encodingStatus.clear();
+  state_.program.novelName.clear();
+  state_.novelSettingsPath.clear();
+  lastOpenedNovel_.clear();
+  if (hooks_.novelReplaced) hooks_.novelReplaced();
+  MainWindowModel initial;
+  SetInitialWindowState(initial, state_.paths.configFile, false);
+  for (int pane = 0; pane < kStatusPaneCount; ++pane) SetStatusText(pane, initial.statusPanes[static_cast<size_t>(pane)]);
+  model_.caption = kProductCaption;
+  ports_.view.SetCaption(model_.caption);
+  SetLoadMenus(false, false);
+  ports_.page.Navigate(StartPageAddress());
 }
 
 void ReaderSession::ShowEncodingChoice(EncodingChoice choice) {

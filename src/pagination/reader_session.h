@@ -127,6 +127,8 @@ class ReaderSession {
   void Shutdown();
 
   // True while an opening runs (between its first step and its end).
+  // An opening the user cancels in the LoadingWindow stops building at its next event point
+  // and leaves the window without a novel, as at start-up.
   bool LoadInProgress() const { return depth_ > 0; }
 
  private:
@@ -137,6 +139,8 @@ class ReaderSession {
   void EndProgram();
 
   void ShowEncodingChoice(EncodingChoice choice);
+  // After the user cancelled an opening while its tree was being built.
+  void CloseCancelledNovel();
 
   ReaderState& state_;
   ChapterTree& tree_;

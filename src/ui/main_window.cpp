@@ -115,8 +115,8 @@ void MainWindow::BuildChrome() {
   ChromeParts parts{*this, state_, prompt_, *toolbar_, *layout_, *view_, *display_, reading_->Navigator(), treeModel_,
                     [this] { return session_->Model().recentSlots[0].caption; }, nullptr, nullptr, nullptr};
   parts.shownPageTitle = [this] {
-    wxTreeItemId id = tree_->GetSelection();
-    return id.IsOk() ? Gb(tree_->GetItemText(id)) : std::string();
+    const int selected = tree_->Selection();
+    return selected >= 0 ? Gb(tree_->ItemText(selected)) : std::string();
   };
   parts.progressText = [this] {
     std::string text = Gb(status_->GetStatusText(pane::kProgress));

@@ -14,7 +14,7 @@ PageReading::PageReading(ReaderState& state, const ChapterTree& model, PageStore
       openNovel_(std::move(openNovel)),
       options_{true, state.paths.junkPhraseFile, ConversionMode::Unchanged},
       navigator_(state, model, store, widgets.view, *this, prompt, *this, pump, options_) {
-  widgets_.tree.Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) {
+  widgets_.tree.Bind(kEvtChapterSelected, [this](wxCommandEvent&) {
     if (!selectingForLogic_) navigator_.ShowSelectedPage();
   });
   widgets_.strip.SetHandler(PageStrip::kPrevious, [this] { navigator_.ShowPreviousPage(); });
@@ -28,25 +28,22 @@ PageReading::PageReading(ReaderState& state, const ChapterTree& model, PageStore
   }
 }
 
-int PageReading::SelectedItem() { return widgets_.tree.IndexOf(widgets_.tree.GetSelection()); }
+int PageReading::SelectedItem() { return widgets_.tree.Selection(); }
 
 void PageReading::SelectItem(int index) {
   if (index < 0 || index >= widgets_.tree.MirroredCount()) return;
   // The logic shows the page itself; the selection event must not show it a second time.
   selectingForLogic_ = true;
-  widgets_.tree.SelectItem(widgets_.tree.IdOf(index));
-  widgets_.tree.EnsureVisible(widgets_.tree.IdOf(index));
+  widgets_.tree.SelectItem(index);
   selectingForLogic_ = false;
 }
 
 void PageReading::ExpandItem(int index) {
-  if (index >= 0 && index < widgets_.tree.MirroredCount()) widgets_.tree.Expand(widgets_.tree.IdOf(index));
+  widgets_.tree.Expand(index);
 }
 
 void PageReading::SetItemImages(int index, int image, int selectedImage) {
-  if (index < 0 || index >= widgets_.tree.MirroredCount()) return;
-  widgets_.tree.SetItemImage(widgets_.tree.IdOf(index), image, wxTreeItemIcon_Normal);
-  widgets_.tree.SetItemImage(widgets_.tree.IdOf(index), selectedImage, wxTreeItemIcon_Selected);
+  widgets_.tree.SetItemImages(index, image, selectedImage);
 }
 
 void PageReading::SetStatusText(int pane, const std::string& text) { widgets_.status.SetStatusText(Wx(text), pane); }

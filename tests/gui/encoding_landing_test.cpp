@@ -31,14 +31,14 @@ TEST_F(LandingTest, AUtf8NovelOpensWithItsChaptersAndItsFirstPage) {
   window.Tree().Sync();
 
   EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 风起", "第二章 云涌", "第三章 夜行"}));
-  EXPECT_TRUE(window.Tree().IsExpanded(window.Tree().IdOf(0)));
+  EXPECT_TRUE(window.Tree().IsExpanded(0));
   ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
   EXPECT_NE(Gb(window.Status().GetStatusText(1)).find("UTF-8"), std::string::npos);
 
   // The root shows its first chapter, not the template's placeholders.
-  window.Tree().SelectItem(window.Tree().IdOf(3));
+  window.Tree().SelectItem(3);
   ASSERT_TRUE(WaitForPage(window, "第三章 夜行", "星河欲转"));
-  window.Tree().SelectItem(window.Tree().IdOf(0));
+  window.Tree().SelectItem(0);
   ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
 
   // Read as GBK, the UTF-8 bytes are mostly invalid and hold no heading ("分页失败...",

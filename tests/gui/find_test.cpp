@@ -73,7 +73,7 @@ class FindTest : public MainWindowTest {
 // while it is searched, even when it is what is searched for.
 TEST_F(FindTest, PageFindMarksEveryOccurrenceAndMakesNoMarkup) {
   MainWindow& window = OpenBook();
-  window.Tree().SelectItem(window.Tree().IdOf(1));
+  window.Tree().SelectItem(1);
   ASSERT_TRUE(WaitForPage(window, "第一章 钥匙", "门前有"));
 
   Find(window, "key", false);
@@ -98,7 +98,7 @@ TEST_F(FindTest, PageFindMarksEveryOccurrenceAndMakesNoMarkup) {
 // to chapter 3 and marks the hit there; F3 goes on to chapter 4.
 TEST_F(FindTest, WholeBookFindMovesTheTreeAndF3FindsTheNextOne) {
   MainWindow& window = OpenBook();
-  window.Tree().SelectItem(window.Tree().IdOf(2));
+  window.Tree().SelectItem(2);
   ASSERT_TRUE(WaitForPage(window, "第二章 空屋", "屋里"));
 
   Find(window, "一把KEY", true);

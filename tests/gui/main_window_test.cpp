@@ -10,6 +10,8 @@
 #include <wx/button.h>
 #include <wx/hyperlink.h>
 #include <wx/checkbox.h>
+#include <wx/gauge.h>
+#include <wx/timer.h>
 #include <wx/process.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -216,7 +218,7 @@ TEST_F(MainWindowTest, ACancelledSecondOpeningLeavesTheOpenNovelWhole) {
   ASSERT_TRUE(WriteSetting(SettingsFilePathFor(first), "设定", "小说名称", "甲书"));
   std::string second = WriteNovel("乙书.txt", kNovel);
   MainWindow& window = Open({first});
-  window.Tree().SelectItem(window.Tree().IdOf(1));
+  window.Tree().SelectItem(1);
   auto pageShows = [&](const std::string& title) {
     return test::PumpUntil([&] { return window.View().ElementHtml("BookName") == title; });
   };
@@ -233,7 +235,7 @@ TEST_F(MainWindowTest, ACancelledSecondOpeningLeavesTheOpenNovelWhole) {
   EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第一章 风起", "第二章 云涌"}));
   EXPECT_EQ(window.View().ElementHtml("BookName"), "第一章 风起");
 
-  window.Tree().SelectItem(window.Tree().IdOf(2));
+  window.Tree().SelectItem(2);
   EXPECT_TRUE(pageShows("第二章 云涌"));
   EXPECT_NE(window.View().ElementHtml("BookContent").find("山雨欲来"), std::string::npos);
   EXPECT_EQ(ReadSetting(SettingsFilePathFor(first), "设定", "阅读位置"), "2");
@@ -325,6 +327,48 @@ TEST_F(MainWindowTest, ASecondOpeningDuringASplitLeavesOnlyItsOwnTree) {
   EXPECT_TRUE(test::FindShownTopLevel("LoadingWindow") == nullptr);
 }
 
+// The LoadingWindow of a large novel fills its bar as the split goes on; its "取消" stops the
+// opening and leaves the window without a novel, as at start-up.
+TEST_F(MainWindowTest, TheLoadingWindowShowsProgressAndItsCancelLeavesNoNovel) {
+  std::string big;
+  for (int i = 1; i <= 150000; ++i) big += "第" + std::to_string(i) + "章 标题\r\n正文内容正文内容。\r\n";
+  std::string path = WriteNovel("大书.txt", big);
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(path), "设定", "小说名称", "大书"));
+  std::string small = WriteNovel("小书.txt", kNovel);
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(small), "设定", "小说名称", "小书"));
+  MainWindow& window = Open({small});
+  ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
+
+  int progressAtCancel = -1;
+  wxString cancelLabel;
+  wxTimer probe;
+  probe.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    wxWindow* loading = test::FindShownTopLevel("LoadingWindow");
+    auto* gauge = loading ? dynamic_cast<wxGauge*>(loading->FindWindow("LoadingProgress")) : nullptr;
+    auto* cancel = loading ? dynamic_cast<wxButton*>(loading->FindWindow(wxID_CANCEL)) : nullptr;
+    if (!gauge || !cancel || gauge->GetValue() == 0 || progressAtCancel >= 0) return;
+    progressAtCancel = gauge->GetValue();
+    cancelLabel = cancel->GetLabel();
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->ProcessWindowEvent(click);
+  });
+  probe.Start(5);
+  window.Session().OpenNovel(path);
+  probe.Stop();
+
+  EXPECT_GT(progressAtCancel, 0);
+  EXPECT_LT(progressAtCancel, 100);
+  EXPECT_EQ(Gb(cancelLabel), "取消");
+  EXPECT_FALSE(window.Session().LoadInProgress());
+  EXPECT_TRUE(test::FindShownTopLevel("LoadingWindow") == nullptr);
+  EXPECT_EQ(window.TreeModel().Count(), 0);
+  ASSERT_TRUE(test::PumpUntil([&] { return window.Tree().MirroredCount() == 0; }));
+  EXPECT_EQ(Gb(window.GetTitle()), "VelmoraTXT小说阅读器");
+  EXPECT_FALSE(window.GetMenuBar()->IsEnabled(menu_id::kFind));
+  EXPECT_EQ(window.Reading().SelectedItem(), -1);
+}
+
 TEST_F(MainWindowTest, RecentMenuMirrorsTheListAndReportsAMissingFile) {
   std::string kept = WriteNovel("留下.txt", kNovel);
   std::string gone = WriteNovel("删掉 & 没了.txt", kNovel);
@@ -364,7 +408,7 @@ TEST_F(MainWindowTest, ChoosingAChapterShowsItInTheView) {
   ASSERT_TRUE(WriteSetting(SettingsFilePathFor(novel), "设定", "小说名称", "阅读"));
   MainWindow& window = Open({novel});
   ASSERT_EQ(window.Tree().MirroredCount(), 3);
-  window.Tree().SelectItem(window.Tree().IdOf(1));  // as a click would
+  window.Tree().SelectItem(1);  // as a click would
   EXPECT_TRUE(test::PumpUntil([&] { return window.View().ElementHtml("BookContent").find("青萍之末") != std::string::npos; }));
   EXPECT_NE(window.View().ElementHtml("BookContent").find("序言在此"), std::string::npos);
   EXPECT_EQ(Gb(window.GetTitle()), "第一章 风起 - 正文 - 阅读 - VelmoraTXT小说阅读器 v4.012");

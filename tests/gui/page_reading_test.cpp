@@ -110,7 +110,7 @@ TEST_F(ReadingTest, RightArrowKeyInThePageTurnsToTheNextChapter) {
   std::string novel = KnownNovel();
   MainWindow& window = Open({novel});
   ASSERT_EQ(window.Tree().MirroredCount(), 4);
-  window.Tree().SelectItem(window.Tree().IdOf(1));
+  window.Tree().SelectItem(1);
   ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
 
   ASSERT_TRUE(ClickIntoThePage(window));
@@ -138,7 +138,7 @@ TEST_F(ReadingTest, FastTreeMovesShowTheLastSelectedChapter) {
   ASSERT_TRUE(WriteSetting(SettingsFilePathFor(novel), "设定", "小说名称", "快速"));
   MainWindow& window = Open({novel});
   ASSERT_EQ(window.Tree().MirroredCount(), 51);
-  window.Tree().SelectItem(window.Tree().IdOf(1));
+  window.Tree().SelectItem(1);
   ASSERT_TRUE(WaitForPage(window, "第1章 题1", "内容1。"));
   window.Tree().SetFocus();
 
@@ -189,7 +189,7 @@ TEST_F(ReadingTest, TheStoredPositionIsWhereTheMenuAndTheNextStartReturn) {
     MainWindow& window = Open({novel});
     // Opened for the first time, it lands on the first chapter.
     ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
-    window.Tree().SelectItem(window.Tree().IdOf(3));
+    window.Tree().SelectItem(3);
     ASSERT_TRUE(WaitForPage(window, "第三章 夜行", "星河欲转"));
     EXPECT_EQ(StoredPosition(novel), "3");
     window.Close();
@@ -226,7 +226,7 @@ TEST_F(ReadingTest, TheStoredPositionIsWhereTheMenuAndTheNextStartReturn) {
 TEST_F(ReadingTest, TheFontSizeChosenIsTheSizeStoredAndTheDialogStartsFromIt) {
   std::string novel = KnownNovel();
   MainWindow& window = Open({novel});
-  window.Tree().SelectItem(window.Tree().IdOf(1));
+  window.Tree().SelectItem(1);
   ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
 
   WhenFontDialogShown first("Sans 22");
@@ -251,7 +251,7 @@ TEST_F(ReadingTest, TheFontSizeChosenIsTheSizeStoredAndTheDialogStartsFromIt) {
 TEST_F(ReadingTest, AChosenFontColourRegeneratesTheStylesheetAndColoursTheShownPage) {
   std::string novel = KnownNovel();
   MainWindow& window = Open({novel});
-  window.Tree().SelectItem(window.Tree().IdOf(2));
+  window.Tree().SelectItem(2);
   ASSERT_TRUE(WaitForPage(window, "第二章 云涌", "山雨欲来"));
   EXPECT_TRUE(test::PumpUntil([&] { return window.View().ComputedStyle("BookContent", "color") == "rgb(0, 0, 0)"; }));
   const std::string stylesheet = state_.paths.templateDirectory + "/css.css";

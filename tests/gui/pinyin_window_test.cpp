@@ -41,7 +41,7 @@ class PinyinWindowTest : public MainWindowTest {
     std::string path = WriteNovel("注音.txt", "第一章 风起\r\n青萍之末。\r\n");
     EXPECT_TRUE(WriteSetting(SettingsFilePathFor(path), "设定", "小说名称", "注音"));
     MainWindow& window = Open({path});
-    window.Tree().SelectItem(window.Tree().IdOf(1));
+    window.Tree().SelectItem(1);
     EXPECT_TRUE(test::PumpUntil([&] { return window.View().ElementHtml("BookContent").find("青萍") != std::string::npos; }));
     Select(window, content);
     return window;

@@ -44,9 +44,9 @@ TEST(Screenshot, MainWindowWithANovel) {
   ASSERT_TRUE(window->Start({path}));
   window->SetSize(50, 50, 800, 560);
   window->Show();
-  for (int i = 0; i < window->Tree().MirroredCount(); ++i) window->Tree().Expand(window->Tree().IdOf(i));
+  for (int i = 0; i < window->Tree().MirroredCount(); ++i) window->Tree().Expand(i);
   ASSERT_TRUE(test::PumpUntil([&] { return window->View().LocalPagesShown() > 0 && window->View().LastLoadCompleted(); }));
-  window->Tree().SelectItem(window->Tree().IdOf(2));
+  window->Tree().SelectItem(2);
   ASSERT_TRUE(test::PumpUntil([&] { return !window->View().ElementHtml("BookContent").empty(); }));
   // Let the engine paint what it loaded.
   wxStopWatch settle;

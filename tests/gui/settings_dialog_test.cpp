@@ -39,7 +39,7 @@ TEST_F(SettingsWindowTest, CtrlNAddsABookmarkThatTheMenuFollows) {
   EXPECT_TRUE(marks.IsShown(0));
   EXPECT_FALSE(marks.IsEnabled(0));
 
-  window.Tree().SelectItem(window.Tree().IdOf(2));
+  window.Tree().SelectItem(2);
   ASSERT_TRUE(WaitForPage(window, "第二章 云涌", "山雨欲来"));
   // The accelerator through the X server, as the user presses it.
   ASSERT_TRUE(test::PressKeyInWindow(Gb(window.GetTitle()), "ctrl+n"));
@@ -47,7 +47,7 @@ TEST_F(SettingsWindowTest, CtrlNAddsABookmarkThatTheMenuFollows) {
   EXPECT_EQ(Gb(marks.Label(0)), "00002 ※ 第二章 云涌");
   EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "书签", "书签1"), "00002 ※ 第二章 云涌");
 
-  window.Tree().SelectItem(window.Tree().IdOf(3));
+  window.Tree().SelectItem(3);
   ASSERT_TRUE(WaitForPage(window, "第三章 夜行", "星河欲转"));
   Choose(window, menu_id::kBookmarkAdd);
   EXPECT_EQ(Gb(marks.Label(0)), "00003 ※ 第三章 夜行");
@@ -104,7 +104,7 @@ TEST_F(SettingsWindowTest, EveryEntryPointOpensItsPageWithoutTabs) {
     EXPECT_EQ(caption, "Velmora软件");
   }
   // The bookmarks page lists the bookmarks of the open novel.
-  window.Tree().SelectItem(window.Tree().IdOf(1));
+  window.Tree().SelectItem(1);
   Choose(window, menu_id::kBookmarkAdd);
   size_t listed = 0;
   test::WhenDialogShown bookmarks("SettingsDialog", [&](wxDialog& dialog) {
@@ -166,7 +166,7 @@ TEST_F(SettingsWindowTest, EnterConfirmsAndEscapeCancels) {
 TEST_F(SettingsWindowTest, OkOnTheGeneralPageRecoloursTheShownPage) {
   std::string novel = KnownNovel();
   MainWindow& window = Open({novel});
-  window.Tree().SelectItem(window.Tree().IdOf(2));
+  window.Tree().SelectItem(2);
   ASSERT_TRUE(WaitForPage(window, "第二章 云涌", "山雨欲来"));
   ASSERT_TRUE(test::PumpUntil([&] { return window.View().ComputedStyle("BookContent", "color") == "rgb(0, 0, 0)"; }));
 

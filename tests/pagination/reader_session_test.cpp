@@ -451,6 +451,57 @@ TEST_F(ReaderSessionTest, ASupersedingOpeningThatIsCancelledLeavesNoLoadingWindo
   EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
 }
 
+// The LoadingWindow shows how far into the text the tree has come, and its cancel stops the
+// build at the next event point and leaves the window without a novel.
+TEST_F(ReaderSessionTest, TheLoadingWindowShowsProgressAndCancelsTheOpening) {
+  const size_t size = 4 * 262144;
+  std::string old = Novel("old.txt", "第一章 旧\r\n旧文", "直接分页");
+  std::string big = Novel("big.txt", std::string(size + 1, 'a'), "直接分页");
+  int chaptersAdded = 0;
+  int landings = 0;
+  hooks_.novelOpened = [&] { ++landings; };
+  builder_.build = [&](const NovelSettings&, EventPump& pump) {
+    int root = tree_.AddRoot("正文");
+    for (int i = 0; i < 4; ++i) {
+      tree_.AddChild(root, "第" + std::to_string(i + 1), static_cast<int64_t>(i) * 262144 + 1);
+      ++chaptersAdded;
+      if (!pump.LetEventsRun()) return TreeBuildOutcome::Cancelled;
+    }
+    return TreeBuildOutcome::Built;
+  };
+  Session().OpenNovel(big);
+  EXPECT_EQ(loading_.progress, (std::vector<int>{0, 25, 50, 75}));
+  EXPECT_EQ(tree_.Count(), 5);
+  EXPECT_EQ(landings, 1);
+
+  // Cancelled after the second chapter: nothing more is added, and nothing of either novel stays.
+  Session().OpenNovel(old);
+  loading_.progress.clear();
+  chaptersAdded = 0;
+  pump_.onCallNumber = pump_.calls + 2;
+  pump_.onCall = [&] { loading_.cancelRequested = true; };
+  Session().OpenNovel(big);
+  EXPECT_EQ(chaptersAdded, 2);
+  EXPECT_EQ(landings, 2);  // the big one and the old one, not the cancelled one
+  EXPECT_EQ(tree_.Count(), 0);
+  EXPECT_FALSE(loading_.shown);
+  EXPECT_TRUE(state_.novelText.empty());
+  EXPECT_TRUE(state_.novelSettingsPath.empty());
+  EXPECT_EQ(view_.last.caption, "VelmoraTXT小说阅读器");
+  EXPECT_EQ(view_.last.statusPanes[0], "小说名:");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数:0");
+  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
+  EXPECT_FALSE(view_.last.menus.findEnabled);
+  ASSERT_FALSE(page_.navigations.empty());
+  EXPECT_EQ(page_.navigations.back(), StartPageAddress());
+  EXPECT_FALSE(Session().LoadInProgress());
+
+  // The next opening starts afresh.
+  Session().OpenNovel(big);
+  EXPECT_EQ(tree_.Count(), 5);
+  EXPECT_EQ(landings, 3);
+}
+
 TEST_F(ReaderSessionTest, RecentItemsOpenOrReportTheMissingFile) {
   std::string a = Novel("a.txt", "a", "直接分页"), b = Novel("b.txt", "b", "直接分页");
   Session().OpenNovel(a);

@@ -92,9 +92,14 @@ class FakeLoadingWindow final : public LoadingWindow {
     shown = true;
     ++shows;
     titleBarButtons = withTitleBarButtons;
+    cancelRequested = false;
   }
   void CloseLoadingWindow() override { shown = false; }
+  void ShowLoadingProgress(int percent) override { progress.push_back(percent); }
+  bool LoadingCancelRequested() override { return cancelRequested; }
   bool shown = false;
+  bool cancelRequested = false;
+  std::vector<int> progress;
   bool titleBarButtons = false;
   int shows = 0;
 };

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Times the reader's window opening a novel named on its command line, until the chapter tree
+# is filled and the first page is shown (the window's caption becomes that of the first
+# chapter, which the program sets only after the tree is built and the page cut), side by
+# side with `velmoratxt-cli toc` of the same file in the same run. Also reports the main
+# process's memory: its resident size with no novel open, and its peak and resident size a
+# few seconds after the first page, with their growth over the empty window.
+#
+# The window runs under its own Xvfb with openbox (the display number is $GUI_DISPLAY,
+# default :37), with a temporary program directory. The novel is the generated one with
+# 310 000 short chapters unless NOVEL names another (its settings file beside it is written
+# when missing, so that no first-open dialog is asked).
+#
+#   bench/measure_gui_open.sh [build-dir] [cli-build-dir]      (RUNS=3 by default)
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${1:-$ROOT/build}"
+CLI_BUILD="${2:-$BUILD}"
+APP="$BUILD/velmoratxt"
+CLI="$CLI_BUILD/velmoratxt-cli"
+RUNS="${RUNS:-3}"
+DISPLAY_NUMBER="${GUI_DISPLAY:-:37}"
+[ -x "$APP" ] || { echo "no $APP: build first" >&2; exit 1; }
+[ -x "$CLI" ] || { echo "no $CLI: build first" >&2; exit 1; }
+
+WORK="$(mktemp -d)"
+XPID=""
+WMPID=""
+APPPID=""
+cleanup() {
+  [ -n "$APPPID" ] && kill "$APPPID" 2>/dev/null || true
+  [ -n "$WMPID" ] && kill "$WMPID" 2>/dev/null || true
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+if [ -z "${NOVEL:-}" ]; then
+  NOVEL="$WORK/short.txt"
+  "$ROOT/bench/make_novel.sh" short "$NOVEL"
+fi
+SETTINGS="${NOVEL%.txt}.vmcfg"
+[ -e "$SETTINGS" ] || printf '[设定]\r\n小说名称=bench\r\n' | iconv -f UTF-8 -t GB18030 > "$SETTINGS"
+FIRST_CAPTION="$("$CLI" toc "$NOVEL" | awk -F'\t' 'NR == 2 { print $3 }')"
+
+Xvfb "$DISPLAY_NUMBER" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+XPID=$!
+sleep 1
+DISPLAY="$DISPLAY_NUMBER" openbox >/dev/null 2>&1 &
+WMPID=$!
+sleep 1
+export DISPLAY="$DISPLAY_NUMBER"
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+kib() { awk -v k="$1" '/^'"$1"':/ { print $2 }' "/proc/$2/status"; }
+
+# Starts the window (its arguments follow) and waits until a window named like $1 exists;
+# WAITED_MS is the milliseconds that took, APPPID the window's process.
+start_and_wait() {
+  local caption="$1"; shift
+  local home="$WORK/home"
+  rm -rf "$home"; mkdir -p "$home"
+  local t0 t1
+  t0=$(now_ms)
+  VELMORA_HOME="$home" "$APP" "$@" >/dev/null 2>&1 &
+  APPPID=$!
+  until xdotool search --name "$caption" >/dev/null 2>&1; do
+    kill -0 "$APPPID" 2>/dev/null || { echo "the window ended early" >&2; exit 1; }
+    sleep 0.01
+  done
+  t1=$(now_ms)
+  WAITED_MS=$(( t1 - t0 ))
+}
+stop_app() {
+  kill "$APPPID" 2>/dev/null || true
+  wait "$APPPID" 2>/dev/null || true
+  APPPID=""
+}
+
+# The empty window: its memory is what the novel's growth is measured against.
+start_and_wait "^VelmoraTXT"
+sleep 3
+EMPTY_RSS=$(kib VmRSS "$APPPID")
+stop_app
+
+best_open=""
+for _ in $(seq "$RUNS"); do
+  start_and_wait "^$FIRST_CAPTION - " "$NOVEL"
+  ms=$WAITED_MS
+  if [ -z "$best_open" ] || [ "$ms" -lt "$best_open" ]; then best_open=$ms; fi
+  sleep 3
+  PEAK=$(kib VmHWM "$APPPID")
+  RSS=$(kib VmRSS "$APPPID")
+  stop_app
+done
+
+best_toc=""
+for _ in $(seq "$RUNS"); do
+  t0=$(now_ms)
+  "$CLI" toc "$NOVEL" | cat > /dev/null
+  t1=$(now_ms)
+  ms=$(( t1 - t0 ))
+  if [ -z "$best_toc" ] || [ "$ms" -lt "$best_toc" ]; then best_toc=$ms; fi
+done
+
+FILE_KIB=$(( $(stat -c %s "$NOVEL") / 1024 ))
+awk -v o="$best_open" -v t="$best_toc" -v e="$EMPTY_RSS" -v p="$PEAK" -v r="$RSS" -v f="$FILE_KIB" 'BEGIN {
+  printf "window open to first page %6d ms   toc %6d ms   ratio %.2f\n", o, t, (t > 0 ? o / t : 0)
+  printf "main process: empty %d MiB, after opening %d MiB (peak %d MiB), file %d MiB\n", e / 1024, r / 1024, p / 1024, f / 1024
+  printf "growth over the empty window: %.2f x the file (peak %.2f x)\n", (r - e) / f, (p - e) / f
+}'
