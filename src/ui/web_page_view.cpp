@@ -186,10 +186,6 @@ void WebPageView::OnLoaded(wxWebViewEvent& event) {
     return;
   }
   loadCompleted_ = true;
-  // A window told to go is deleted in the next idle time, and a script's wait for the engine
-  // reaches one: filling it then would run on in a deleted view.
-  if (wxWindow* top = wxGetTopLevelParent(this); top && wxTheApp && wxTheApp->IsScheduledForDestruction(top))
-    return;
   if (!showingLocalPage_) RunFillings();
   event.Skip();
 }
