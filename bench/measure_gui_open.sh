@@ -8,8 +8,9 @@
 #
 # The window runs under its own Xvfb with openbox (the display number is $GUI_DISPLAY,
 # default :37), with a temporary program directory. The novel is the generated one with
-# 310 000 short chapters unless NOVEL names another (its settings file beside it is written
-# when missing, so that no first-open dialog is asked).
+# 310 000 short chapters unless NOVEL names another; it is opened through a link in a scratch
+# directory that holds its settings, written afresh before each run (no first-open dialog, no
+# reading position: the first page is the first chapter's).
 #
 #   bench/measure_gui_open.sh [build-dir] [cli-build-dir]      (RUNS=3 by default)
 set -euo pipefail
@@ -39,8 +40,11 @@ if [ -z "${NOVEL:-}" ]; then
   NOVEL="$WORK/short.txt"
   "$ROOT/bench/make_novel.sh" short "$NOVEL"
 fi
-SETTINGS="${NOVEL%.txt}.vmcfg"
-[ -e "$SETTINGS" ] || printf '[设定]\r\n小说名称=bench\r\n' | iconv -f UTF-8 -t GB18030 > "$SETTINGS"
+# The window opens the novel through a link in the scratch directory, so its settings file
+# (written afresh before every run: no first-open dialog, no reading position) lives there.
+ln -sf "$(realpath "$NOVEL")" "$WORK/novel.txt"
+NOVEL="$WORK/novel.txt"
+fresh_settings() { printf '[设定]\r\n小说名称=bench\r\n' | iconv -f UTF-8 -t GB18030 > "$WORK/novel.vmcfg"; }
 FIRST_CAPTION="$("$CLI" toc "$NOVEL" | awk -F'\t' 'NR == 2 { print $3 }')"
 
 Xvfb "$DISPLAY_NUMBER" -screen 0 1280x1024x24 >/dev/null 2>&1 &
@@ -54,6 +58,17 @@ export DISPLAY="$DISPLAY_NUMBER"
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 kib() { awk -v k="$1" '/^'"$1"':/ { print $2 }' "/proc/$2/status"; }
 
+# Whether a window of the program has a caption matching the extended regex $1. Captions are
+# read from _NET_WM_NAME by window: GTK leaves WM_NAME unset for a caption that the locale
+# cannot hold, and `xdotool search --name` reads WM_NAME only.
+window_named() {
+  local w
+  for w in $(xdotool search --pid "$APPPID" 2>/dev/null); do
+    xdotool getwindowname "$w" 2>/dev/null | grep -Eq -- "$1" && return 0
+  done
+  return 1
+}
+
 # Starts the window (its arguments follow) and waits until a window named like $1 exists;
 # WAITED_MS is the milliseconds that took, APPPID the window's process.
 start_and_wait() {
@@ -64,8 +79,9 @@ start_and_wait() {
   t0=$(now_ms)
   VELMORA_HOME="$home" "$APP" "$@" >/dev/null 2>&1 &
   APPPID=$!
-  until xdotool search --name "$caption" >/dev/null 2>&1; do
+  until window_named "$caption"; do
     kill -0 "$APPPID" 2>/dev/null || { echo "the window ended early" >&2; exit 1; }
+    [ $(( $(now_ms) - t0 )) -lt 120000 ] || { echo "no window named like $caption after 2 minutes" >&2; exit 1; }
     sleep 0.01
   done
   t1=$(now_ms)
@@ -79,12 +95,14 @@ stop_app() {
 
 # The empty window: its memory is what the novel's growth is measured against.
 start_and_wait "^VelmoraTXT"
+EMPTY_MS=$WAITED_MS
 sleep 3
 EMPTY_RSS=$(kib VmRSS "$APPPID")
 stop_app
 
 best_open=""
 for _ in $(seq "$RUNS"); do
+  fresh_settings
   start_and_wait "^$FIRST_CAPTION - " "$NOVEL"
   ms=$WAITED_MS
   if [ -z "$best_open" ] || [ "$ms" -lt "$best_open" ]; then best_open=$ms; fi
@@ -103,8 +121,9 @@ for _ in $(seq "$RUNS"); do
   if [ -z "$best_toc" ] || [ "$ms" -lt "$best_toc" ]; then best_toc=$ms; fi
 done
 
-FILE_KIB=$(( $(stat -c %s "$NOVEL") / 1024 ))
-awk -v o="$best_open" -v t="$best_toc" -v e="$EMPTY_RSS" -v p="$PEAK" -v r="$RSS" -v f="$FILE_KIB" 'BEGIN {
+FILE_KIB=$(( $(stat -L -c %s "$NOVEL") / 1024 ))
+awk -v z="$EMPTY_MS" -v o="$best_open" -v t="$best_toc" -v e="$EMPTY_RSS" -v p="$PEAK" -v r="$RSS" -v f="$FILE_KIB" 'BEGIN {
+  printf "empty window shown        %6d ms (start-up without a novel)\n", z
   printf "window open to first page %6d ms   toc %6d ms   ratio %.2f\n", o, t, (t > 0 ? o / t : 0)
   printf "main process: empty %d MiB, after opening %d MiB (peak %d MiB), file %d MiB\n", e / 1024, r / 1024, p / 1024, f / 1024
   printf "growth over the empty window: %.2f x the file (peak %.2f x)\n", (r - e) / f, (p - e) / f
