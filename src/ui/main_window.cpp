@@ -70,7 +70,10 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
     if (IsShown())
       reading_->Navigator().LandOnText();
     else
-      CallAfter([this] { reading_->Navigator().LandOnText(); });
+      CallAfter([this, opened = treeModel_.ClearCount()] {
+        // What the reader chose meanwhile (a chapter, another novel) stands.
+        if (treeModel_.ClearCount() == opened && reading_->SelectedItem() < 0) reading_->Navigator().LandOnText();
+      });
   };
   session_ = std::make_unique<ReaderSession>(state_, treeModel_, *builder_, ports, std::move(hooks));
   settings_ = std::make_unique<SettingsDialogLauncher>(SettingsDialogParts{
