@@ -34,16 +34,6 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // The section name of a "[name]" line, or nothing for any other line.
 std::optional<std::string_view> SectionOf(std::string_view line) {
@@ -84,7 +74,7 @@ Located Locate(std::string_view data, std::string_view section, std::string_view
     auto s = SectionOf(loc.lines[i]);
     if (!s) continue;
     if (!loc.section) {
-      if (EqualsNoCase(*s, section)) loc.section = i;
+      if (SameSettingName(*s, section)) loc.section = i;
     } else {
       break;
     }
@@ -95,7 +85,7 @@ Located Locate(std::string_view data, std::string_view section, std::string_view
     if (SectionOf(loc.lines[i])) break;
     if (!TrimBlanks(loc.lines[i]).empty()) lastContent = i;
     auto k = KeyOf(loc.lines[i]);
-    if (k && !loc.key && EqualsNoCase(*k, key)) loc.key = i;
+    if (k && !loc.key && SameSettingName(*k, key)) loc.key = i;
   }
   loc.insertAt = lastContent + 1;
   return loc;
@@ -111,6 +101,17 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+bool SameSettingName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
 
 std::string ReadSetting(std::string_view path, std::string_view section, std::string_view key,
                         std::string_view defaultValue) {

@@ -19,6 +19,9 @@ inline constexpr size_t kMaxSettingValue = 10239;
 std::string ReadSetting(std::string_view path, std::string_view section, std::string_view key,
                         std::string_view defaultValue = {});
 
+// Whether two section or key names are the same name: ASCII letters match whatever their case.
+bool SameSettingName(std::string_view a, std::string_view b);
+
 // Whether a text can be stored as a section, key or value: a CR or LF would end its line,
 // so the value would read back cut short and the rest could pose as another key or section.
 bool IsStorableSettingText(std::string_view text);

@@ -2,19 +2,10 @@
 
 #include <algorithm>
 
+#include "core/ini_store.h"
+
 namespace vm {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // A file that changes again and again (pages turned without pause) is still written this
 // many delays after its first unwritten change, so a crash loses little reading.
@@ -39,7 +30,7 @@ std::vector<SettingsWriteBehind::Entry>::iterator SettingsWriteBehind::Find(std:
                                                                             std::string_view section,
                                                                             std::string_view key) {
   return std::find_if(waiting_.begin(), waiting_.end(), [&](const Entry& e) {
-    return e.path == path && SameName(e.section, section) && SameName(e.key, key);
+    return e.path == path && SameSettingName(e.section, section) && SameSettingName(e.key, key);
   });
 }
 
@@ -47,7 +38,7 @@ std::vector<SettingsWriteBehind::Entry>::const_iterator SettingsWriteBehind::Fin
                                                                                   std::string_view section,
                                                                                   std::string_view key) const {
   return std::find_if(waiting_.begin(), waiting_.end(), [&](const Entry& e) {
-    return e.path == path && SameName(e.section, section) && SameName(e.key, key);
+    return e.path == path && SameSettingName(e.section, section) && SameSettingName(e.key, key);
   });
 }
 
