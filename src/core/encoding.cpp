@@ -1,5 +1,7 @@
 #include "core/encoding.h"
 
+#include "core/iconv_all.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -32,29 +34,8 @@ class Converter {
     std::string out;
     if (in.empty()) return out;
     if (!Usable()) return std::string(in);
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     out.reserve(in.size() * 3 / 2 + 16);
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    char buf[4096];
-    while (srcLeft > 0) {
-      char* dst = buf;
-      size_t dstLeft = sizeof buf;
-      size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-      out.append(buf, static_cast<size_t>(dst - buf));
-      if (r == static_cast<size_t>(-1)) {
-        if (errno == E2BIG) continue;
-        // EILSEQ or EINVAL (truncated sequence at the end): skip one byte.
-        out.append(replacement_);
-        ++src;
-        --srcLeft;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-      }
-    }
-    char* dst = buf;
-    size_t dstLeft = sizeof buf;
-    iconv(cd_, nullptr, nullptr, &dst, &dstLeft);
-    out.append(buf, static_cast<size_t>(dst - buf));
+    IconvAll(cd_, in, out, replacement_);
     return out;
   }
 

@@ -1,5 +1,7 @@
 #include "core/novel_encoding.h"
 
+#include "core/iconv_all.h"
+
 #include <iconv.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -629,27 +631,7 @@ ConvertedText ThroughIconv(std::string_view bytes, const char* from) {
   ReserveText(r.text, bytes.size() + 16);
   char replacement[4];
   const int replacementLength = Gb18030Table::Get().Put(kReplacement, replacement);
-  char* src = const_cast<char*>(bytes.data());
-  size_t srcLeft = bytes.size();
-  char buf[65536];
-  while (srcLeft > 0) {
-    char* dst = buf;
-    size_t dstLeft = sizeof buf;
-    size_t res = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    r.text.append(buf, static_cast<size_t>(dst - buf));
-    if (res == static_cast<size_t>(-1) && errno != E2BIG) {
-      // EILSEQ, or EINVAL for a character cut off at the end: one byte is replaced.
-      r.text.append(replacement, static_cast<size_t>(replacementLength));
-      ++r.invalid;
-      ++src;
-      --srcLeft;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-  }
-  char* dst = buf;
-  size_t dstLeft = sizeof buf;
-  iconv(cd, nullptr, nullptr, &dst, &dstLeft);
-  r.text.append(buf, static_cast<size_t>(dst - buf));
+  r.invalid = IconvAll(cd, bytes, r.text, std::string_view(replacement, static_cast<size_t>(replacementLength)));
   iconv_close(cd);
   // Characters of the result: one per ASCII byte, one per two- or four-byte sequence.
   r.characters = CountInvalidGbk(r.text).characters;
