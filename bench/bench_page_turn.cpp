@@ -29,56 +29,13 @@ namespace {
 
 using namespace vm::bench;
 
-struct Reader {
-  std::string dir;
-  vm::ReaderState state;
-  vm::ChapterTree tree;
-  vm::PageStore store;
-  NullView view;
-  NullWindow window;
-  NullPrompt prompt;
-  NullTimers timers;
-  vm::NoEventPump pump;
-  vm::RenderOptions options;
-  vm::PageNavigator navigator;
-
-  static std::string MakeDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-    return mkdtemp(tmpl.data()) ? tmpl : std::string(".");
-  }
-
-  Reader(const std::string& text, const char* method)
-      : dir(MakeDir()),
-        store(dir + "/Temp.edb"),
-        options{true, dir + "/junk.dll", vm::ConversionMode::Unchanged},
-        navigator(state, tree, store, view, window, prompt, timers, pump, options) {
-    state.novelText = text;
-    state.novelSettingsPath = dir + "/novel.vmcfg";
-    state.program.templateFile = dir + "/list.htm";
-    state.program.novelName = "长篇";
-    vm::WriteKey(state.novelSettingsPath, vm::keys::kNovelMethod, method);
-    std::string junk;
-    for (int i = 0; i < 20; ++i) junk += "www.site" + vm::NumberToText(i) + ".com\r\n";
-    vm::WriteFileAtomically(options.junkPhraseFile, junk + "本章完\r\n求收藏\r\n");
-    vm::SplitContext ctx{tree, store, prompt, pump, state.program, {}, {}};
-    vm::NovelSettings settings;
-    settings.method = method;
-    vm::BuildChapterTree(state.novelText, settings, ctx);
-  }
-  ~Reader() {
-    vm::FlushSettingWrites();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
-
-Reader& LongNovel() {
-  static Reader r(GeneratedNovel(), vm::keys::kMethodVolumes);
+BenchReader& LongNovel() {
+  static BenchReader r(GeneratedNovel(), vm::keys::kMethodVolumes);
   return r;
 }
 
-Reader& ShortNovel() {
-  static Reader r(GeneratedShortNovel(), vm::keys::kMethodChapters);
+BenchReader& ShortNovel() {
+  static BenchReader r(GeneratedShortNovel(), vm::keys::kMethodChapters);
   return r;
 }
 
@@ -92,7 +49,7 @@ std::vector<int> ChaptersFrom(const vm::ChapterTree& tree, double fraction) {
   return items;
 }
 
-void TurnPages(benchmark::State& state, Reader& reader, double fraction) {
+void TurnPages(benchmark::State& state, BenchReader& reader, double fraction) {
   if (reader.tree.Count() < 1000) {
     state.SkipWithError("the tree was not built");
     return;

@@ -11,6 +11,7 @@
 #include "core/file_system.h"
 #include "core/ini_store.h"
 #include "core/program_state.h"
+#include "core/settings_keys.h"
 #include "core/text.h"
 #include "page_turn_fakes.h"
 #include "pagination/tree_builder.h"
@@ -21,10 +22,7 @@ namespace {
 constexpr int kChapters = 20000;
 constexpr int kLongChapter = 19000;
 
-using vm::bench::NullPrompt;
-using vm::bench::NullTimers;
-using vm::bench::NullView;
-using vm::bench::NullWindow;
+using vm::bench::BenchReader;
 
 std::string MakeNovel() {
   const std::string line = "　　他抬头望去，只见远处山峦起伏，云雾缭绕，仿佛一幅水墨画卷徐徐展开。\r\n";  // 74 bytes
@@ -39,54 +37,13 @@ std::string MakeNovel() {
   return text;
 }
 
-struct Fixture {
-  std::string dir;
-  vm::ReaderState state;
-  vm::ChapterTree tree;
-  vm::PageStore store;
-  NullView view;
-  NullWindow window;
-  NullPrompt prompt;
-  NullTimers timers;
-  vm::NoEventPump pump;
-  vm::RenderOptions options;
-  vm::PageNavigator navigator;
-
-  static std::string MakeDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-    return mkdtemp(tmpl.data()) ? tmpl : std::string(".");
-  }
-
-  Fixture()
-      : dir(MakeDir()),
-        store(dir + "/Temp.edb"),
-        options{true, dir + "/junk.dll", vm::ConversionMode::Unchanged},
-        navigator(state, tree, store, view, window, prompt, timers, pump, options) {
-    state.novelText = MakeNovel();
-    state.novelSettingsPath = dir + "/novel.vmcfg";
-    state.program.templateFile = dir + "/list.htm";
-    state.program.novelName = "长篇";
-    vm::WriteSetting(state.novelSettingsPath, "设定", "分页方式", "直接分页");
-    // A junk list of the usual kind, read afresh for every page as the reader does.
-    std::string junk;
-    for (int i = 0; i < 20; ++i) junk += "www.site" + vm::NumberToText(i) + ".com\r\n";
-    vm::WriteFileAtomically(options.junkPhraseFile, junk + "本章完\r\n求收藏\r\n");
-    vm::SplitContext ctx{tree, store, prompt, pump, state.program, {}, {}};
-    vm::BuildChapterTree(state.novelText, vm::NovelSettings{}, ctx);
-  }
-  ~Fixture() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
-
-Fixture& Shared() {
-  static Fixture f;
+BenchReader& Shared() {
+  static BenchReader f(MakeNovel(), vm::keys::kMethodChapters);
   return f;
 }
 
 void ShowItem(benchmark::State& state, int item) {
-  Fixture& f = Shared();
+  BenchReader& f = Shared();
   if (f.tree.Count() != kChapters + 1) {
     state.SkipWithError("the tree was not built");
     return;
