@@ -1,5 +1,6 @@
 #include "core/main_window_lifecycle.h"
 
+#include "core/product.h"
 #include "core/default_template.h"
 #include "core/file_system.h"
 #include "core/settings_keys.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/main_window_model.h"
+#include "core/product.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
 

@@ -11,7 +11,7 @@
 #include "core/encoding.h"
 #include "core/file_system.h"
 #include "core/whole_file.h"
-#include "core/main_window_model.h"
+#include "core/product.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
 

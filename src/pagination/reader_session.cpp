@@ -1,5 +1,6 @@
 #include "pagination/reader_session.h"
 
+#include "core/product.h"
 #include "core/file_system.h"
 #include "core/ini_store.h"
 #include "core/main_window_lifecycle.h"

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "core/main_window_model.h"
+#include "core/product.h"
 
 namespace vm {
 

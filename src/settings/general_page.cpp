@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "core/file_system.h"
-#include "core/main_window_model.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
 #include "view/display_settings.h"

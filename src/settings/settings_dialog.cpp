@@ -1,6 +1,6 @@
 #include "settings/settings_dialog.h"
 
-#include "core/main_window_model.h"
+#include "core/product.h"
 #include "core/text.h"
 #include "settings/about_page.h"
 #include "settings/filter_page.h"

@@ -7,7 +7,7 @@
 
 #include "core/encoding.h"
 #include "core/file_system.h"
-#include "core/main_window_model.h"
+#include "core/product.h"
 #include "core/program_paths.h"
 
 namespace vm {

@@ -1,6 +1,6 @@
 #include "view/toolbar_commands.h"
 
-#include "core/main_window_model.h"
+#include "core/product.h"
 #include "core/text.h"
 #include "pinyin/pinyin_window_model.h"
 

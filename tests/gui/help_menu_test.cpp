@@ -3,7 +3,7 @@
 #include <wx/menu.h>
 #include <wx/webview.h>
 
-#include "core/main_window_model.h"
+#include "core/product.h"
 #include "gui/main_window_fixture.h"
 #include "shell/desktop_entries.h"
 #include "shell/expression_help.h"

@@ -8,7 +8,7 @@
 
 #include "core/encoding.h"
 #include "core/file_system.h"
-#include "core/main_window_model.h"
+#include "core/product.h"
 #include "test_support/scoped_env.h"
 #include "test_support/temp_dir.h"
 #include "test_support/window_fakes.h"
