@@ -14,7 +14,7 @@
 
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "core/window_ports.h"
+#include "window/window_ports.h"
 #include "pagination/pagination_panel.h"
 
 namespace vm {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/program_state.h"
-#include "core/window_ports.h"
+#include "window/window_ports.h"
 
 namespace vm {
 

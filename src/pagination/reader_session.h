@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/main_window_model.h"
+#include "window/main_window_model.h"
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "core/window_ports.h"
+#include "window/window_ports.h"
 #include "pagination/chapter_tree.h"
 #include "pagination/novel_opening.h"
 #include "pagination/page_store.h"

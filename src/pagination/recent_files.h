@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/main_window_model.h"
+#include "window/main_window_model.h"
 
 namespace vm {
 

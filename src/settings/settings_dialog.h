@@ -9,12 +9,12 @@
 
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "core/window_ports.h"
+#include "window/window_ports.h"
 #include "pagination/pagination_panel.h"
 #include "settings/bookmarks.h"
 #include "settings/bookmarks_page.h"
 #include "settings/general_page.h"
-#include "shell/help_menu.h"
+#include "window/help_menu.h"
 #include "view/display_controller.h"
 #include "view/page_view.h"
 

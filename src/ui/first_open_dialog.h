@@ -8,7 +8,7 @@
 
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "core/window_ports.h"
+#include "window/window_ports.h"
 #include "pagination/first_open_dialog.h"
 
 namespace vm::ui {

@@ -10,7 +10,7 @@
 
 #include "core/ports.h"
 #include "shell/command_runner.h"
-#include "shell/help_menu.h"
+#include "window/help_menu.h"
 #include "view/page_view.h"
 
 namespace vm::ui {

@@ -6,7 +6,7 @@
 #include <wx/frame.h>
 #include <wx/gauge.h>
 
-#include "core/window_ports.h"
+#include "window/window_ports.h"
 
 namespace vm::ui {
 

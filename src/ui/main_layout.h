@@ -7,7 +7,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
-#include "core/main_window_layout.h"
+#include "window/main_window_layout.h"
 #include "view/toolbar_commands.h"
 
 namespace vm::ui {

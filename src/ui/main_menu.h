@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/main_window_model.h"
+#include "window/main_window_model.h"
 #include "settings/bookmarks.h"
 #include "ui/menu_slot_list.h"
 

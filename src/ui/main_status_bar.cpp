@@ -1,6 +1,6 @@
 #include "ui/main_status_bar.h"
 
-#include "core/main_window_model.h"
+#include "window/main_window_model.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "core/file_system.h"
 #include "core/settings_keys.h"
-#include "core/window_toggle.h"
+#include "window/window_toggle.h"
 #include "ui/main_layout.h"
 #include "ui/toolbar_view.h"
 #include "ui/tray_icon.h"

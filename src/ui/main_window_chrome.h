@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/hot_key.h"
+#include "window/hot_key.h"
 #include "core/ports.h"
 #include "core/program_state.h"
 #include "pagination/chapter_tree.h"

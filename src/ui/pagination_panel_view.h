@@ -10,7 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "core/program_state.h"
-#include "core/window_ports.h"
+#include "window/window_ports.h"
 #include "pagination/pagination_panel.h"
 
 namespace vm::ui {

@@ -5,7 +5,7 @@
 
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "core/window_ports.h"
+#include "window/window_ports.h"
 
 namespace vm::ui {
 

@@ -14,10 +14,10 @@
 
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "core/window_ports.h"
+#include "window/window_ports.h"
 #include "settings/bookmarks.h"
 #include "settings/settings_dialog.h"
-#include "shell/help_menu.h"
+#include "window/help_menu.h"
 #include "ui/settings_dialog.h"
 #include "view/display_controller.h"
 #include "view/page_view.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/window_toggle.h"
+#include "window/window_toggle.h"
 
 namespace vm::ui {
 

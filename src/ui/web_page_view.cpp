@@ -7,7 +7,7 @@
 #include <wx/webview.h>
 
 #include "core/encoding.h"
-#include "core/main_window_lifecycle.h"
+#include "window/main_window_lifecycle.h"
 #include "ui/wx_text.h"
 #include "view/script_text.h"
 

@@ -3,7 +3,7 @@
 #include <wx/display.h>
 
 #include "core/settings_keys.h"
-#include "core/window_placement.h"
+#include "window/window_placement.h"
 
 namespace vm::ui {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/hot_key.h"
+#include "window/hot_key.h"
 
 namespace vm::ui {
 

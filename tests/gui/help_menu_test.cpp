@@ -7,7 +7,7 @@
 #include "gui/main_window_fixture.h"
 #include "shell/desktop_entries.h"
 #include "shell/expression_help.h"
-#include "shell/help_menu.h"
+#include "window/help_menu.h"
 #include "test_support/scoped_env.h"
 #include "ui/expression_help_window.h"
 #include "ui/web_page_view.h"

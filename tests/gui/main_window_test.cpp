@@ -21,7 +21,7 @@
 #include "core/ini_store.h"
 #include "core/program_paths.h"
 #include "core/settings_keys.h"
-#include "core/single_instance.h"
+#include "window/single_instance.h"
 #include "core/text.h"
 #include "gui/gui_harness.h"
 #include "gui/main_window_fixture.h"

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "core/ini_store.h"
-#include "core/main_window_layout.h"
+#include "window/main_window_layout.h"
 #include "core/settings_keys.h"
 #include "gui/main_window_fixture.h"
 #include "ui/main_layout.h"

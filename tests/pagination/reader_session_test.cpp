@@ -9,7 +9,7 @@
 #include "core/encoding.h"
 #include "core/file_system.h"
 #include "core/ini_store.h"
-#include "core/main_window_lifecycle.h"
+#include "window/main_window_lifecycle.h"
 #include "core/program_paths.h"
 #include "core/settings_write_behind.h"
 #include "pagination/first_open_dialog.h"

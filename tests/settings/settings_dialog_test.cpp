@@ -4,7 +4,7 @@
 
 #include "core/file_system.h"
 #include "core/ini_store.h"
-#include "core/main_window_lifecycle.h"
+#include "window/main_window_lifecycle.h"
 #include "core/program_paths.h"
 #include "settings/about_page.h"
 #include "settings/filter_page.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/main_window_model.h"
+#include "window/main_window_model.h"
 #include "core/ports.h"
-#include "core/window_ports.h"
+#include "window/window_ports.h"
 #include "view/page_view.h"
 
 namespace vm::test {

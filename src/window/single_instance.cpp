@@ -1,4 +1,4 @@
-#include "core/single_instance.h"
+#include "window/single_instance.h"
 
 #include <cstdlib>
 

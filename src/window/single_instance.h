@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/ports.h"
-#include "core/window_ports.h"
+#include "window/window_ports.h"
 
 namespace vm {
 

@@ -1,4 +1,4 @@
-#include "core/main_window_lifecycle.h"
+#include "window/main_window_lifecycle.h"
 
 #include <gtest/gtest.h>
 

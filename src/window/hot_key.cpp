@@ -1,4 +1,4 @@
-#include "core/hot_key.h"
+#include "window/hot_key.h"
 
 #include <cmath>
 

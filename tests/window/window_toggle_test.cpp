@@ -1,4 +1,4 @@
-#include "core/window_toggle.h"
+#include "window/window_toggle.h"
 
 #include <gtest/gtest.h>
 

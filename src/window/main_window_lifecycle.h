@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/main_window_model.h"
+#include "window/main_window_model.h"
 #include "core/ports.h"
 #include "core/program_paths.h"
 #include "core/program_state.h"

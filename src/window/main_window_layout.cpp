@@ -1,4 +1,4 @@
-#include "core/main_window_layout.h"
+#include "window/main_window_layout.h"
 
 #include <algorithm>
 #include <numeric>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/main_window_model.h"
+#include "window/main_window_model.h"
 
 namespace vm {
 

@@ -1,4 +1,4 @@
-#include "shell/help_menu.h"
+#include "window/help_menu.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
