@@ -8,7 +8,7 @@
 #include "core/encoding.h"
 #include "core/file_system.h"
 #include "generated_novel.h"
-#include "pagination/novel_opening.h"
+#include "session/novel_opening.h"
 #include "pagination/tree_builder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "core/encoding.h"
-#include "pagination/novel_opening.h"
+#include "session/novel_opening.h"
 
 namespace vm::cli {
 

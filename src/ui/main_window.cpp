@@ -4,7 +4,7 @@
 #include <wx/filedlg.h>
 
 #include "core/file_system.h"
-#include "pagination/novel_opening.h"
+#include "session/novel_opening.h"
 #include "ui/bookmark_menu.h"
 #include "ui/chapter_tree_view.h"
 #include "ui/display_view.h"

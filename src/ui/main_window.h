@@ -17,7 +17,7 @@
 #include "window/window_ports.h"
 #include "pagination/chapter_tree.h"
 #include "pagination/page_store.h"
-#include "pagination/reader_session.h"
+#include "session/reader_session.h"
 #include "ui/help_menu_commands.h"
 #include "ui/loading_window.h"
 #include "ui/main_menu.h"

@@ -9,7 +9,7 @@
 #include "core/encoding.h"
 #include "core/file_system.h"
 #include "test_support/temp_dir.h"
-#include "pagination/novel_opening.h"
+#include "session/novel_opening.h"
 
 namespace vm {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
 #include "gui/main_window_fixture.h"
-#include "pagination/novel_opening.h"
+#include "session/novel_opening.h"
 #include "test_support/fake_voice.h"
 #include "ui/pinyin_commands.h"
 #include "ui/pinyin_window.h"

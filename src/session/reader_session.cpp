@@ -1,4 +1,4 @@
-#include "pagination/reader_session.h"
+#include "session/reader_session.h"
 
 #include "core/product.h"
 #include "core/file_system.h"
@@ -9,7 +9,7 @@
 #include "window/single_instance.h"
 #include "core/text.h"
 #include "pagination/heading_suggestion.h"
-#include "pagination/recent_files.h"
+#include "session/recent_files.h"
 
 #include <algorithm>
 #include <optional>

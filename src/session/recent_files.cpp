@@ -1,4 +1,4 @@
-#include "pagination/recent_files.h"
+#include "session/recent_files.h"
 
 #include "core/file_system.h"
 #include "core/ini_store.h"

@@ -1,4 +1,4 @@
-#include "pagination/novel_opening.h"
+#include "session/novel_opening.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "pagination/reader_session.h"
+#include "session/reader_session.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -22,7 +22,7 @@
 #include "core/program_state.h"
 #include "window/window_ports.h"
 #include "pagination/chapter_tree.h"
-#include "pagination/novel_opening.h"
+#include "session/novel_opening.h"
 #include "pagination/page_store.h"
 #include "pagination/tree_builder.h"
 #include "view/page_view.h"
