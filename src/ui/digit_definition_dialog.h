@@ -10,7 +10,7 @@
 
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "pagination/digit_definition_dialog.h"
+#include "dialogs/digit_definition_dialog.h"
 
 namespace vm::ui {
 

@@ -9,7 +9,7 @@
 #include "core/ports.h"
 #include "core/program_state.h"
 #include "window/window_ports.h"
-#include "pagination/first_open_dialog.h"
+#include "dialogs/first_open_dialog.h"
 
 namespace vm::ui {
 

@@ -14,7 +14,7 @@
 #include "ui/main_window_chrome.h"
 #include "ui/page_reading.h"
 #include "ui/page_strip.h"
-#include "pinyin/voice_page.h"
+#include "dialogs/voice_page.h"
 #include "ui/pinyin_commands.h"
 #include "ui/pinyin_window.h"
 #include "ui/settings_dialog_launcher.h"

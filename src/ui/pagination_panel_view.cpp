@@ -4,7 +4,7 @@
 #include <wx/stattext.h>
 #include <wx/valtext.h>
 
-#include "pagination/first_open_dialog.h"
+#include "dialogs/first_open_dialog.h"
 #include "ui/typing_limit.h"
 #include "ui/wx_text.h"
 

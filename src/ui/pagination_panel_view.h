@@ -11,7 +11,7 @@
 
 #include "core/program_state.h"
 #include "window/window_ports.h"
-#include "pagination/pagination_panel.h"
+#include "dialogs/pagination_panel.h"
 
 namespace vm::ui {
 

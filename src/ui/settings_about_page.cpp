@@ -8,7 +8,7 @@
 #include "core/encoding.h"
 #include "core/file_system.h"
 #include "core/program_paths.h"
-#include "settings/about_page.h"
+#include "dialogs/about_page.h"
 #include "ui/settings_dialog.h"
 #include "ui/wx_text.h"
 

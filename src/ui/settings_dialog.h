@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "settings/settings_dialog.h"
+#include "dialogs/settings_dialog.h"
 
 namespace vm::ui {
 

@@ -16,7 +16,7 @@
 #include "core/program_state.h"
 #include "window/window_ports.h"
 #include "settings/bookmarks.h"
-#include "settings/settings_dialog.h"
+#include "dialogs/settings_dialog.h"
 #include "window/help_menu.h"
 #include "ui/settings_dialog.h"
 #include "view/display_controller.h"

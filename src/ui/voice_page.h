@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/program_state.h"
-#include "pinyin/voice_page.h"
+#include "dialogs/voice_page.h"
 
 namespace vm::ui {
 

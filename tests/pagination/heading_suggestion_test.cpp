@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pagination/first_open_dialog.h"
+#include "dialogs/first_open_dialog.h"
 #include "pagination/pagination_fakes.h"
 #include "pagination/tree_builder.h"
 #include "test_support/temp_dir.h"

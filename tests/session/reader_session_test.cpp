@@ -12,7 +12,7 @@
 #include "window/main_window_lifecycle.h"
 #include "core/program_paths.h"
 #include "core/settings_write_behind.h"
-#include "pagination/first_open_dialog.h"
+#include "dialogs/first_open_dialog.h"
 #include "pagination/page_store.h"
 #include "test_support/read_only_dir.h"
 #include "test_support/temp_dir.h"

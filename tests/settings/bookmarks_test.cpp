@@ -4,7 +4,7 @@
 
 #include "core/file_system.h"
 #include "core/ini_store.h"
-#include "settings/bookmarks_page.h"
+#include "dialogs/bookmarks_page.h"
 #include "test_support/temp_dir.h"
 #include "test_support/window_fakes.h"
 

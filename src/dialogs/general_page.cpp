@@ -1,4 +1,4 @@
-#include "settings/general_page.h"
+#include "dialogs/general_page.h"
 
 #include <algorithm>
 #include <cmath>

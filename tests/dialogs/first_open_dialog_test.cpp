@@ -1,4 +1,4 @@
-#include "pagination/first_open_dialog.h"
+#include "dialogs/first_open_dialog.h"
 
 #include <gtest/gtest.h>
 

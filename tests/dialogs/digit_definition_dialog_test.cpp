@@ -1,4 +1,4 @@
-#include "pagination/digit_definition_dialog.h"
+#include "dialogs/digit_definition_dialog.h"
 
 #include <gtest/gtest.h>
 

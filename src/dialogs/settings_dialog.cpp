@@ -1,9 +1,9 @@
-#include "settings/settings_dialog.h"
+#include "dialogs/settings_dialog.h"
 
 #include "core/product.h"
 #include "core/text.h"
-#include "settings/about_page.h"
-#include "settings/filter_page.h"
+#include "dialogs/about_page.h"
+#include "dialogs/filter_page.h"
 #include "view/toolbar_commands.h"
 
 namespace vm {

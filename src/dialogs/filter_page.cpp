@@ -1,4 +1,4 @@
-#include "settings/filter_page.h"
+#include "dialogs/filter_page.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "pinyin/voice_page.h"
+#include "dialogs/voice_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings/bookmarks_page.h"
+#include "dialogs/bookmarks_page.h"
 
 namespace vm {
 

@@ -1,4 +1,4 @@
-#include "settings/settings_dialog.h"
+#include "dialogs/settings_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include "core/ini_store.h"
 #include "window/main_window_lifecycle.h"
 #include "core/program_paths.h"
-#include "settings/about_page.h"
-#include "settings/filter_page.h"
+#include "dialogs/about_page.h"
+#include "dialogs/filter_page.h"
 #include "test_support/temp_dir.h"
 #include "test_support/window_fakes.h"
 #include "view/toolbar_commands.h"

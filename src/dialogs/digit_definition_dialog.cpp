@@ -1,4 +1,4 @@
-#include "pagination/digit_definition_dialog.h"
+#include "dialogs/digit_definition_dialog.h"
 
 #include "core/settings_keys.h"
 #include "core/text.h"

@@ -1,4 +1,4 @@
-#include "settings/about_page.h"
+#include "dialogs/about_page.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "pagination/pagination_panel.h"
+#include "dialogs/pagination_panel.h"
 
 #include "core/file_system.h"
 #include "core/ini_store.h"

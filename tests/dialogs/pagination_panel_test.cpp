@@ -1,11 +1,11 @@
-#include "pagination/pagination_panel.h"
+#include "dialogs/pagination_panel.h"
 
 #include <gtest/gtest.h>
 
 #include "core/file_system.h"
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
-#include "pagination/digit_definition_dialog.h"
+#include "dialogs/digit_definition_dialog.h"
 #include "test_support/temp_dir.h"
 #include "test_support/window_fakes.h"
 
