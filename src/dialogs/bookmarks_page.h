@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/ports.h"
-#include "settings/bookmarks.h"
+#include "view/bookmarks.h"
 
 namespace vm {
 

@@ -11,7 +11,7 @@
 #include "core/program_state.h"
 #include "window/window_ports.h"
 #include "dialogs/pagination_panel.h"
-#include "settings/bookmarks.h"
+#include "view/bookmarks.h"
 #include "dialogs/bookmarks_page.h"
 #include "dialogs/general_page.h"
 #include "window/help_menu.h"

@@ -8,7 +8,7 @@
 #include "core/ports.h"
 #include "core/program_state.h"
 #include "pagination/chapter_tree.h"
-#include "settings/bookmarks.h"
+#include "view/bookmarks.h"
 
 namespace vm::ui {
 

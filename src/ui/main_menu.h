@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "window/main_window_model.h"
-#include "settings/bookmarks.h"
+#include "view/bookmarks.h"
 #include "ui/menu_slot_list.h"
 
 namespace vm::ui {

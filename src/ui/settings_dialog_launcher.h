@@ -15,7 +15,7 @@
 #include "core/ports.h"
 #include "core/program_state.h"
 #include "window/window_ports.h"
-#include "settings/bookmarks.h"
+#include "view/bookmarks.h"
 #include "dialogs/settings_dialog.h"
 #include "window/help_menu.h"
 #include "ui/settings_dialog.h"

@@ -11,7 +11,7 @@
 
 #include "core/ini_store.h"
 #include "gui/main_window_fixture.h"
-#include "settings/bookmarks.h"
+#include "view/bookmarks.h"
 #include "ui/bookmark_menu.h"
 #include "ui/main_menu.h"
 #include "ui/page_reading.h"

@@ -1,4 +1,4 @@
-#include "settings/bookmarks.h"
+#include "view/bookmarks.h"
 
 #include <algorithm>
 
