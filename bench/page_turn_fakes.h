@@ -19,8 +19,8 @@
 #include "view/page_navigation.h"
 
 #include "core/ports.h"
-#include "view/page_view.h"
-#include "view/reader_window.h"
+#include "core/page_view.h"
+#include "core/reader_window.h"
 
 namespace vm::bench {
 

@@ -13,7 +13,7 @@
 #include "core/ports.h"
 #include "core/program_state.h"
 #include "view/display_controller.h"
-#include "view/page_view.h"
+#include "core/page_view.h"
 
 namespace vm {
 

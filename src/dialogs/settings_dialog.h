@@ -16,7 +16,7 @@
 #include "dialogs/general_page.h"
 #include "window/help_menu.h"
 #include "view/display_controller.h"
-#include "view/page_view.h"
+#include "core/page_view.h"
 
 namespace vm {
 

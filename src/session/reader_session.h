@@ -25,7 +25,7 @@
 #include "session/novel_opening.h"
 #include "pagination/page_store.h"
 #include "pagination/tree_builder.h"
-#include "view/page_view.h"
+#include "core/page_view.h"
 
 namespace vm {
 

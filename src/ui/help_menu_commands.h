@@ -11,7 +11,7 @@
 #include "core/ports.h"
 #include "shell/command_runner.h"
 #include "window/help_menu.h"
-#include "view/page_view.h"
+#include "core/page_view.h"
 
 namespace vm::ui {
 

@@ -19,7 +19,7 @@
 #include "pagination/page_store.h"
 #include "view/page_navigation.h"
 #include "view/page_renderer.h"
-#include "view/reader_window.h"
+#include "core/reader_window.h"
 
 namespace vm::ui {
 

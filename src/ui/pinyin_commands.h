@@ -7,7 +7,7 @@
 
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "view/page_view.h"
+#include "core/page_view.h"
 
 namespace vm::ui {
 

@@ -20,7 +20,7 @@
 #include "window/help_menu.h"
 #include "ui/settings_dialog.h"
 #include "view/display_controller.h"
-#include "view/page_view.h"
+#include "core/page_view.h"
 
 namespace vm::ui {
 

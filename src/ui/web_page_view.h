@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "view/page_view.h"
+#include "core/page_view.h"
 
 class wxWebView;
 class wxWebViewEvent;

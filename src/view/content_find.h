@@ -11,8 +11,8 @@
 #include "pagination/page_store.h"
 #include "view/find_in_book.h"
 #include "view/page_navigation.h"
-#include "view/page_view.h"
-#include "view/reader_window.h"
+#include "core/page_view.h"
+#include "core/reader_window.h"
 
 namespace vm {
 

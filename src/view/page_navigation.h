@@ -13,8 +13,8 @@
 #include "pagination/chapter_tree.h"
 #include "pagination/page_store.h"
 #include "view/page_renderer.h"
-#include "view/page_view.h"
-#include "view/reader_window.h"
+#include "core/page_view.h"
+#include "core/reader_window.h"
 
 namespace vm {
 

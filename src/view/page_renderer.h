@@ -17,7 +17,7 @@
 #include "core/program_state.h"
 #include "pagination/page_store.h"
 #include "view/chinese_conversion.h"
-#include "view/page_view.h"
+#include "core/page_view.h"
 
 namespace vm {
 

@@ -8,7 +8,7 @@
 #include "core/ports.h"
 #include "shell/command_runner.h"
 #include "shell/desktop_entries.h"
-#include "view/page_view.h"
+#include "core/page_view.h"
 
 namespace vm {
 

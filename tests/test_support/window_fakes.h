@@ -12,7 +12,7 @@
 #include "window/main_window_model.h"
 #include "core/ports.h"
 #include "window/window_ports.h"
-#include "view/page_view.h"
+#include "core/page_view.h"
 
 namespace vm::test {
 
