@@ -6,7 +6,6 @@
 
 #include "generated_novel.h"
 #include "pagination/expression_matcher.h"
-#include "pagination/first_occurrences.h"
 #include "pagination/tree_builder.h"
 
 namespace {
@@ -54,15 +53,5 @@ void BM_FindAllMatches(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(novel.size()));
 }
 BENCHMARK(BM_FindAllMatches)->Unit(benchmark::kMillisecond);
-
-void BM_FirstOccurrencesOfVolumes(benchmark::State& state) {
-  const std::string& novel = vm::bench::GeneratedNovel();
-  std::vector<std::string> sought;
-  for (const vm::TextMatch& m : vm::FindAllMatches(novel, vm::keys::kDefaultVolumeExpression))
-    sought.push_back(vm::VolumeItemText(std::string_view(novel).substr(m.start, m.length)));
-  for (auto _ : state) benchmark::DoNotOptimize(vm::FirstOccurrences(novel, sought).size());
-  state.counters["sought"] = static_cast<double>(sought.size());
-}
-BENCHMARK(BM_FirstOccurrencesOfVolumes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
