@@ -83,7 +83,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   BuildChrome();
   chrome_->SetToolbarWindows(
       {[this] { OpenSettingsDialog(state_.program.settingsStartPage); },
-       [this] { PinyinWindow::Open(this, state_, prompt_, menu_.DebugMenuShown(), false); }});
+       [this] { AnnotateSelection(this, *view_, state_, prompt_, menu_.DebugMenuShown()); }});
   BindCommands();
   help_->Bind();
   bookmarks_->Bind();

@@ -24,12 +24,11 @@ MainWindowChrome::MainWindowChrome(ChromeParts parts) : p_(std::move(parts)) {
   hooks.scrollOneScreen = [this](bool down) { p_.navigator.ScrollOneScreen(down); };
   hooks.showSelectedPage = [this] { p_.navigator.ShowSelectedPage(); };
   hooks.navigate = [this](const std::string& address) { p_.view.Navigate(address); };
-  hooks.selectedText = [this] { return p_.view.GetSelectedText(); };
   hooks.openSettingsDialog = [this] {
     if (windows_.settingsDialog) windows_.settingsDialog();
   };
-  hooks.openPinyinWindow = [this] {
-    if (windows_.pinyinWindow) windows_.pinyinWindow();
+  hooks.annotateSelection = [this] {
+    if (windows_.annotateSelection) windows_.annotateSelection();
   };
   hooks.storedNovelName = [this] {
     return p_.state.novelSettingsPath.empty() ? std::string() : ReadKey(p_.state.novelSettingsPath, keys::kNovelName);

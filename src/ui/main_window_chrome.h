@@ -31,7 +31,7 @@ class X11Events;
 // hooks. While a hook is empty its button does nothing.
 struct ToolbarWindows {
   std::function<void()> settingsDialog;  // opens on ProgramState::settingsStartPage
-  std::function<void()> pinyinWindow;    // annotates ProgramState::pinyinText
+  std::function<void()> annotateSelection;  // the pinyin window for the page's selection
 };
 
 struct ChromeParts {

@@ -2,7 +2,6 @@
 
 #include "core/product.h"
 #include "core/text.h"
-#include "pinyin/pinyin_window_model.h"
 
 namespace vm {
 
@@ -131,7 +130,7 @@ void ToolbarCommands::Run(ToolbarCommand command) {
       Call(hooks_.showSelectedPage);
       break;
     case ToolbarCommand::Pinyin:
-      Pinyin();
+      Call(hooks_.annotateSelection);
       break;
   }
 }
@@ -140,11 +139,6 @@ void ToolbarCommands::ShowNovelInfo() {
   std::string name = hooks_.storedNovelName ? hooks_.storedNovelName() : std::string();
   if (name.empty()) name = program_.novelName;
   Call(hooks_.navigate, NovelInfoAddress(name));
-}
-
-void ToolbarCommands::Pinyin() {
-  if (TakeSelectionForPinyin(hooks_.selectedText ? hooks_.selectedText() : std::string(), program_, prompt_))
-    Call(hooks_.openPinyinWindow);
 }
 
 }  // namespace vm

@@ -98,11 +98,11 @@ struct ToolbarHooks {
   std::function<void(bool down)> scrollOneScreen;
   std::function<void()> showSelectedPage;
   std::function<void(const std::string& address)> navigate;
-  std::function<std::string()> selectedText;
   // The settings dialog on its pagination tab (`ProgramState::settingsStartPage` is set
-  // first) and the pinyin window for `ProgramState::pinyinText`.
+  // first).
   std::function<void()> openSettingsDialog;
-  std::function<void()> openPinyinWindow;
+  // The pinyin window for the page's selection (or the message that nothing is selected).
+  std::function<void()> annotateSelection;
   // The novel's name as its settings file stores it ("设定"/"小说名称"); empty when missing.
   std::function<std::string()> storedNovelName;
 };
@@ -122,7 +122,6 @@ class ToolbarCommands {
 
  private:
   void ShowNovelInfo();
-  void Pinyin();
   ProgramState& program_;
   DisplaySettings& display_;
   PanelSizes& panels_;

@@ -50,9 +50,8 @@ class ToolbarCommandsTest : public ::testing::Test {
     hooks_.scrollOneScreen = [this](bool down) { calls_.push_back(down ? "scroll down" : "scroll up"); };
     hooks_.showSelectedPage = [this] { calls_.push_back("show selected"); };
     hooks_.navigate = [this](const std::string& address) { calls_.push_back("navigate " + address); };
-    hooks_.selectedText = [this] { return selection_; };
     hooks_.openSettingsDialog = [this] { calls_.push_back("settings " + std::to_string(program_.settingsStartPage)); };
-    hooks_.openPinyinWindow = [this] { calls_.push_back("pinyin " + program_.pinyinText); };
+    hooks_.annotateSelection = [this] { calls_.push_back("annotate"); };
     hooks_.storedNovelName = [this] { return storedName_; };
   }
   ToolbarCommands Make() { return ToolbarCommands(program_, display_, panels_, {200, 40}, prompt_, hooks_); }
@@ -63,7 +62,6 @@ class ToolbarCommandsTest : public ::testing::Test {
   test::QueuedPrompt prompt_;
   ToolbarHooks hooks_;
   std::vector<std::string> calls_;
-  std::string selection_;
   std::string storedName_;
 };
 
@@ -72,7 +70,7 @@ TEST_F(ToolbarCommandsTest, ClicksRunTheCommandOfTheirTooltip) {
   const std::pair<const char*, const char*> cases[] = {
       {"字体颜色", "font colour"},   {"背景颜色", "background colour"}, {"上页(←)", "previous"},
       {"下页(→)", "next"},           {"向上翻页(PageUp)", "scroll up"}, {"向下翻页(PageDown)", "scroll down"},
-      {"重置内容", "show selected"}, {"分页配置", "settings 1"},
+      {"重置内容", "show selected"}, {"分页配置", "settings 1"},   {"注音及发声", "annotate"},
   };
   for (auto [tooltip, call] : cases) {
     calls_.clear();
@@ -82,9 +80,16 @@ TEST_F(ToolbarCommandsTest, ClicksRunTheCommandOfTheirTooltip) {
   calls_.clear();
   toolbar.Click("");
   EXPECT_TRUE(calls_.empty());
-  // Hooks that are not there yet (a window still to come) do nothing.
+  // Without hooks a click only changes the model's own state: bold and full screen act,
+  // nothing is asked, nothing else is called.
   ToolbarCommands bare(program_, display_, panels_, {200, 40}, prompt_, {});
+  calls_.clear();
   for (const ToolbarButton& b : kToolbarButtons) bare.Click(b.tooltip);
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_TRUE(prompt_.shown.empty());
+  EXPECT_EQ(display_.fontWeight, 1);
+  EXPECT_EQ(panels_.treeWidth, 0);
+  EXPECT_EQ(panels_.stripHeight, 0);
 }
 
 TEST_F(ToolbarCommandsTest, BoldGoesToNormalFromEveryOtherWeight) {
@@ -136,23 +141,6 @@ TEST_F(ToolbarCommandsTest, NovelInfoEncodesTheStoredNameOrTheOpenNovelsName) {
   EXPECT_TRUE(IsNovelInfoAddress(NovelInfoAddress("x")));
   EXPECT_FALSE(IsNovelInfoAddress("http://www.velmoratxt.com/gbook.asp"));
   EXPECT_EQ(PercentEncode("Az09-_.~/?%"), "Az09-_.~%2F%3F%25");
-}
-
-TEST_F(ToolbarCommandsTest, PinyinNeedsASelectionThatIsNotOnlySpaces) {
-  ToolbarCommands toolbar = Make();
-  for (const char* selection : {"", "   "}) {
-    selection_ = selection;
-    prompt_.shown.clear();
-    toolbar.Click("注音及发声");
-    ASSERT_EQ(prompt_.shown.size(), 1u);
-    EXPECT_EQ(prompt_.shown[0].text, "未选中任何文本内容！");
-    EXPECT_EQ(prompt_.shown[0].title, "提示");
-    EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::Information);
-  }
-  EXPECT_TRUE(calls_.empty());
-  selection_ = "  长安 ";
-  toolbar.Click("注音及发声");
-  EXPECT_EQ(calls_, std::vector<std::string>{"pinyin 长安"});
 }
 
 }  // namespace
