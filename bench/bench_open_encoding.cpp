@@ -8,7 +8,8 @@
 #include "core/encoding.h"
 #include "core/file_system.h"
 #include "generated_novel.h"
-#include "session/novel_opening.h"
+#include "core/encoding_conversion.h"
+#include "core/novel_file.h"
 #include "pagination/tree_builder.h"
 
 namespace {

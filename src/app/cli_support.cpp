@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/encoding.h"
+#include "core/novel_file.h"
 #include "session/novel_opening.h"
 
 namespace vm::cli {
@@ -58,13 +59,6 @@ bool ParseInteger(const std::string& value, int& out) {
 int BadUsage(const char* command, const char* usage, const std::string& why) {
   std::fprintf(stderr, "velmoratxt-cli %s: %s\nusage: velmoratxt-cli %s\n", command, why.c_str(), usage);
   return 2;
-}
-
-bool NovelTooLarge(const char* command, const std::string& utf8Path) {
-  if (CheckNovelFileSize(Utf8ToGb(utf8Path)) != NovelFileProblem::TooLarge) return false;
-  std::fprintf(stderr, "velmoratxt-cli %s: '%s' is too large: novels of 2 GiB and more are not supported\n", command,
-               utf8Path.c_str());
-  return true;
 }
 
 OptionResult TakePaginationOption(const std::vector<std::string>& args, size_t& i, NovelSettings& settings,
@@ -121,24 +115,25 @@ void ScratchTree::Build(std::string_view novelText, const NovelSettings& setting
 }
 
 bool CliNovelText::Load(const char* command, const std::string& fileUtf8, EncodingChoice choice) {
-  if (NovelTooLarge(command, fileUtf8)) return false;
-  file_ = WholeFile::Read(Utf8ToGb(fileUtf8));
-  if (!file_) {
-    std::fprintf(stderr, "velmoratxt-cli %s: cannot read '%s'\n", command, fileUtf8.c_str());
-    return false;
+  NovelReading reading = ReadNovelFile(Utf8ToGb(fileUtf8), choice);
+  const char* why = nullptr;
+  switch (reading.problem) {
+    case NovelFileProblem::None:
+    case NovelFileProblem::Empty:  // an empty novel has no chapters, which is no error here
+      text_ = std::move(reading.novel.text);
+      return true;
+    case NovelFileProblem::TooLarge:
+      why = "is too large: novels of 2 GiB and more are not supported";
+      break;
+    case NovelFileProblem::NotText:
+      why = "is no text file";
+      break;
+    case NovelFileProblem::Unreadable:
+      std::fprintf(stderr, "velmoratxt-cli %s: cannot read '%s'\n", command, fileUtf8.c_str());
+      return false;
   }
-  std::string_view bytes = file_->Bytes();
-  const DetectedEncoding encoding = ResolveEncoding(bytes, choice);
-  if (encoding.encoding == NovelEncoding::Gbk) {
-    text_ = bytes;
-  } else {
-    converted_ = ConvertToGb18030(bytes.substr(encoding.bomLength), encoding.encoding).text;
-    file_.reset();
-    text_ = converted_;
-  }
-  // The novel ends at its first zero byte.
-  text_ = text_.substr(0, std::min(text_.size(), text_.find('\0')));
-  return true;
+  std::fprintf(stderr, "velmoratxt-cli %s: '%s' %s\n", command, fileUtf8.c_str(), why);
+  return false;
 }
 
 }  // namespace vm::cli

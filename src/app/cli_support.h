@@ -10,7 +10,6 @@
 #include "core/novel_encoding.h"
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "core/whole_file.h"
 #include "pagination/chapter_tree.h"
 #include "pagination/page_store.h"
 #include "pagination/tree_builder.h"
@@ -60,9 +59,6 @@ bool ParseInteger(const std::string& value, int& out);
 // Prints why and the usage line to stderr; returns the bad-usage exit status 2.
 int BadUsage(const char* command, const char* usage, const std::string& why);
 
-// True, after saying so on stderr, when the novel at `utf8Path` is too large to be read.
-bool NovelTooLarge(const char* command, const std::string& utf8Path);
-
 enum class OptionResult { NotMine, Taken, Error };
 
 // Takes one of toc's options (--method, --page-expr, --volume-expr, --page-size) at args[i]
@@ -75,7 +71,7 @@ OptionResult TakeEncodingOption(const std::vector<std::string>& args, size_t& i,
                                 std::string& error);
 
 // A novel's text as the reader opens it: read in `choice` (detected for Auto), converted to
-// GB18030 unless it is GBK, up to its first zero byte. GBK files are not copied.
+// GB18030 unless it is GBK, up to its first zero byte.
 class CliNovelText {
  public:
   CliNovelText() = default;
@@ -86,9 +82,7 @@ class CliNovelText {
   std::string_view Text() const { return text_; }
 
  private:
-  std::optional<WholeFile> file_;
-  std::string converted_;
-  std::string_view text_;
+  std::string text_;
 };
 
 }  // namespace vm::cli

@@ -42,21 +42,29 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
   if (path.empty()) return std::nullopt;
   int fd = ::open(Os(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  std::optional<std::string> data = ReadOpenFile(fd);
+  ::close(fd);
+  return data;
+}
+
+std::optional<std::string> ReadOpenFile(int fd) {
   struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   std::string data;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+  if (regular && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
   char buf[1 << 16];
+  off_t offset = 0;
   while (true) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    // A regular file is read from its start by position; anything else as it comes.
+    ssize_t n = regular ? ::pread(fd, buf, sizeof buf, offset) : ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
     data.append(buf, static_cast<size_t>(n));
+    offset += n;
   }
-  ::close(fd);
   return data;
 }
 

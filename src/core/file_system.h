@@ -12,6 +12,8 @@ namespace vm {
 
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadFileBytes(std::string_view path);
+// The same from an open file, from its first byte to its end whatever its offset.
+std::optional<std::string> ReadOpenFile(int fd);
 
 // Writes through a temporary file in the same directory that is renamed over the target,
 // so the old file stays whole when anything fails. Returns success. A symbolic link is

@@ -18,29 +18,33 @@ namespace {
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t kLargeFile = size_t{4} << 20;
 
-// Reads exactly `size` bytes at the start of `fd` into `dest`; false on an error or when the
-// file turned out shorter or longer than it was.
+}  // namespace
+
 bool ReadExactly(int fd, char* dest, size_t size) {
   size_t got = 0;
   while (got < size) {
-    ssize_t n = ::read(fd, dest + got, size - got);
+    ssize_t n = ::pread(fd, dest + got, size - got, static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     got += static_cast<size_t>(n);
   }
   char extra;
   ssize_t n;
-  do n = ::read(fd, &extra, 1);
+  do n = ::pread(fd, &extra, 1, static_cast<off_t>(size));
   while (n < 0 && errno == EINTR);
   return n == 0;
 }
-
-}  // namespace
 
 std::optional<WholeFile> WholeFile::Read(std::string_view path) {
   if (path.empty()) return std::nullopt;
   int fd = ::open(GbToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  std::optional<WholeFile> file = ReadOpen(fd);
+  ::close(fd);
+  return file;
+}
+
+std::optional<WholeFile> WholeFile::ReadOpen(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) >= kLargeFile) {
     const size_t size = static_cast<size_t>(st.st_size);
@@ -49,7 +53,6 @@ std::optional<WholeFile> WholeFile::Read(std::string_view path) {
     if (block != MAP_FAILED) {
       ::madvise(block, blockSize, MADV_HUGEPAGE);
       if (ReadExactly(fd, static_cast<char*>(block), size)) {
-        ::close(fd);
         WholeFile file;
         file.block_ = block;
         file.blockSize_ = blockSize;
@@ -59,9 +62,8 @@ std::optional<WholeFile> WholeFile::Read(std::string_view path) {
       ::munmap(block, blockSize);
     }
   }
-  ::close(fd);
   // Small files, special files, and files that changed size while being read.
-  std::optional<std::string> bytes = ReadFileBytes(path);
+  std::optional<std::string> bytes = ReadOpenFile(fd);
   if (!bytes) return std::nullopt;
   WholeFile file;
   file.copy_ = std::move(*bytes);

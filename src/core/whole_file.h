@@ -3,16 +3,23 @@
 // megabytes of freshly mapped small pages costs more than reading the file itself.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vm {
 
+// Reads exactly `size` bytes from the start of the open file `fd` into `dest`; false on an
+// error or when the file turned out shorter or longer than that.
+bool ReadExactly(int fd, char* dest, size_t size);
+
 class WholeFile {
  public:
   // Nothing when the file cannot be opened or read.
   static std::optional<WholeFile> Read(std::string_view path);
+  // The same from an open file (from its first byte, whatever its offset); `fd` stays open.
+  static std::optional<WholeFile> ReadOpen(int fd);
 
   WholeFile(WholeFile&& other) noexcept;
   WholeFile& operator=(WholeFile&& other) noexcept;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/novel_encoding.h"
+#include "core/novel_file.h"
 #include "pagination/tree_builder.h"
 
 namespace vm {
@@ -37,41 +38,6 @@ inline constexpr size_t kLoadingWindowThreshold = 1048576;
 void MendTamperedMethod(std::string_view configFile, std::string_view novelSettingsFile);
 
 inline constexpr const char* kTamperedSettingsMessage = "程序配置文件被非法修改，程序将自动关闭并调用默认选项！";
-
-// Files that are no novel are refused before anything of the open novel changes.
-enum class NovelFileProblem { None, Unreadable, Empty, NotText, TooLarge };
-// A novel is read whole into memory and its positions count bytes in 32 bits in places, so a
-// file of 2 GiB or more is refused before it is read.
-inline constexpr int64_t kMaxNovelBytes = INT32_MAX;
-// TooLarge for a file at `path` over kMaxNovelBytes, else None (also when the size cannot be
-// told: reading the file then says what is wrong).
-NovelFileProblem CheckNovelFileSize(std::string_view path);
-// `bytes` is the whole file, or nothing when it could not be read.
-NovelFileProblem CheckNovelFile(const std::optional<std::string>& bytes);
-// The message that names the problem and the file.
-std::string NovelFileProblemMessage(NovelFileProblem problem, std::string_view path);
-// True for bytes that are no text: many control bytes at the start (a program, a picture).
-// UTF-16 text, whose zero bytes stand on one side of each byte pair, is text.
-bool LooksLikeBinary(std::string_view bytes);
-
-// A novel's text as the program reads it: GB18030, up to its first zero byte.
-struct NovelText {
-  std::string text;
-  NovelEncoding encoding = NovelEncoding::Gbk;
-  size_t characters = 0;
-  size_t invalid = 0;  // invalid sequences in the chosen encoding, shown as U+FFFD
-};
-struct NovelReading {
-  NovelFileProblem problem = NovelFileProblem::None;
-  NovelText novel;  // when there is no problem
-};
-// Checks `bytes` (as CheckNovelFile does, UTF-16 judged after its conversion) and reads them
-// in `choice`. GBK text is moved, never copied; other encodings are converted once.
-NovelReading ReadNovelText(std::optional<std::string> bytes, EncodingChoice choice);
-// The same from the file at `path` (GB18030): a large file's encoding is judged from samples
-// first, so that a GBK file is read straight into its text and any other is read once (fast)
-// and converted.
-NovelReading ReadNovelFile(std::string_view path, EncodingChoice choice);
 
 // The encoding chosen for a novel in its settings file; Auto when none or unknown.
 EncodingChoice ReadEncodingChoice(std::string_view novelSettingsFile);

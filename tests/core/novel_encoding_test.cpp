@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "core/encoding.h"
+#include "core/encoding_conversion.h"
+#include "core/encoding_detection.h"
 #include "core/file_system.h"
-#include "test_support/temp_dir.h"
+#include "core/novel_file.h"
 #include "session/novel_opening.h"
+#include "test_support/temp_dir.h"
 
 namespace vm {
 namespace {
@@ -247,7 +251,22 @@ TEST(ReadNovelFile, LargeFilesInEveryEncodingGiveTheGb18030Text) {
     EXPECT_EQ(r.novel.encoding, c.encoding) << c.name;
     EXPECT_TRUE(r.novel.text == c.gb) << c.name;
   }
-  EXPECT_EQ(ReadNovelFile(dir.path() + "/missing.txt", EncodingChoice::Auto).problem, NovelFileProblem::Unreadable);
+}
+
+// What is no regular file is refused at once: a named pipe with no writer does not hold the
+// opening, a folder is no novel.
+TEST(ReadNovelFile, OnlyRegularFilesAreRead) {
+  test::TempDir dir;
+  const std::string pipe = dir.path() + "/pipe.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_TRUE(WriteFileAtomically(dir.path() + "/empty.txt", ""));
+  const std::pair<std::string, NovelFileProblem> cases[] = {
+      {dir.path() + "/missing.txt", NovelFileProblem::Unreadable},
+      {pipe, NovelFileProblem::Unreadable},
+      {dir.path(), NovelFileProblem::Unreadable},
+      {dir.path() + "/empty.txt", NovelFileProblem::Empty},
+  };
+  for (const auto& [path, problem] : cases) EXPECT_EQ(ReadNovelFile(path, EncodingChoice::Auto).problem, problem) << path;
 }
 
 }  // namespace

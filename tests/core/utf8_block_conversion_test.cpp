@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/file_system.h"
-#include "core/novel_encoding.h"
+#include "core/encoding_conversion.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {

@@ -1,0 +1,180 @@
+#include "core/novel_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "core/encoding.h"
+#include "core/encoding_conversion.h"
+#include "core/encoding_detection.h"
+#include "core/file_system.h"
+#include "core/whole_file.h"
+
+namespace vm {
+
+namespace {
+
+// Files from this size on are judged by samples before they are read whole.
+constexpr size_t kJudgedBySamples = size_t{4} << 20;
+
+bool IsUtf16(NovelEncoding encoding) {
+  return encoding == NovelEncoding::Utf16Le || encoding == NovelEncoding::Utf16Be;
+}
+
+// The text ends at the first zero byte; cut in place, since novels run to tens of MB.
+void EndAtFirstZero(std::string& text) {
+  if (size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
+}
+
+NovelReading Problem(NovelFileProblem problem) {
+  NovelReading r;
+  r.problem = problem;
+  return r;
+}
+
+NovelReading Converted(ConvertedText converted, NovelEncoding encoding) {
+  NovelReading r;
+  r.novel.encoding = encoding;
+  r.novel.text = std::move(converted.text);
+  r.novel.characters = converted.characters;
+  r.novel.invalid = converted.invalid;
+  // UTF-16 is judged as the text it holds.
+  if (IsUtf16(encoding) && r.novel.text.empty()) return Problem(NovelFileProblem::Empty);
+  if (IsUtf16(encoding) && LooksLikeBinary(r.novel.text)) return Problem(NovelFileProblem::NotText);
+  EndAtFirstZero(r.novel.text);
+  return r;
+}
+
+// The pieces of the open file at SampleRanges; short pieces when it cannot be read.
+std::vector<std::string> ReadSamples(int fd, size_t size) {
+  std::vector<std::string> pieces;
+  for (const SampleRange& range : SampleRanges(size)) {
+    std::string piece(range.length, '\0');
+    size_t got = 0;
+    while (got < range.length) {
+      ssize_t n = ::pread(fd, piece.data() + got, range.length - got, static_cast<off_t>(range.offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    piece.resize(got);
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
+// The whole open file into a string made for tens of megabytes; nothing when it cannot be
+// read (a file that changed its size meanwhile is read as it is now).
+std::optional<std::string> ReadWholeText(int fd, size_t size) {
+  std::string text;
+  ReserveText(text, size);
+  text.resize(size);
+  if (ReadExactly(fd, text.data(), size)) return text;
+  return ReadOpenFile(fd);
+}
+
+// A large open file of `size` bytes: its encoding judged from samples, then read once.
+NovelReading ReadLargeNovel(int fd, size_t size, EncodingChoice choice) {
+  const std::vector<std::string> pieces = ReadSamples(fd, size);
+  std::vector<std::string_view> samples;
+  for (const std::string& piece : pieces) samples.push_back(samples.empty() ? piece : AlignedPiece(piece));
+  const DetectedEncoding detected = ResolveEncodingOfSamples(samples, choice);
+  if (detected.encoding == NovelEncoding::Gbk) {
+    // Read straight into the text: no conversion, no copy.
+    return ReadNovelText(ReadWholeText(fd, size), EncodingChoice::Gbk);
+  }
+  if (!IsUtf16(detected.encoding) && LooksLikeBinary(samples[0])) return Problem(NovelFileProblem::NotText);
+  if (detected.encoding == NovelEncoding::Utf8) {
+    std::optional<ConvertedText> converted = ConvertUtf8File(fd, detected.bomLength, size);
+    if (!converted) return Problem(NovelFileProblem::Unreadable);
+    return Converted(std::move(*converted), NovelEncoding::Utf8);
+  }
+  std::optional<WholeFile> file = WholeFile::ReadOpen(fd);
+  if (!file) return Problem(NovelFileProblem::Unreadable);
+  const std::string_view bytes = file->Bytes();
+  if (bytes.empty()) return Problem(NovelFileProblem::Empty);
+  ConvertedText converted = ConvertToGb18030(bytes.substr(std::min(detected.bomLength, bytes.size())), detected.encoding);
+  file.reset();
+  return Converted(std::move(converted), detected.encoding);
+}
+
+NovelReading ReadOpenNovel(int fd, EncodingChoice choice) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Problem(NovelFileProblem::Unreadable);
+  if (st.st_size > kMaxNovelBytes) return Problem(NovelFileProblem::TooLarge);
+  const size_t size = static_cast<size_t>(st.st_size);
+  if (size < kJudgedBySamples) return ReadNovelText(ReadOpenFile(fd), choice);
+  return ReadLargeNovel(fd, size, choice);
+}
+
+}  // namespace
+
+bool LooksLikeBinary(std::string_view bytes) {
+  constexpr size_t kSample = 65536;
+  std::string_view sample = bytes.substr(0, kSample);
+  if (sample.substr(0, 2) == "\xFF\xFE" || sample.substr(0, 2) == "\xFE\xFF") return false;
+  size_t zeros[2] = {0, 0};
+  size_t control = 0;
+  for (size_t i = 0; i < sample.size(); ++i) {
+    auto c = static_cast<unsigned char>(sample[i]);
+    if (c == 0) ++zeros[i % 2];
+    bool textControl = c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0x1A || c == 0x1B;
+    if ((c < 0x20 && !textControl) || c == 0x7F) ++control;
+  }
+  size_t allZeros = zeros[0] + zeros[1];
+  bool utf16 = allZeros > 0 && std::min(zeros[0], zeros[1]) * 20 <= allZeros;
+  if (utf16) control -= allZeros;
+  return control * 10 > sample.size();
+}
+
+NovelReading ReadNovelText(std::optional<std::string> bytes, EncodingChoice choice) {
+  if (!bytes) return Problem(NovelFileProblem::Unreadable);
+  if (bytes->empty()) return Problem(NovelFileProblem::Empty);
+  const DetectedEncoding detected = ResolveEncoding(*bytes, choice);
+  // UTF-16 is judged as the text it holds; every other encoding keeps ASCII's control bytes.
+  if (!IsUtf16(detected.encoding) && LooksLikeBinary(*bytes)) return Problem(NovelFileProblem::NotText);
+  if (detected.encoding != NovelEncoding::Gbk) {
+    ConvertedText converted = ConvertToGb18030(std::string_view(*bytes).substr(detected.bomLength), detected.encoding);
+    bytes.reset();
+    return Converted(std::move(converted), detected.encoding);
+  }
+  NovelReading r;
+  const GbCount count = CountInvalidGbk(*bytes);
+  r.novel.characters = count.characters;
+  r.novel.invalid = count.invalid;
+  r.novel.text = std::move(*bytes);
+  EndAtFirstZero(r.novel.text);
+  return r;
+}
+
+NovelReading ReadNovelFile(std::string_view path, EncodingChoice choice) {
+  if (path.empty()) return Problem(NovelFileProblem::Unreadable);
+  // Not blocking: a named pipe would otherwise hold the opening until something writes to it.
+  const int fd = ::open(GbToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Problem(NovelFileProblem::Unreadable);
+  NovelReading r = ReadOpenNovel(fd, choice);
+  ::close(fd);
+  return r;
+}
+
+std::string NovelFileProblemMessage(NovelFileProblem problem, std::string_view path) {
+  switch (problem) {
+    case NovelFileProblem::TooLarge:
+      return "文件太大（2GB以上），无法作为小说打开：\r\n" + std::string(path);
+    case NovelFileProblem::Unreadable:
+      return "无法读取文件：\r\n" + std::string(path);
+    case NovelFileProblem::Empty:
+      return "文件是空的，没有可以阅读的内容：\r\n" + std::string(path);
+    case NovelFileProblem::NotText:
+      return "这不是文本文件，无法作为小说打开：\r\n" + std::string(path);
+    case NovelFileProblem::None:
+      break;
+  }
+  return {};
+}
+
+}  // namespace vm
