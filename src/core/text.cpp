@@ -14,26 +14,10 @@ namespace {
 
 inline unsigned char Byte(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
 
-inline char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string FoldAll(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = FoldAscii(c);
+  FoldAsciiInPlace(out);
   return out;
-}
-
-// A byte below 0x80 always ends a character (a one-byte character or a second byte), so the
-// byte after it is a character start. Between such a point (or `known`, a character start
-// of the walk) and q every byte is a lead/trail pair, so q starts a character exactly when
-// the run of bytes >= 0x80 right before it has even length.
-bool IsWalkCharStart(std::string_view text, size_t known, size_t q) {
-  size_t run = 0;
-  size_t i = q;
-  while (i > known && IsLeadByte(Byte(text, i - 1))) {
-    --i;
-    ++run;
-  }
-  return (run % 2) == 0;
 }
 
 bool IsSpaceAt(std::string_view s, size_t i) {

@@ -18,6 +18,23 @@ namespace vm {
 // Byte-level helpers shared by the scanners.
 inline bool IsLeadByte(unsigned char c) { return c >= 0x80; }
 
+// The ASCII case fold of the searches that ignore case: A..Z become a..z, no other byte
+// changes (so a fold never moves a character boundary).
+inline char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline void FoldAsciiInPlace(std::string& s) {
+  for (char& c : s) c = FoldAscii(c);
+}
+
+// Whether byte q starts a character in a walk that began at `known` (a character start at or
+// before q). A byte below 0x80 always ends a character (a one-byte character or a second
+// byte), so between such a point (or `known`) and q every byte is a lead/trail pair: q starts
+// a character exactly when the run of bytes >= 0x80 right before it has even length.
+inline bool IsWalkCharStart(std::string_view text, size_t known, size_t q) {
+  size_t run = 0;
+  for (size_t i = q; i > known && IsLeadByte(static_cast<unsigned char>(text[i - 1])); --i) ++run;
+  return run % 2 == 0;
+}
+
 int TextLength(std::string_view text);
 bool TextEquals(std::string_view a, std::string_view b);
 

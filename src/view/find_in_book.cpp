@@ -14,28 +14,14 @@ namespace {
 // never copies the whole of it.
 constexpr size_t kChunk = size_t{1} << 16;
 
-inline bool IsLead(const char* p) { return static_cast<unsigned char>(*p) >= 0x80; }
-inline char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool HasLetter(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 std::string Folded(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = Fold(c);
+  FoldAsciiInPlace(out);
   return out;
-}
-
-// Whether byte q is a character start of a walk that began at `known` (a character start at
-// or before q): a byte below 0x80 ends a character, so q starts one exactly when the run of
-// bytes >= 0x80 right before it (not reaching before `known`) has even length. Folding
-// touches no byte >= 0x80, so this holds for the folded text too.
-bool IsWalkCharStart(std::string_view text, size_t known, size_t q) {
-  size_t run = 0;
-  const char* base = text.data();
-  for (size_t i = q; i > known && IsLead(base + i - 1); --i) ++run;
-  return run % 2 == 0;
 }
 
 // Calls `onHit(q)` for each occurrence of `needle` in text[lo, hi) in order (q 0-based in
@@ -47,7 +33,7 @@ void ForEachCandidate(std::string_view text, std::string_view needle, size_t lo,
   size_t size = hi - lo;
   if (fold) {
     buffer.assign(hay, size);
-    for (char& c : buffer) c = Fold(c);
+    FoldAsciiInPlace(buffer);
     hay = buffer.data();
   }
   for (size_t off = 0; off + needle.size() <= size;) {
