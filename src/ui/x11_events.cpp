@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/encoding.h"
+#include "ui/x11_keys.h"
 
 namespace vm::ui {
 

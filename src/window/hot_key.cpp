@@ -4,14 +4,6 @@
 
 namespace vm {
 
-namespace {
-// X11 key-button mask bits (core protocol).
-constexpr unsigned kShiftMask = 1, kLockMask = 2, kControlMask = 4, kMod1Mask = 8, kMod2Mask = 16, kMod4Mask = 64;
-// X11 keysyms of F1 and F12.
-constexpr unsigned long kKeysymF1 = 0xFFBE, kKeysymF12 = 0xFFC9;
-constexpr uint32_t kKeyF1 = 112;
-}  // namespace
-
 bool HotKeyTable::InstallHook(uint64_t window) {
   if (!table_.empty()) return false;
   queue_.clear();
@@ -53,34 +45,6 @@ void HotKeyTable::Dispatch() {
 void HotKeyTable::RemoveHook() {
   table_.clear();
   queue_.clear();
-}
-
-uint32_t ModifiersOfKeyState(unsigned state) {
-  uint32_t modifiers = 0;
-  if (state & kMod1Mask) modifiers |= hot_key_mod::kAlt;
-  if (state & kControlMask) modifiers |= hot_key_mod::kControl;
-  if (state & kShiftMask) modifiers |= hot_key_mod::kShift;
-  if (state & kMod4Mask) modifiers |= hot_key_mod::kSuper;
-  return modifiers;
-}
-
-std::vector<unsigned> GrabStates(uint32_t modifiers) {
-  unsigned base = 0;
-  if (modifiers & hot_key_mod::kAlt) base |= kMod1Mask;
-  if (modifiers & hot_key_mod::kControl) base |= kControlMask;
-  if (modifiers & hot_key_mod::kShift) base |= kShiftMask;
-  if (modifiers & hot_key_mod::kSuper) base |= kMod4Mask;
-  return {base, base | kLockMask, base | kMod2Mask, base | kLockMask | kMod2Mask};
-}
-
-uint32_t KeyOfKeysym(unsigned long keysym) {
-  if (keysym < kKeysymF1 || keysym > kKeysymF12) return 0;
-  return kKeyF1 + static_cast<uint32_t>(keysym - kKeysymF1);
-}
-
-unsigned long KeysymOfKey(uint32_t key) {
-  if (key < kKeyF1 || key > kKeyF1 + 11) return 0;
-  return kKeysymF1 + (key - kKeyF1);
 }
 
 }  // namespace vm

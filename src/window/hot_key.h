@@ -71,16 +71,4 @@ class HotKeyTable {
   bool dispatching_ = false;
 };
 
-// Decoding of an X11 key event's state. The bits are the core protocol's key-button mask
-// (Shift 1, Lock 2, Control 4, Mod1 = Alt 8, Mod2 = Num Lock 16, Mod4 = Super 64); Lock and
-// Num Lock are no modifiers of a hot key.
-uint32_t ModifiersOfKeyState(unsigned state);
-// The key-state variants under which a key with `modifiers` is grabbed, so the key works
-// also with Caps Lock and Num Lock on.
-std::vector<unsigned> GrabStates(uint32_t modifiers);
-// The key number of an X11 keysym for F1..F12 (112..123); 0 for other keysyms.
-uint32_t KeyOfKeysym(unsigned long keysym);
-// The keysym of a key number (F1..F12), 0 for others.
-unsigned long KeysymOfKey(uint32_t key);
-
 }  // namespace vm

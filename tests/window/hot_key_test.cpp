@@ -90,26 +90,5 @@ TEST(HotKeyTableTest, TwoRegistrationsOfOneKeyBothRunInOrderAndQuickPressesDoNot
   EXPECT_EQ(log, (std::vector<std::string>{"begin", "end", "begin", "end"}));
 }
 
-TEST(HotKeyTableTest, KeyStateDecoding) {
-  // Shift 1, Lock 2, Control 4, Alt 8, Num Lock 16, Super 64.
-  const std::pair<unsigned, uint32_t> cases[] = {{0, 0},
-                                                 {2, 0},
-                                                 {16, 0},
-                                                 {18, 0},
-                                                 {4, hot_key_mod::kControl},
-                                                 {1 | 16, hot_key_mod::kShift},
-                                                 {8 | 2, hot_key_mod::kAlt},
-                                                 {64, hot_key_mod::kSuper},
-                                                 {1 | 4 | 8, 7}};
-  for (auto [state, modifiers] : cases) EXPECT_EQ(ModifiersOfKeyState(state), modifiers) << state;
-  EXPECT_EQ(GrabStates(0), (std::vector<unsigned>{0, 2, 16, 18}));
-  EXPECT_EQ(GrabStates(hot_key_mod::kControl), (std::vector<unsigned>{4, 6, 20, 22}));
-  EXPECT_EQ(KeyOfKeysym(0xFFC8), kKeyF11);
-  EXPECT_EQ(KeyOfKeysym(0xFFBE), 112u);
-  EXPECT_EQ(KeyOfKeysym(0x61), 0u);
-  EXPECT_EQ(KeysymOfKey(kKeyF11), 0xFFC8u);
-  EXPECT_EQ(KeysymOfKey(65), 0u);
-}
-
 }  // namespace
 }  // namespace vm
