@@ -137,18 +137,13 @@ bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& 
 
 void ReaderSession::OpenNovel(const std::string& path) {
   if (path.empty() || ended_) return;
-  const std::string& configFile = state_.paths.configFile;
   // The reading position of the open novel may still wait to be written: the files are made
   // whole before any of them is read for the opening, even when the same novel opens again.
   FlushSettingWrites();
 
-  // A file that is no novel is refused before anything of the open novel changes; one too
-  // large for the reader before it is read.
-  if (NovelFileProblem problem = CheckNovelFileSize(path); problem != NovelFileProblem::None) {
-    ports_.prompt.Ask(NovelFileProblemMessage(problem, path), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
-    return;
-  }
-  NovelSettingsLocation settings = NovelSettingsLocationFor(path, state_.paths.programDir);
+  // A file that is no novel (or too large for the reader) is refused before anything of the
+  // open novel changes.
+  const NovelSettingsLocation settings = NovelSettingsLocationFor(path, state_.paths.programDir);
   const EncodingChoice encodingChoice = ReadEncodingChoice(settings.path);
   NovelReading reading = ReadNovelFile(path, encodingChoice);
   if (reading.problem != NovelFileProblem::None) {
@@ -171,23 +166,38 @@ void ReaderSession::OpenNovel(const std::string& path) {
   // The older opening's window; this one shows its own when it needs one.
   if (superseding) ports_.loading.CloseLoadingWindow();
 
-  std::string novelName = NovelNameFromFile(FileNameOf(path));
-
+  const std::string novelName = NovelNameFromFile(FileNameOf(path));
   // A novel met for the first time is asked about while the open novel stays whole: a
   // cancelled dialog leaves its caption, texts, tree and page as they were, and writes nothing.
   if (!FileExists(settings.path)) {
-    state_.program.firstOpenConfirmed = 0;
-    const HeadingSuggestion suggestion = SuggestHeadings(reading.novel.text);
-    ports_.dialogs.ShowFirstOpenDialog({novelName, settings.path, suggestion.method, suggestion.pageExpression,
-                                        suggestion.volumeExpression, SuggestionSummary(suggestion)});
+    AskAboutNewNovel(novelName, settings.path, reading.novel.text);
     if (superseded() || state_.program.firstOpenConfirmed == 0) return;
   }
 
+  TakeNovel(path, novelName, settings, std::move(reading.novel), encodingChoice, superseding);
+  if (state_.novelText.size() > kLoadingWindowThreshold) ports_.loading.ShowLoadingWindow(model_.debugMode);
+  if (hooks_.refreshBookmarkMenu) hooks_.refreshBookmarkMenu();
+  ListAsRecent(path);
+  tree_.Clear();
+  SplitOpenNovel(generation);
+}
+
+void ReaderSession::AskAboutNewNovel(const std::string& novelName, const std::string& settingsPath,
+                                     std::string_view text) {
+  state_.program.firstOpenConfirmed = 0;
+  const HeadingSuggestion suggestion = SuggestHeadings(text);
+  ports_.dialogs.ShowFirstOpenDialog({novelName, settingsPath, suggestion.method, suggestion.pageExpression,
+                                      suggestion.volumeExpression, SuggestionSummary(suggestion)});
+}
+
+void ReaderSession::TakeNovel(const std::string& path, const std::string& novelName,
+                              const NovelSettingsLocation& settings, NovelText novel, EncodingChoice encodingChoice,
+                              bool superseding) {
   SetLoadMenus(false, model_.menus.findEnabled);
   // An older opening's loop may still hold a view of the old text until it unwinds.
   if (superseding) retiredTexts_.push_back(std::move(state_.novelText));
-  state_.novelText = std::move(reading.novel.text);
-  state_.encodingStatus = EncodingStatusText(reading.novel);
+  state_.encodingStatus = EncodingStatusText(novel);
+  state_.novelText = std::move(novel.text);
   ShowEncodingChoice(encodingChoice);
   state_.program.novelName = novelName;
   state_.novelSettingsPath = settings.path;
@@ -199,25 +209,25 @@ void ReaderSession::OpenNovel(const std::string& path) {
   SetStatusText(pane::kCharCount, CharCountPaneText(state_.novelText.size()) + state_.encodingStatus);
   model_.caption = NovelCaption(state_.program.novelName);
   ports_.view.SetCaption(model_.caption);
+}
 
-  bool loadingShown = state_.novelText.size() > kLoadingWindowThreshold;
-  if (loadingShown) ports_.loading.ShowLoadingWindow(model_.debugMode);
-
-  if (hooks_.refreshBookmarkMenu) hooks_.refreshBookmarkMenu();
-  if (PushRecent(model_.recentSlots, configFile, path)) {
+void ReaderSession::ListAsRecent(const std::string& path) {
+  if (PushRecent(model_.recentSlots, state_.paths.configFile, path)) {
     ShowRecent();
   } else {
     ports_.prompt.Ask(UnlistableRecentFileMessage(path), kInformationTitle, PromptIcon::Information,
                       PromptButtons::Ok);
   }
-  tree_.Clear();
+}
 
-  NovelSettings novelSettings = ReadNovelSettings(configFile, state_.novelSettingsPath);
+void ReaderSession::SplitOpenNovel(uint64_t generation) {
+  const std::string& configFile = state_.paths.configFile;
+  const NovelSettings novelSettings = ReadNovelSettings(configFile, state_.novelSettingsPath);
   TreeBuildOutcome outcome = TreeBuildOutcome::UnknownMethod;
   if (IsKnownMethod(novelSettings.method)) {
     LoadPump pump(*this, generation, state_.novelText.size());
     outcome = builder_.BuildTree(state_.novelText, novelSettings, pump);
-    if (superseded()) return;
+    if (generation_ != generation || ended_) return;  // a newer opening took over
     if (pump.Cancelled()) {
       CloseCancelledNovel();
       return;

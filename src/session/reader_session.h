@@ -19,6 +19,7 @@
 
 #include "window/main_window_model.h"
 #include "core/ports.h"
+#include "core/program_paths.h"
 #include "core/program_state.h"
 #include "window/window_ports.h"
 #include "pagination/chapter_tree.h"
@@ -139,6 +140,14 @@ class ReaderSession {
   void EndProgram();
 
   void ShowEncodingChoice(EncodingChoice choice);
+  // The steps of OpenNovel: the first-open dialog for a novel without settings (it sets
+  // `ProgramState::firstOpenConfirmed`); the read novel in place of the open one, with its
+  // caption and status texts; the recent list; the tree by the novel's method.
+  void AskAboutNewNovel(const std::string& novelName, const std::string& settingsPath, std::string_view text);
+  void TakeNovel(const std::string& path, const std::string& novelName, const NovelSettingsLocation& settings,
+                 NovelText novel, EncodingChoice encodingChoice, bool superseding);
+  void ListAsRecent(const std::string& path);
+  void SplitOpenNovel(uint64_t generation);
   // After the user cancelled an opening while its tree was being built.
   void CloseCancelledNovel();
 

@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "ui/pagination_panel_view.h"
+#include "ui/pagination_panel.h"
 #include "ui/typing_limit.h"
 #include "ui/wx_text.h"
 

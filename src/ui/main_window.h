@@ -74,7 +74,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   // The same without blocking, as the splitting-failure prompts open it.
   void OpenSettingsDialogModeless(int page);
 
-  // For the tests and the parts still to come.
+  // The parts, for the tests.
   ReaderSession& Session() { return *session_; }
   const ChapterTree& TreeModel() const { return treeModel_; }
   ChapterTreeView& Tree() { return *tree_; }

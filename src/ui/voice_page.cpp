@@ -4,6 +4,7 @@
 #include <wx/stattext.h>
 
 #include "pinyin/pinyin_window_model.h"
+#include "ui/settings_dialog.h"
 #include "ui/wx_text.h"
 
 namespace vm::ui {
@@ -60,6 +61,34 @@ void VoicePagePanel::Mirror() {
   link_->SetURL(Wx(state.linkAddress));
   link_->Show(state.linkVisible);
   Layout();
+}
+
+namespace {
+
+class VoiceSettingsPage final : public SettingsPageView {
+ public:
+  VoiceSettingsPage(wxWindow* parent, SettingsDialogModel& model) : SettingsPageView(parent) {
+    ReaderState& state = model.Services().state;
+    panel_ = new VoicePagePanel(this, *state.speech.settingsVoice, state.paths.configFile);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(panel_, 1, wxEXPAND);
+    SetSizer(column);
+  }
+  void Mirror() override { panel_->ShowPage(); }
+  bool StoresItself() const override { return true; }
+  bool Store() override {
+    panel_->Confirm();
+    return true;
+  }
+
+ private:
+  VoicePagePanel* panel_;
+};
+
+}  // namespace
+
+SettingsPageView* NewVoicePage(wxWindow* parent, SettingsDialogModel& model) {
+  return new VoiceSettingsPage(parent, model);
 }
 
 }  // namespace vm::ui

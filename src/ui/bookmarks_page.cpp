@@ -12,12 +12,6 @@ namespace vm::ui {
 
 namespace {
 
-template <typename T>
-T* Named(T* window, const char* name) {
-  window->SetName(Wx(name));
-  return window;
-}
-
 class BookmarksPage final : public SettingsPageView {
  public:
   BookmarksPage(wxWindow* parent, SettingsDialogModel& model) : SettingsPageView(parent), model_(model) {

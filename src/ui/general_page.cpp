@@ -19,12 +19,6 @@ namespace {
 
 int32_t WindowsColour(const wxColour& c) { return static_cast<int32_t>(c.Red() | (c.Green() << 8) | (c.Blue() << 16)); }
 
-template <typename T>
-T* Named(T* window, const char* name) {
-  window->SetName(Wx(name));
-  return window;
-}
-
 class WxPictureDialog final : public PictureDialog {
  public:
   explicit WxPictureDialog(wxWindow* parent) : parent_(parent) {}
@@ -63,87 +57,9 @@ class FontPreview final : public wxWindow {
 class GeneralPage final : public SettingsPageView {
  public:
   GeneralPage(wxWindow* parent, SettingsDialogModel& model) : SettingsPageView(parent), model_(model) {
-    background_ = Named(new wxColourPickerCtrl(this, wxID_ANY), "颜色选择器_常规_背景色");
-    text_ = Named(new wxColourPickerCtrl(this, wxID_ANY), "颜色选择器_常规_文本颜色");
-    preview_ = Named(new FontPreview(this), "字体预览标签");
-    preview_->SetLabel(Wx("字体"));
-    preview_->SetToolTip(Wx("单击选择字体"));
-    preview_->SetCursor(wxCursor(wxCURSOR_HAND));
-    spacing_ = Named(new wxTextCtrl(this, wxID_ANY, "1.5"), "编辑框_常规_行间距");
-    picture_ = Named(new wxTextCtrl(this, wxID_ANY), "编辑框_常规_背景图片");
-    auto* browse = Named(new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
-                         "按钮_常规_背景图片");
-    wxArrayString repeatItems;
-    for (const char* item : kRepeatItems) repeatItems.Add(Wx(item));
-    repeat_ =
-        Named(new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, repeatItems), "组合框_常规_背景重复");
-    fixed_ = Named(new wxCheckBox(this, wxID_ANY, Wx("固定显示")), "选择框_常规_背景固定");
-    templates_ = Named(new wxChoice(this, wxID_ANY), "组合框_常规_模板");
-    mainFiles_ = Named(new wxChoice(this, wxID_ANY), kMainFileList);
-    name_ = Named(new wxTextCtrl(this, wxID_ANY), "编辑框_常规_小说名称");
-    auto* lookUp = Named(new wxButton(this, wxID_ANY, Wx("查询资料")), "按钮_常规_查询");
-    interval_ =
-        Named(new wxTextCtrl(this, wxID_ANY, "150", wxDefaultPosition, FromDIP(wxSize(70, -1))), kScrollIntervalBox);
-
-    auto label = [this](const char* text) { return new wxStaticText(this, wxID_ANY, Wx(text)); };
-    auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(10, 8)));
-    grid->AddGrowableCol(1);
-    auto* colours = new wxBoxSizer(wxHORIZONTAL);
-    colours->Add(background_, 0, wxALIGN_CENTER_VERTICAL);
-    colours->Add(label("文字颜色"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(10));
-    colours->Add(text_, 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(label("背景色"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(colours);
-    grid->Add(label("字体"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(preview_, 0, wxEXPAND);
-    grid->Add(label("行间距"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(spacing_, 0);
-    // A labelled row of two controls; `grow` gives each its share of the row's width.
-    auto addPair = [&](const char* caption, wxWindow* first, int firstGrow, wxWindow* second, int secondGrow, int gap) {
-      auto* row = new wxBoxSizer(wxHORIZONTAL);
-      row->Add(first, firstGrow, wxALIGN_CENTER_VERTICAL);
-      row->Add(second, secondGrow, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(gap));
-      grid->Add(label(caption), 0, wxALIGN_CENTER_VERTICAL);
-      grid->Add(row, 1, firstGrow + secondGrow > 0 ? wxEXPAND : 0);
-    };
-    addPair("背景图片", picture_, 1, browse, 0, 4);
-    addPair("背景重复", repeat_, 0, fixed_, 0, 12);
-    addPair("显示模板", templates_, 1, mainFiles_, 1, 6);
-    addPair("小说名称", name_, 1, lookUp, 0, 6);
-
-    auto* intervalRow = new wxBoxSizer(wxHORIZONTAL);
-    intervalRow->Add(label("自动滚屏时间间隔"), 0, wxALIGN_CENTER_VERTICAL);
-    intervalRow->Add(interval_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(6));
-    intervalRow->Add(label("毫秒(默认:150 数越小滚动速度越快)"), 0, wxALIGN_CENTER_VERTICAL);
-
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(grid, 0, wxEXPAND | wxALL, FromDIP(10));
-    column->Add(intervalRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(10));
-    SetSizer(column);
-
-    background_->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent& e) {
-      model_.general.backgroundColor = WindowsColour(e.GetColour());
-      ShowPreview();
-    });
-    text_->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent& e) {
-      model_.general.textColor = WindowsColour(e.GetColour());
-      ShowPreview();
-    });
-    preview_->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { ChooseFont(); });
-    browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-      TakeInput();
-      WxPictureDialog dialog(this);
-      BrowsePicture(model_.general, dialog, model_.Services().state.program);
-      picture_->ChangeValue(Wx(model_.general.backgroundImage));
-    });
-    templates_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-      ChooseTemplateFolder(model_.general, templates_->GetSelection(), model_.Services().state);
-      ShowMainFiles();
-    });
-    lookUp->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-      TakeInput();
-      model_.LookUpNovel();
-    });
+    CreateControls();
+    LayOut();
+    BindEvents();
   }
 
   // The font dialog of the preview label ("通用对话框_常规_字体选择").
@@ -181,6 +97,96 @@ class GeneralPage final : public SettingsPageView {
   }
 
  private:
+  void CreateControls() {
+    background_ = Named(new wxColourPickerCtrl(this, wxID_ANY), "颜色选择器_常规_背景色");
+    text_ = Named(new wxColourPickerCtrl(this, wxID_ANY), "颜色选择器_常规_文本颜色");
+    preview_ = Named(new FontPreview(this), "字体预览标签");
+    preview_->SetLabel(Wx("字体"));
+    preview_->SetToolTip(Wx("单击选择字体"));
+    preview_->SetCursor(wxCursor(wxCURSOR_HAND));
+    spacing_ = Named(new wxTextCtrl(this, wxID_ANY, "1.5"), "编辑框_常规_行间距");
+    picture_ = Named(new wxTextCtrl(this, wxID_ANY), "编辑框_常规_背景图片");
+    browse_ = Named(new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
+                         "按钮_常规_背景图片");
+    wxArrayString repeatItems;
+    for (const char* item : kRepeatItems) repeatItems.Add(Wx(item));
+    repeat_ =
+        Named(new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, repeatItems), "组合框_常规_背景重复");
+    fixed_ = Named(new wxCheckBox(this, wxID_ANY, Wx("固定显示")), "选择框_常规_背景固定");
+    templates_ = Named(new wxChoice(this, wxID_ANY), "组合框_常规_模板");
+    mainFiles_ = Named(new wxChoice(this, wxID_ANY), kMainFileList);
+    name_ = Named(new wxTextCtrl(this, wxID_ANY), "编辑框_常规_小说名称");
+    lookUp_ = Named(new wxButton(this, wxID_ANY, Wx("查询资料")), "按钮_常规_查询");
+    interval_ =
+        Named(new wxTextCtrl(this, wxID_ANY, "150", wxDefaultPosition, FromDIP(wxSize(70, -1))), kScrollIntervalBox);
+
+  }
+
+  void LayOut() {
+    auto label = [this](const char* text) { return new wxStaticText(this, wxID_ANY, Wx(text)); };
+    auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(10, 8)));
+    grid->AddGrowableCol(1);
+    auto* colours = new wxBoxSizer(wxHORIZONTAL);
+    colours->Add(background_, 0, wxALIGN_CENTER_VERTICAL);
+    colours->Add(label("文字颜色"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(10));
+    colours->Add(text_, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(label("背景色"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(colours);
+    grid->Add(label("字体"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(preview_, 0, wxEXPAND);
+    grid->Add(label("行间距"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(spacing_, 0);
+    // A labelled row of two controls; `grow` gives each its share of the row's width.
+    auto addPair = [&](const char* caption, wxWindow* first, int firstGrow, wxWindow* second, int secondGrow, int gap) {
+      auto* row = new wxBoxSizer(wxHORIZONTAL);
+      row->Add(first, firstGrow, wxALIGN_CENTER_VERTICAL);
+      row->Add(second, secondGrow, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(gap));
+      grid->Add(label(caption), 0, wxALIGN_CENTER_VERTICAL);
+      grid->Add(row, 1, firstGrow + secondGrow > 0 ? wxEXPAND : 0);
+    };
+    addPair("背景图片", picture_, 1, browse_, 0, 4);
+    addPair("背景重复", repeat_, 0, fixed_, 0, 12);
+    addPair("显示模板", templates_, 1, mainFiles_, 1, 6);
+    addPair("小说名称", name_, 1, lookUp_, 0, 6);
+
+    auto* intervalRow = new wxBoxSizer(wxHORIZONTAL);
+    intervalRow->Add(label("自动滚屏时间间隔"), 0, wxALIGN_CENTER_VERTICAL);
+    intervalRow->Add(interval_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(6));
+    intervalRow->Add(label("毫秒(默认:150 数越小滚动速度越快)"), 0, wxALIGN_CENTER_VERTICAL);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(grid, 0, wxEXPAND | wxALL, FromDIP(10));
+    column->Add(intervalRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(10));
+    SetSizer(column);
+
+  }
+
+  void BindEvents() {
+    background_->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent& e) {
+      model_.general.backgroundColor = WindowsColour(e.GetColour());
+      ShowPreview();
+    });
+    text_->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent& e) {
+      model_.general.textColor = WindowsColour(e.GetColour());
+      ShowPreview();
+    });
+    preview_->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { ChooseFont(); });
+    browse_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+      TakeInput();
+      WxPictureDialog dialog(this);
+      BrowsePicture(model_.general, dialog, model_.Services().state.program);
+      picture_->ChangeValue(Wx(model_.general.backgroundImage));
+    });
+    templates_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+      ChooseTemplateFolder(model_.general, templates_->GetSelection(), model_.Services().state);
+      ShowMainFiles();
+    });
+    lookUp_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+      TakeInput();
+      model_.LookUpNovel();
+    });
+  }
+
   void ShowMainFiles() {
     mainFiles_->Clear();
     for (const std::string& name : model_.general.mainFiles) mainFiles_->Append(Wx(name));
@@ -211,6 +217,8 @@ class GeneralPage final : public SettingsPageView {
   wxChoice* mainFiles_;
   wxTextCtrl* name_;
   wxTextCtrl* interval_;
+  wxButton* browse_;
+  wxButton* lookUp_;
 };
 
 }  // namespace
