@@ -11,10 +11,27 @@ namespace {
 // many delays after its first unwritten change, so a crash loses little reading.
 constexpr int kLongestWaitInDelays = 4;
 
+class SteadyClock final : public WriteBehindClock {
+ public:
+  TimePoint Now() const override { return std::chrono::steady_clock::now(); }
+  void WaitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock, TimePoint due) override {
+    if (due == TimePoint::max()) {
+      wake.wait(lock);
+    } else {
+      wake.wait_until(lock, due);
+    }
+  }
+};
+
 }  // namespace
 
-SettingsWriteBehind::SettingsWriteBehind(KeyWriter writer, std::chrono::milliseconds delay)
-    : writer_(std::move(writer)), delay_(delay) {}
+WriteBehindClock& SteadyWriteBehindClock() {
+  static SteadyClock clock;
+  return clock;
+}
+
+SettingsWriteBehind::SettingsWriteBehind(KeyWriter writer, std::chrono::milliseconds delay, WriteBehindClock& clock)
+    : writer_(std::move(writer)), delay_(delay), clock_(clock) {}
 
 SettingsWriteBehind::~SettingsWriteBehind() {
   Flush();
@@ -53,7 +70,7 @@ void SettingsWriteBehind::Write(std::string_view path, std::string_view section,
     }
     it->value = value;
     it->version = ++versions_;
-    const Clock::time_point now = Clock::now();
+    const TimePoint now = clock_.Now();
     lastChange_ = now;
     if (firstChange_) return;  // the thread already waits for a due time and finds the change then
     firstChange_ = now;
@@ -103,12 +120,12 @@ void SettingsWriteBehind::Run() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
     if (!lastChange_) {
-      wake_.wait(lock);
+      clock_.WaitUntil(wake_, lock, TimePoint::max());
       continue;
     }
-    const Clock::time_point due = std::min(*lastChange_ + delay_, *firstChange_ + delay_ * kLongestWaitInDelays);
-    if (Clock::now() < due) {
-      wake_.wait_until(lock, due);
+    const TimePoint due = std::min(*lastChange_ + delay_, *firstChange_ + delay_ * kLongestWaitInDelays);
+    if (clock_.Now() < due) {
+      clock_.WaitUntil(wake_, lock, due);
       continue;
     }
     // A failed value is tried again with the next change, not in a loop against the disk.

@@ -28,6 +28,20 @@
 
 namespace vm {
 
+// The time the background writer goes by and its waits; tests step a clock of their own.
+class WriteBehindClock {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+  virtual ~WriteBehindClock() = default;
+  virtual TimePoint Now() const = 0;
+  // Waits on `wake` (whose mutex `lock` holds) until `due` or a notification; may return
+  // early. TimePoint::max() waits for a notification only.
+  virtual void WaitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock, TimePoint due) = 0;
+};
+
+// The steady clock with real waits.
+WriteBehindClock& SteadyWriteBehindClock();
+
 class SettingsWriteBehind {
  public:
   // Writes one key of one settings file now; true on success. Called on the background
@@ -36,8 +50,9 @@ class SettingsWriteBehind {
                                        const std::string& value)>;
 
   // `delay`: how long after the last change a file is written. The thread starts with the
-  // first Write.
-  SettingsWriteBehind(KeyWriter writer, std::chrono::milliseconds delay);
+  // first Write. `clock` must outlive this object.
+  SettingsWriteBehind(KeyWriter writer, std::chrono::milliseconds delay,
+                      WriteBehindClock& clock = SteadyWriteBehindClock());
   ~SettingsWriteBehind();
   SettingsWriteBehind(const SettingsWriteBehind&) = delete;
   SettingsWriteBehind& operator=(const SettingsWriteBehind&) = delete;
@@ -73,7 +88,7 @@ class SettingsWriteBehind {
     uint64_t version = 0;  // bumped by every change, so a value replaced while written stays
     bool failed = false;
   };
-  using Clock = std::chrono::steady_clock;
+  using TimePoint = WriteBehindClock::TimePoint;
 
   void Run();
   // Writes the waiting entries of `path` (all files when null). Needs fileMutex_ held.
@@ -84,6 +99,7 @@ class SettingsWriteBehind {
 
   KeyWriter writer_;
   std::chrono::milliseconds delay_;
+  WriteBehindClock& clock_;
   // Order: fileMutex_ before mutex_. fileMutex_ is held for every file write; mutex_ only
   // while the waiting values are read or changed, never during a file write.
   std::mutex fileMutex_;
@@ -92,7 +108,7 @@ class SettingsWriteBehind {
   std::vector<Entry> waiting_;
   uint64_t versions_ = 0;
   uint64_t fileWrites_ = 0;
-  std::optional<Clock::time_point> firstChange_, lastChange_;
+  std::optional<TimePoint> firstChange_, lastChange_;
   bool stop_ = false;
   std::thread thread_;
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -19,25 +21,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Records the writes it is asked for; fails while `fail` is set.
+// Records the writes it is asked for; fails while `fail` is set. While `held` is set a write
+// waits inside the writer until `Release`.
 struct RecordingWriter {
   struct Call {
     std::string path, section, key, value;
   };
   std::mutex mutex;
+  std::condition_variable changed;
   std::vector<Call> calls;
   std::atomic<bool> fail{false};
-  std::atomic<bool> writing{false};
-  std::chrono::milliseconds slowness{0};
+  bool held = false;
+  bool writing = false;
 
   SettingsWriteBehind::KeyWriter Writer() {
     return [this](const std::string& p, const std::string& s, const std::string& k, const std::string& v) {
+      std::unique_lock lock(mutex);
       writing = true;
-      std::this_thread::sleep_for(slowness);
-      {
-        std::lock_guard lock(mutex);
-        calls.push_back({p, s, k, v});
-      }
+      changed.notify_all();
+      changed.wait(lock, [&] { return !held; });
+      calls.push_back({p, s, k, v});
       writing = false;
       return !fail.load();
     };
@@ -50,27 +53,96 @@ struct RecordingWriter {
     std::lock_guard lock(mutex);
     return calls.back();
   }
+  void WaitUntilWriting() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return writing; });
+  }
+  void Release() {
+    std::lock_guard lock(mutex);
+    held = false;
+    changed.notify_all();
+  }
 };
 
-// Waits (at most a few seconds, on a busy machine) until `done` holds.
-template <class F>
-bool Eventually(F done) {
-  for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(5ms);
-  return done();
-}
+// A clock the test moves by hand. Advance returns once the background writer has acted on
+// the new time: it waits again, for a time still to come or for a change.
+class ManualClock final : public WriteBehindClock {
+ public:
+  TimePoint Now() const override {
+    std::lock_guard lock(mutex_);
+    return now_;
+  }
+  void WaitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& writerLock, TimePoint due) override {
+    {
+      std::lock_guard lock(mutex_);
+      if (due <= now_) return;
+      wake_ = &wake;
+      writerMutex_ = writerLock.mutex();
+      waitingFor_ = due;
+      waiting_ = true;
+    }
+    settled_.notify_all();
+    wake.wait(writerLock);
+    std::lock_guard lock(mutex_);
+    waiting_ = false;
+  }
+  bool Advance(std::chrono::milliseconds step) {
+    std::mutex* writer = nullptr;
+    std::condition_variable* wake = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      now_ += step;
+      writer = writerMutex_;
+      wake = wake_;
+      waiting_ = false;  // the writer is woken below and looks at the time again
+    }
+    if (writer) {
+      std::lock_guard inWait(*writer);  // the writer is inside its wait or before its look at the time
+      wake->notify_all();
+    }
+    std::unique_lock lock(mutex_);
+    return settled_.wait_for(lock, 10s, [&] { return waiting_ && waitingFor_ > now_; });
+  }
 
-TEST(SettingsWriteBehindTest, ManyChangesOfAKeyBecomeOneWriteOfTheLastValue) {
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable settled_;
+  TimePoint now_{};
+  TimePoint waitingFor_{};
+  bool waiting_ = false;
+  std::mutex* writerMutex_ = nullptr;
+  std::condition_variable* wake_ = nullptr;
+};
+
+TEST(SettingsWriteBehindTest, ManyChangesOfAKeyBecomeOneWriteOfTheLastValueADelayAfterTheLast) {
   RecordingWriter files;
-  SettingsWriteBehind deferred(files.Writer(), 200ms);
+  ManualClock clock;
+  SettingsWriteBehind deferred(files.Writer(), 200ms, clock);
   for (int i = 1; i <= 1000; ++i) deferred.Write("a.ini", "设定", "阅读位置", std::to_string(i));
   EXPECT_EQ(deferred.PendingValue("a.ini", "设定", "阅读位置"), "1000");
-  ASSERT_TRUE(Eventually([&] { return files.Count() >= 1; }));
-  std::this_thread::sleep_for(300ms);  // nothing more comes
+  ASSERT_TRUE(clock.Advance(199ms));
+  EXPECT_EQ(files.Count(), 0u);
+  ASSERT_TRUE(clock.Advance(1ms));
   ASSERT_EQ(files.Count(), 1u);
   EXPECT_EQ(files.Last().value, "1000");
   EXPECT_EQ(files.Last().path, "a.ini");
   EXPECT_FALSE(deferred.HasPending("a.ini"));
+  ASSERT_TRUE(clock.Advance(1h));
+  EXPECT_EQ(files.Count(), 1u);
   EXPECT_EQ(deferred.FileWrites(), 1u);
+}
+
+// Changes without pause are written four delays after the first unwritten one.
+TEST(SettingsWriteBehindTest, ChangesWithoutPauseAreWrittenAfterFourDelaysAtTheLatest) {
+  RecordingWriter files;
+  ManualClock clock;
+  SettingsWriteBehind deferred(files.Writer(), 200ms, clock);
+  for (int i = 1; i <= 8; ++i) {
+    deferred.Write("a.ini", "设定", "阅读位置", std::to_string(i));
+    ASSERT_TRUE(clock.Advance(100ms));
+    EXPECT_EQ(files.Count(), i < 8 ? 0u : 1u) << i;
+  }
+  EXPECT_EQ(files.Last().value, "8");
 }
 
 TEST(SettingsWriteBehindTest, KeysMatchAsTheIniFilesMatchThem) {
@@ -121,19 +193,35 @@ TEST(SettingsWriteBehindTest, DestructionWritesWhatWaits) {
 // that changed while it was written is written again, not dropped.
 TEST(SettingsWriteBehindTest, ASynchronousWriteNeverRunsBesideTheBackgroundWrite) {
   RecordingWriter files;
-  files.slowness = 150ms;
-  SettingsWriteBehind deferred(files.Writer(), 1ms);
+  ManualClock clock;
+  SettingsWriteBehind deferred(files.Writer(), 10ms, clock);
+  files.held = true;
   deferred.Write("a.ini", "设定", "阅读位置", "1");
-  ASSERT_TRUE(Eventually([&] { return files.writing.load(); }));
-  deferred.Write("a.ini", "设定", "阅读位置", "2");  // while "1" is being written
+  ASSERT_TRUE(clock.Advance(0ms));  // the writer waits for its due time
+  std::thread advance([&] { clock.Advance(10ms); });
+  files.WaitUntilWriting();                          // "1" is being written, held in the writer
+  deferred.Write("a.ini", "设定", "阅读位置", "2");  // changes meanwhile
   bool overlapped = true;
-  EXPECT_TRUE(deferred.WriteThrough("a.ini", [&] {
-    overlapped = files.writing.load();
-    return true;
-  }));
+  std::thread synchronous([&] {
+    EXPECT_TRUE(deferred.WriteThrough("a.ini", [&] {
+      std::lock_guard lock(files.mutex);
+      overlapped = files.writing;
+      return true;
+    }));
+  });
+  files.Release();
+  synchronous.join();
+  advance.join();
   EXPECT_FALSE(overlapped);
   EXPECT_EQ(files.Last().value, "2");
   EXPECT_FALSE(deferred.HasPending("a.ini"));
+}
+
+// Waits until `done` holds: at most a few seconds, on a busy machine.
+template <class F>
+bool Eventually(F done) {
+  for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(5ms);
+  return done();
 }
 
 // The process-wide deferred writes behind the INI functions, on real files.
@@ -186,13 +274,16 @@ TEST_F(DeferredSettingTest, AValueThatCannotBeWrittenIsKeptAndReported) {
   ASSERT_EQ(::chmod(GbToUtf8(file_).c_str(), 0444), 0);  // refused by the writes, also for root
   ASSERT_TRUE(WriteSettingLater(file_, "设定", "阅读位置", "2"));
   EXPECT_FALSE(FlushSettingWrites());
-  EXPECT_EQ(DeferredSettingWrites().FailedFiles(), std::vector<std::string>{file_});
+  // Other tests' files may be listed too: the writer is shared by the whole process.
+  const std::vector<std::string> failed = DeferredSettingWrites().FailedFiles();
+  EXPECT_NE(std::find(failed.begin(), failed.end(), file_), failed.end());
   EXPECT_EQ(ReadSetting(file_, "设定", "阅读位置"), "2");  // still the reader's position
   EXPECT_EQ(OnDisk(), "[设定]\r\n阅读位置=1\r\n");
   ASSERT_EQ(::chmod(GbToUtf8(file_).c_str(), 0644), 0);
   EXPECT_TRUE(FlushSettingWrites());
   EXPECT_EQ(OnDisk(), "[设定]\r\n阅读位置=2\r\n");
-  EXPECT_TRUE(DeferredSettingWrites().FailedFiles().empty());
+  const std::vector<std::string> stillFailed = DeferredSettingWrites().FailedFiles();
+  EXPECT_EQ(std::find(stillFailed.begin(), stillFailed.end(), file_), stillFailed.end());
 }
 
 TEST_F(DeferredSettingTest, TheValueReachesTheFileWithoutAFlush) {

@@ -105,7 +105,7 @@ class SettingsDialogTest : public ::testing::Test {
   FakeFontDialog font_;
   DisplayController display_{"", "", target_, font_};
   FakePictureDialog picture_;
-  test::FakePageView view_;
+  test::RecordingPageView view_;
   ChapterTree tree_;
   NoTreeSelection selection_;
   NoMenu menu_;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text.h"
-#include "pagination/pagination_fakes.h"
+#include "test_support/port_fakes.h"
 #include "pagination/tree_builder.h"
 #include "test_support/temp_dir.h"
 
@@ -39,7 +39,7 @@ class SplitTest : public ::testing::Test {
   test::TempDir dir;
   ChapterTree tree;
   PageStore store{dir.path() + "/Temp.edb"};
-  test::ScriptedPrompt prompt;
+  test::QueuedPrompt prompt{PromptAnswer::No};
   test::CountingPump pump;
   ProgramState program;
   int loadingClosed = 0;
@@ -100,7 +100,7 @@ TEST_F(SplitTest, PositionsOfEveryItem) {
 }
 
 TEST_F(SplitTest, NoChapterAsksAndOnYesOpensTheSettings) {
-  test::ScriptedPrompt yes(PromptAnswer::Yes);
+  test::QueuedPrompt yes(PromptAnswer::Yes);
   SplitContext askYes{tree, store, yes, pump, program, [this] { ++loadingClosed; }, [this] { ++settingsOpened; }};
   NovelSettings settings;
   EXPECT_EQ(BuildChapterTree("没有标题\r\n", settings, askYes), TreeBuildOutcome::Built);

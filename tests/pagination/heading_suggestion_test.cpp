@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/first_open_dialog.h"
-#include "pagination/pagination_fakes.h"
+#include "test_support/port_fakes.h"
 #include "pagination/tree_builder.h"
 #include "test_support/temp_dir.h"
 
@@ -108,7 +108,7 @@ TEST_P(SuggestTest, SuggestsSettingsThatSplitTheNovel) {
 
   ChapterTree tree;
   PageStore store(dir.path() + "/Temp.edb");
-  test::ScriptedPrompt prompt;
+  test::QueuedPrompt prompt{PromptAnswer::No};
   test::CountingPump pump;
   ProgramState program;
   SplitContext ctx{tree, store, prompt, pump, program, {}, {}};

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "pagination/pagination_fakes.h"
+#include "test_support/port_fakes.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {

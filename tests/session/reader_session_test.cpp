@@ -80,7 +80,7 @@ class ReaderSessionTest : public ::testing::Test {
   test::FakeLoadingWindow loading_;
   test::FakeExit exit_;
   test::HookPump pump_;
-  test::FakePageView page_;
+  test::RecordingPageView page_;
   test::FakeCaptions captions_;
   SessionHooks hooks_;
   std::unique_ptr<ReaderSession> session_;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/ini_store.h"
+
 namespace vm::test {
 
 class TempDir {
@@ -13,7 +15,10 @@ class TempDir {
     std::string tmpl = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
     path_ = mkdtemp(tmpl.data());
   }
+  // Settings still waiting to be written are written first: a write into a removed folder
+  // would fail and stay listed as failed for the rest of the process.
   ~TempDir() {
+    FlushSettingWrites();
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }

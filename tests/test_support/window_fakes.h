@@ -11,29 +11,10 @@
 
 #include "window/main_window_model.h"
 #include "core/ports.h"
+#include "test_support/port_fakes.h"
 #include "window/window_ports.h"
-#include "core/page_view.h"
 
 namespace vm::test {
-
-// Answers message boxes from a queue (No when it runs out) and records them.
-class QueuedPrompt final : public UserPrompt {
- public:
-  struct Shown {
-    std::string text, title;
-    PromptIcon icon;
-    PromptButtons buttons;
-  };
-  PromptAnswer Ask(const std::string& text, const std::string& title, PromptIcon icon, PromptButtons buttons) override {
-    shown.push_back({text, title, icon, buttons});
-    if (answers.empty()) return buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::No;
-    PromptAnswer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::deque<PromptAnswer> answers;
-  std::vector<Shown> shown;
-};
 
 // Mirrors every call into a model, as the wx window mirrors it into widgets.
 class RecordingView final : public MainWindowView {
@@ -112,16 +93,6 @@ class FakeExit final : public ProgramExit {
   }
   int calls = 0;
   int code = -1;
-};
-
-class FakePageView final : public PageView {
- public:
-  void Navigate(const std::string& address) override { navigations.push_back(address); }
-  void SetElementHtml(const std::string&, const std::string&) override {}
-  std::string GetSelectedText() override { return {}; }
-  void HighlightText(const std::string&, int) override {}
-  void ShowNextMark() override {}
-  std::vector<std::string> navigations;
 };
 
 class FakeCaptions final : public WindowCaptions {

@@ -7,7 +7,7 @@
 
 #include "core/ini_store.h"
 #include "core/text.h"
-#include "pagination/pagination_fakes.h"
+#include "test_support/port_fakes.h"
 #include "pagination/tree_builder.h"
 #include "test_support/temp_dir.h"
 #include "view/content_find.h"
@@ -67,7 +67,7 @@ class BookFindTest : public ::testing::Test {
   std::string novel;
   ChapterTree tree;
   PageStore store{dir.path() + "/Temp.edb"};
-  test::ScriptedPrompt prompt;
+  test::QueuedPrompt prompt{PromptAnswer::No};
   NoEventPump pump;
   ProgramState program;
 };
@@ -136,40 +136,6 @@ TEST(SubPageHoldingTest, FollowsTheCutOfTheRenderer) {
 
 // ---- the command, with the dialog, the menu and the page view faked ----
 
-struct MarkingView : PageView {
-  std::vector<std::string> navigations;
-  std::map<std::string, std::string> elements;
-  std::vector<std::pair<std::string, int>> highlights;
-  int nextMarks = 0;
-  void Navigate(const std::string& a) override {
-    navigations.push_back(a);
-    elements.clear();
-  }
-  void SetElementHtml(const std::string& n, const std::string& h) override { elements[n] = h; }
-  std::string GetSelectedText() override { return {}; }
-  void HighlightText(const std::string& text, int focus) override { highlights.emplace_back(text, focus); }
-  void ShowNextMark() override { ++nextMarks; }
-};
-
-struct TreeWindow : ReaderWindow {
-  int selected = -1;
-  int SelectedItem() override { return selected; }
-  void SelectItem(int i) override { selected = i; }
-  void ExpandItem(int) override {}
-  void SetItemImages(int, int, int) override {}
-  void SetStatusText(int, const std::string&) override {}
-  void SetCaption(const std::string&) override {}
-  void ShowProgressBar(bool) override {}
-  void SetProgressBarPosition(int) override {}
-  void SetDebugAddressText(const std::string&) override {}
-  void SendPageKey(bool) override {}
-  void OpenNovel(const std::string&) override {}
-};
-
-struct NoTimers : TimerPort {
-  void StartOneShot(PageTimer, int) override {}
-};
-
 // Answers the dialog with the next prepared state, through ConfirmFind as "查找" does.
 struct ScriptedFindWindow : FindWindow {
   UserPrompt* prompt = nullptr;
@@ -205,10 +171,10 @@ class ContentFindTest : public ::testing::Test {
   ReaderState state;
   ChapterTree tree;
   PageStore store{dir.path() + "/Temp.edb"};
-  MarkingView view;
-  TreeWindow window;
-  test::ScriptedPrompt prompt{PromptAnswer::Ok};
-  NoTimers timers;
+  test::RecordingPageView view;
+  test::RecordingReaderWindow window;
+  test::QueuedPrompt prompt{PromptAnswer::Ok};
+  test::RecordingTimers timers;
   NoEventPump pump;
   RenderOptions options{false, {}, ConversionMode::Unchanged};
   PageNavigator navigator{state, tree, store, view, window, prompt, timers, pump, options};

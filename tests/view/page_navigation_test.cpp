@@ -9,7 +9,7 @@
 #include "core/ini_store.h"
 #include "core/settings_write_behind.h"
 #include "core/text.h"
-#include "pagination/pagination_fakes.h"
+#include "test_support/port_fakes.h"
 #include "pagination/tree_builder.h"
 #include "test_support/temp_dir.h"
 #include "test_support/window_fakes.h"
@@ -17,70 +17,16 @@
 namespace vm {
 namespace {
 
-struct FakeView : PageView {
-  std::vector<std::string> navigations;
-  std::map<std::string, std::string> elements;
-  void Navigate(const std::string& a) override {
-    navigations.push_back(a);
-    elements.clear();  // a fresh template
-  }
-  void SetElementHtml(const std::string& n, const std::string& h) override { elements[n] = h; }
-  std::string GetSelectedText() override { return {}; }
-  void HighlightText(const std::string& text, int focus) override { highlights.emplace_back(text, focus); }
-  void ShowNextMark() override { ++nextMarks; }
-  std::vector<std::pair<std::string, int>> highlights;
-  int nextMarks = 0;
-};
-
-struct FakeWindow : ReaderWindow {
-  int selected = -1;
-  std::vector<int> expanded;
-  std::map<int, std::pair<int, int>> images;
-  std::map<int, std::string> status;
-  std::string caption;
-  bool progressVisible = false;
-  int progress = -1;
-  std::string debugAddress;
-  std::vector<bool> pageKeys;
-  std::vector<std::string> opened;
-  int SelectedItem() override { return selected; }
-  void SelectItem(int i) override { selected = i; }
-  void ExpandItem(int i) override { expanded.push_back(i); }
-  void SetItemImages(int i, int a, int b) override { images[i] = {a, b}; }
-  void SetStatusText(int pane, const std::string& t) override { status[pane] = t; }
-  void SetCaption(const std::string& c) override { caption = c; }
-  void ShowProgressBar(bool v) override { progressVisible = v; }
-  void SetProgressBarPosition(int p) override { progress = p; }
-  void SetDebugAddressText(const std::string& t) override { debugAddress = t; }
-  void SendPageKey(bool down) override { pageKeys.push_back(down); }
-  void OpenNovel(const std::string& path) override { opened.push_back(path); }
-};
-
-struct FakePrompt : UserPrompt {
-  std::vector<std::pair<std::string, std::string>> shown;  // text, title
-  std::vector<PromptIcon> icons;
-  PromptAnswer Ask(const std::string& text, const std::string& title, PromptIcon icon, PromptButtons) override {
-    shown.emplace_back(text, title);
-    icons.push_back(icon);
-    return PromptAnswer::Ok;
-  }
-};
-
-struct FakeTimers : TimerPort {
-  std::vector<std::pair<PageTimer, int>> started;
-  void StartOneShot(PageTimer t, int ms) override { started.emplace_back(t, ms); }
-};
-
 class NavigationTest : public ::testing::Test {
  protected:
   test::TempDir dir_;
   ReaderState state_;
   ChapterTree tree_;
   PageStore store_{dir_.path() + "/Temp.edb"};
-  FakeView view_;
-  FakeWindow window_;
-  FakePrompt prompt_;
-  FakeTimers timers_;
+  test::RecordingPageView view_;
+  test::RecordingReaderWindow window_;
+  test::QueuedPrompt prompt_{PromptAnswer::Ok};
+  test::RecordingTimers timers_;
   NoEventPump pump_;
   RenderOptions options_{false, dir_.path() + "/过滤.dll", ConversionMode::Unchanged};
   PageNavigator nav_{state_, tree_, store_, view_, window_, prompt_, timers_, pump_, options_};
@@ -95,7 +41,7 @@ class NavigationTest : public ::testing::Test {
   void Open(std::string text, const char* method, std::vector<std::pair<int, std::string>> items) {
     state_.novelText = std::move(text);
     ASSERT_TRUE(WriteSetting(state_.novelSettingsPath, "设定", "分页方式", method));
-    test::ScriptedPrompt splitPrompt;
+    test::QueuedPrompt splitPrompt{PromptAnswer::No};
     SplitContext ctx{tree_, store_, splitPrompt, pump_, state_.program, {}, {}};
     NovelSettings settings;
     settings.method = method;
@@ -292,7 +238,8 @@ TEST_F(NavigationTest, NoNovelOpen) {
     prompt_.shown.clear();
     (nav_.*command)();
     ASSERT_EQ(prompt_.shown.size(), 1u);
-    EXPECT_EQ(prompt_.shown[0], std::make_pair(std::string("还没有打开小说！"), std::string("信息：")));
+    EXPECT_EQ(prompt_.shown[0].text, "还没有打开小说！");
+    EXPECT_EQ(prompt_.shown[0].title, "信息：");
   }
   EXPECT_TRUE(view_.navigations.empty());
 }
@@ -306,9 +253,9 @@ TEST_F(NavigationTest, SizePagesComeFromTheStore) {
   window_.selected = 1;
   nav_.ShowSelectedPage();  // store never opened
   ASSERT_EQ(prompt_.shown.size(), 1u);
-  EXPECT_EQ(prompt_.shown[0].first, "本次需要进行数据库操作，而所用到的数据库未打开或打开失败！");
-  EXPECT_EQ(prompt_.shown[0].second, "错误");
-  EXPECT_EQ(prompt_.icons[0], PromptIcon::Error);
+  EXPECT_EQ(prompt_.shown[0].text, "本次需要进行数据库操作，而所用到的数据库未打开或打开失败！");
+  EXPECT_EQ(prompt_.shown[0].title, "错误");
+  EXPECT_EQ(prompt_.shown[0].icon, PromptIcon::Error);
   EXPECT_EQ(ReadingPosition(), "<none>");
 
   ASSERT_TRUE(store_.ResetPageStore());
@@ -340,7 +287,7 @@ TEST_F(NavigationTest, PreviousAndNextAtTheEnds) {
   Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
   window_.selected = 3;
   nav_.ShowNextPage();
-  EXPECT_EQ(prompt_.shown.back().first, "已经是最后一页了");
+  EXPECT_EQ(prompt_.shown.back().text, "已经是最后一页了");
   EXPECT_EQ(window_.selected, 3);
   EXPECT_EQ(view_.elements["BookName"], "第3章 丙");
   nav_.ShowPreviousPage();
@@ -350,7 +297,7 @@ TEST_F(NavigationTest, PreviousAndNextAtTheEnds) {
   for (int from : {1, 0}) {
     window_.selected = from;
     nav_.ShowPreviousPage();
-    EXPECT_EQ(prompt_.shown.back().first, "已经到第一页了");
+    EXPECT_EQ(prompt_.shown.back().text, "已经到第一页了");
     EXPECT_EQ(window_.selected, 1);
     EXPECT_EQ(view_.elements["BookName"], "第1章 甲");
   }
@@ -392,7 +339,7 @@ TEST_F(NavigationTest, TheMethodIsReadOncePerLoad) {
   tree_.AddChild(0, "第1节", 1);
   Show(1);
   ASSERT_EQ(prompt_.shown.size(), 1u);
-  EXPECT_EQ(prompt_.shown[0].first, "本次需要进行数据库操作，而所用到的数据库未打开或打开失败！");
+  EXPECT_EQ(prompt_.shown[0].text, "本次需要进行数据库操作，而所用到的数据库未打开或打开失败！");
 }
 
 TEST_F(NavigationTest, ReturnToReadingPosition) {
@@ -498,7 +445,7 @@ TEST_F(NavigationTest, ConversionMenuAndFilterSwitch) {
   tree_.Clear();
   nav_.ChooseConversion(ConversionMode::Simplified);  // stored, then "no novel open"
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "简繁"), "始终简体");
-  EXPECT_EQ(prompt_.shown.back().first, "还没有打开小说！");
+  EXPECT_EQ(prompt_.shown.back().text, "还没有打开小说！");
 }
 
 TEST_F(NavigationTest, ViewEvents) {

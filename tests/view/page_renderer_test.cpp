@@ -6,20 +6,11 @@
 
 #include "core/file_system.h"
 #include "core/text.h"
-#include "pagination/pagination_fakes.h"
+#include "test_support/port_fakes.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
 namespace {
-
-struct RecordingView : PageView {
-  std::map<std::string, std::string> elements;
-  void Navigate(const std::string&) override {}
-  void SetElementHtml(const std::string& name, const std::string& html) override { elements[name] = html; }
-  std::string GetSelectedText() override { return {}; }
-  void HighlightText(const std::string&, int) override {}
-  void ShowNextMark() override {}
-};
 
 class PageRendererTest : public ::testing::Test {
  protected:
@@ -44,7 +35,7 @@ TEST_F(PageRendererTest, WorkedExample) {
   BuiltPage page = Build("第一章 开始\r\n　　他走了。\r\n", "第一章 开始");
   EXPECT_EQ(page.text, "    他走了。\r\n\r\n");
   EXPECT_EQ(page.lineCount, 2);
-  RecordingView view;
+  test::RecordingPageView view;
   WritePageToView(view, "第一章 开始", page.text);
   EXPECT_EQ(view.elements["BookContent"], "&nbsp;&nbsp;&nbsp;&nbsp;他走了。<br><br>");
   EXPECT_EQ(view.elements["BookName"], "第一章 开始");

@@ -7,6 +7,9 @@
 namespace vm {
 namespace {
 
+// The bytes of a UTF-8 literal, which the GB18030 execution character set leaves alone.
+std::string Utf8Bytes(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
 TEST(JsonQuoteTest, EscapesEverythingThatCouldEndOrBendTheLiteral) {
   struct Case {
     const char* input;
@@ -26,14 +29,18 @@ TEST(JsonQuoteTest, EscapesEverythingThatCouldEndOrBendTheLiteral) {
 }
 
 TEST(ScriptTextTest, NameAndHtmlArriveOnlyAsUtf8StringLiterals) {
-  const char* name = "标题\"');alert(1);//";
-  const char* html = "第一章<br>内容\"";
-  std::string script = SetElementHtmlScript(name, html);
-  std::string tail = "," + JsonQuote(GbToUtf8(name)) + "," + JsonQuote(GbToUtf8(html)) + ")";
+  // The GB18030 texts arrive as UTF-8 JSON string literals, quote and all escaped.
+  const std::string name = "标题\"');alert(1);//";
+  const std::string html = "第一章<br>内容\"";
+  const std::string nameLiteral = Utf8Bytes(u8"\"标题\\\"');alert(1);//\"");
+  const std::string htmlLiteral = Utf8Bytes(u8"\"第一章<br>内容\\\"\"");
+  const std::string tail = "," + nameLiteral + "," + htmlLiteral + ")";
+  const std::string script = SetElementHtmlScript(name, html);
   ASSERT_GE(script.size(), tail.size());
   EXPECT_EQ(script.substr(script.size() - tail.size()), tail);
-  std::string read = ElementHtmlScript(name, 7);
-  std::string readTail = "," + JsonQuote(GbToUtf8(name)) + ",\"=7=\")";
+  const std::string read = ElementHtmlScript(name, 7);
+  const std::string readTail = "," + nameLiteral + ",\"=7=\")";
+  ASSERT_GE(read.size(), readTail.size());
   EXPECT_EQ(read.substr(read.size() - readTail.size()), readTail);
 }
 

@@ -63,7 +63,7 @@ class HelpMenuTest : public ::testing::Test {
   test::TempDir home;
   test::ScopedEnv env;
   test::QueuedPrompt prompt;
-  test::FakePageView page;
+  test::RecordingPageView page;
   FakeBrowser browser;
   RecordingRunner runner;
   ProgramIdentity program{"/opt/小说 阅读/velmoratxt", "/opt/小说 阅读", "/opt/小说 阅读/icons/velmoratxt.svg"};
