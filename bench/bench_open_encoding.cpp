@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "core/encoding.h"
-#include "core/file_system.h"
-#include "generated_novel.h"
 #include "core/encoding_conversion.h"
+#include "core/file_system.h"
 #include "core/novel_file.h"
+#include "generated_novel.h"
 #include "pagination/tree_builder.h"
 
 namespace {

@@ -10,17 +10,16 @@
 
 #include "core/file_system.h"
 #include "core/ini_store.h"
+#include "core/page_view.h"
+#include "core/ports.h"
 #include "core/program_state.h"
+#include "core/reader_window.h"
 #include "core/settings_keys.h"
 #include "core/settings_write_behind.h"
 #include "core/text.h"
 #include "pagination/page_store.h"
 #include "pagination/tree_builder.h"
 #include "view/page_navigation.h"
-
-#include "core/ports.h"
-#include "core/page_view.h"
-#include "core/reader_window.h"
 
 namespace vm::bench {
 

@@ -60,11 +60,10 @@ char32_t NextCodePoint(const std::string& text, size_t& i) {
 // One reading without tone marks, in lower-case ASCII.
 std::string Plain(const std::string& reading) {
   static const std::map<char32_t, char> kBase = {
-      {0xE0, 'a'},   {0xE1, 'a'},   {0x101, 'a'},  {0x1CE, 'a'},  {0xE8, 'e'},   {0xE9, 'e'},   {0xEA, 'e'},
-      {0x113, 'e'},  {0x11B, 'e'},  {0x1EBF, 'e'}, {0x1EC1, 'e'}, {0xEC, 'i'},   {0xED, 'i'},   {0x12B, 'i'},
-      {0x1D0, 'i'},  {0xF2, 'o'},   {0xF3, 'o'},   {0x14D, 'o'},  {0x1D2, 'o'},  {0xF9, 'u'},   {0xFA, 'u'},
-      {0x16B, 'u'},  {0x1D4, 'u'},  {0xFC, 'u'},   {0x1D6, 'u'},  {0x1D8, 'u'},  {0x1DA, 'u'},  {0x1DC, 'u'},
-      {0x144, 'n'},  {0x148, 'n'},  {0x1F9, 'n'},  {0x1E3F, 'm'},
+      {0xE0, 'a'},  {0xE1, 'a'},   {0x101, 'a'},  {0x1CE, 'a'}, {0xE8, 'e'},  {0xE9, 'e'},  {0xEA, 'e'},  {0x113, 'e'},
+      {0x11B, 'e'}, {0x1EBF, 'e'}, {0x1EC1, 'e'}, {0xEC, 'i'},  {0xED, 'i'},  {0x12B, 'i'}, {0x1D0, 'i'}, {0xF2, 'o'},
+      {0xF3, 'o'},  {0x14D, 'o'},  {0x1D2, 'o'},  {0xF9, 'u'},  {0xFA, 'u'},  {0x16B, 'u'}, {0x1D4, 'u'}, {0xFC, 'u'},
+      {0x1D6, 'u'}, {0x1D8, 'u'},  {0x1DA, 'u'},  {0x1DC, 'u'}, {0x144, 'n'}, {0x148, 'n'}, {0x1F9, 'n'}, {0x1E3F, 'm'},
   };
   std::string out;
   for (size_t i = 0; i < reading.size();) {

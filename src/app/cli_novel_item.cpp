@@ -1,13 +1,12 @@
 #include "app/cli_novel_item.h"
 
-#include "app/cli_support.h"
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/cli_support.h"
 #include "core/encoding.h"
 #include "core/file_system.h"
 #include "core/ports.h"
@@ -15,8 +14,7 @@
 
 namespace vm::cli {
 int RunOnNovelItem(const char* command, const char* usage, const std::vector<std::string>& args,
-                   const std::map<std::string, OptionHandler>& ownOptions,
-                   const std::function<int(NovelItem&)>& body) {
+                   const std::map<std::string, OptionHandler>& ownOptions, const std::function<int(NovelItem&)>& body) {
   auto badUsage = [&](const std::string& why) { return BadUsage(command, usage, why); };
   NovelSettings settings;
   EncodingChoice encoding = EncodingChoice::Auto;

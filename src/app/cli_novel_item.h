@@ -34,7 +34,6 @@ using OptionHandler = std::function<std::optional<std::string>(const std::string
 // that is removed afterwards, and runs `body`. Exit status: body's; 1 when FILE cannot be
 // read; 2 for bad usage or an INDEX that is 0, negative or beyond the tree.
 int RunOnNovelItem(const char* command, const char* usage, const std::vector<std::string>& args,
-                   const std::map<std::string, OptionHandler>& ownOptions,
-                   const std::function<int(NovelItem&)>& body);
+                   const std::map<std::string, OptionHandler>& ownOptions, const std::function<int(NovelItem&)>& body);
 
 }  // namespace vm::cli

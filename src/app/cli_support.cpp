@@ -38,10 +38,18 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
     out.append(utf8.substr(0, plain));
     if (plain == utf8.size()) break;
     switch (utf8[plain]) {
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      default: out += "\\t"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        out += "\\t";
+        break;
     }
     utf8.remove_prefix(plain + 1);
   }

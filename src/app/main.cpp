@@ -10,9 +10,9 @@
 
 #include "core/encoding.h"
 #include "core/ini_store.h"
-#include "core/settings_write_behind.h"
 #include "core/program_paths.h"
 #include "core/program_state.h"
+#include "core/settings_write_behind.h"
 #include "pinyin/speech_engine.h"
 #include "ui/main_window.h"
 #include "ui/toolkit_environment.h"

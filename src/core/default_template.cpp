@@ -59,7 +59,9 @@ const std::string& DefaultTemplateText() {
       "<body>\r\n"
       "<div align=\"center\"><div align=\"left\" id=\"BookName\">标题载入中...</div>\r\n"
       "<div align=\"left\" id=\"BookContent\">内容载入中...</div>\r\n"
-      "<div align=\"center\" id=\"Foot\"><a href=\"?GotoPrio\">上一页</a>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<a href=\"?GotoNext\">下一页</a></div></div>\r\n"
+      "<div align=\"center\" id=\"Foot\"><a "
+      "href=\"?GotoPrio\">上一页</a>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<a "
+      "href=\"?GotoNext\">下一页</a></div></div>\r\n"
       "</body>\r\n"
       "</html>\r\n";
   return text;

@@ -1,13 +1,13 @@
 #include "core/encoding.h"
 
-#include "core/iconv_all.h"
-
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+
+#include "core/iconv_all.h"
 
 namespace vm {
 

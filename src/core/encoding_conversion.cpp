@@ -119,7 +119,6 @@ class Gb18030Table {
   std::array<uint16_t, 0x10000> two_{};
 };
 
-
 }  // namespace
 
 void ReserveText(std::string& text, size_t bytes) {
@@ -131,9 +130,7 @@ void ReserveText(std::string& text, size_t bytes) {
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-
 namespace {
-
 
 // Collects output in a small buffer and appends it in large pieces.
 class GbWriter {
@@ -200,8 +197,8 @@ inline bool OutsideThreeByteRange(char32_t cp) { return cp < 0x800 || (cp & 0xF8
 // Converts the one character at `p` into `out + used` (at most four bytes) and steps past
 // it; an invalid sequence becomes U+FFFD, counted in `invalid`, and only its first byte is
 // passed.
-inline void ConvertOneUtf8Char(const Gb18030Table& table, const unsigned char*& p, const unsigned char* end,
-                               char* out, size_t& used, size_t& invalid) {
+inline void ConvertOneUtf8Char(const Gb18030Table& table, const unsigned char*& p, const unsigned char* end, char* out,
+                               size_t& used, size_t& invalid) {
   const unsigned c = *p;
   if (c < 0x80) {
     out[used++] = static_cast<char>(c);
@@ -270,8 +267,7 @@ inline bool TakeFastRun(const Gb18030Table& table, const unsigned char*& p, char
   }
   if ((low & kThreeMaskLow) == kThreeLow && (static_cast<uint32_t>(high) & kThreeMaskHigh) == kThreeHigh) {
     const char32_t a = ThreeByteCode(p), b = ThreeByteCode(p + 3), c = ThreeByteCode(p + 6), d = ThreeByteCode(p + 9);
-    if (!(OutsideThreeByteRange(a) | OutsideThreeByteRange(b) | OutsideThreeByteRange(c) |
-          OutsideThreeByteRange(d))) {
+    if (!(OutsideThreeByteRange(a) | OutsideThreeByteRange(b) | OutsideThreeByteRange(c) | OutsideThreeByteRange(d))) {
       // Four two-byte characters, as hanzi are, in one store.
       const uint64_t ta = table.TwoBytes(a), tb = table.TwoBytes(b), tc = table.TwoBytes(c), td = table.TwoBytes(d);
       if (ta != 0 && tb != 0 && tc != 0 && td != 0) {
@@ -344,7 +340,10 @@ size_t WholeCharactersEnd(std::string_view piece) {
   for (int back = 0; back < 3 && k > 0 && (static_cast<unsigned char>(piece[k - 1]) & 0xC0) == 0x80; ++back) --k;
   if (k == 0) return piece.size();
   const unsigned lead = static_cast<unsigned char>(piece[k - 1]);
-  const size_t need = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  const size_t need = lead >= 0xC2 && lead <= 0xDF   ? 2
+                      : lead >= 0xE0 && lead <= 0xEF ? 3
+                      : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                     : 0;
   return need > piece.size() - (k - 1) ? k - 1 : piece.size();
 }
 
@@ -489,14 +488,18 @@ std::optional<ConvertedText> ConvertUtf8File(int fd, size_t from, size_t size) {
   return first;
 }
 
-
 ConvertedText ConvertToGb18030(std::string_view bytes, NovelEncoding encoding) {
   switch (encoding) {
-    case NovelEncoding::Utf8: return FromUtf8InHalves(bytes);
-    case NovelEncoding::Utf16Le: return FromUtf16(bytes, false);
-    case NovelEncoding::Utf16Be: return FromUtf16(bytes, true);
-    case NovelEncoding::Big5: return ThroughIconv(bytes, "BIG5-HKSCS");
-    case NovelEncoding::Gbk: break;
+    case NovelEncoding::Utf8:
+      return FromUtf8InHalves(bytes);
+    case NovelEncoding::Utf16Le:
+      return FromUtf16(bytes, false);
+    case NovelEncoding::Utf16Be:
+      return FromUtf16(bytes, true);
+    case NovelEncoding::Big5:
+      return ThroughIconv(bytes, "BIG5-HKSCS");
+    case NovelEncoding::Gbk:
+      break;
   }
   ConvertedText r;
   r.text.assign(bytes);
@@ -533,6 +536,5 @@ GbCount CountInvalidGbk(std::string_view bytes) {
 bool ManyInvalid(size_t characters, size_t invalid) {
   return invalid > 0 && invalid * 100 > kInvalidWarningPercent * std::max<size_t>(characters, 1);
 }
-
 
 }  // namespace vm

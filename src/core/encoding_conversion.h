@@ -16,9 +16,9 @@
 namespace vm {
 
 struct ConvertedText {
-  std::string text;        // GB18030
-  size_t characters = 0;   // characters read, invalid ones included
-  size_t invalid = 0;      // invalid sequences, each shown as U+FFFD
+  std::string text;       // GB18030
+  size_t characters = 0;  // characters read, invalid ones included
+  size_t invalid = 0;     // invalid sequences, each shown as U+FFFD
 };
 
 // Converts `bytes` (without the byte-order mark) from `encoding` into GB18030. For GBK the

@@ -17,7 +17,6 @@ constexpr size_t kSampleSize = 64 * 1024;
 
 }  // namespace
 
-
 // A piece after the start begins after a line feed, which no double-byte GBK or Big5
 // character holds, so that every piece starts on a character.
 std::string_view AlignedPiece(std::string_view piece) {
@@ -34,7 +33,6 @@ std::vector<std::string_view> Samples(std::string_view bytes) {
   }
   return pieces;
 }
-
 
 namespace {
 
@@ -69,7 +67,6 @@ std::optional<NovelEncoding> Utf16ByZeros(std::string_view sample) {
   if (plausible[order] * 10 < units * 9 || lineEnds[order] == 0) return std::nullopt;
   return order == 0 ? NovelEncoding::Utf16Le : NovelEncoding::Utf16Be;
 }
-
 
 struct Utf8Tally {
   size_t multibyte = 0;
@@ -108,8 +105,8 @@ Utf8Tally TallyUtf8(std::string_view sample, bool atFileStart, bool atFileEnd) {
 
 struct DoubleByteTally {
   size_t pairs = 0;
-  size_t notBig5 = 0;   // lead 81..A0 or trail 80..A0: GBK only
-  size_t big5Low = 0;   // lead A1..F9 with trail 40..7E: most Big5 characters, rare in GB text
+  size_t notBig5 = 0;  // lead 81..A0 or trail 80..A0: GBK only
+  size_t big5Low = 0;  // lead A1..F9 with trail 40..7E: most Big5 characters, rare in GB text
 };
 
 DoubleByteTally TallyDoubleBytes(std::string_view sample) {
@@ -124,8 +121,10 @@ DoubleByteTally TallyDoubleBytes(std::string_view sample) {
     }
     unsigned d = p[1];
     ++t.pairs;
-    if (c <= 0xA0 || (d >= 0x80 && d <= 0xA0)) ++t.notBig5;
-    else if (c <= 0xF9 && d >= 0x40 && d <= 0x7E) ++t.big5Low;
+    if (c <= 0xA0 || (d >= 0x80 && d <= 0xA0))
+      ++t.notBig5;
+    else if (c <= 0xF9 && d >= 0x40 && d <= 0x7E)
+      ++t.big5Low;
     p += 2;
   }
   return t;
@@ -160,7 +159,6 @@ NovelEncoding GbkOrBig5(const std::vector<std::string_view>& samples) {
   return t.big5Low * 10 >= t.pairs ? NovelEncoding::Big5 : NovelEncoding::Gbk;
 }
 
-
 }  // namespace
 
 std::vector<SampleRange> SampleRanges(size_t size) {
@@ -191,16 +189,21 @@ DetectedEncoding DetectEncodingOfSamples(const std::vector<std::string_view>& sa
 }
 
 DetectedEncoding ResolveEncoding(std::string_view bytes, EncodingChoice choice) {
-  return choice == EncodingChoice::Auto ? DetectEncoding(bytes) : ResolveEncodingOfSamples({bytes.substr(0, kSampleSize)}, choice);
+  return choice == EncodingChoice::Auto ? DetectEncoding(bytes)
+                                        : ResolveEncodingOfSamples({bytes.substr(0, kSampleSize)}, choice);
 }
 
 DetectedEncoding ResolveEncodingOfSamples(const std::vector<std::string_view>& samples, EncodingChoice choice) {
   const std::string_view bytes = samples.empty() ? std::string_view() : samples[0];
   switch (choice) {
-    case EncodingChoice::Auto: return DetectEncodingOfSamples(samples);
-    case EncodingChoice::Gbk: return {NovelEncoding::Gbk, 0};
-    case EncodingChoice::Big5: return {NovelEncoding::Big5, 0};
-    case EncodingChoice::Utf8: return {NovelEncoding::Utf8, bytes.substr(0, 3) == "\xEF\xBB\xBF" ? size_t{3} : 0};
+    case EncodingChoice::Auto:
+      return DetectEncodingOfSamples(samples);
+    case EncodingChoice::Gbk:
+      return {NovelEncoding::Gbk, 0};
+    case EncodingChoice::Big5:
+      return {NovelEncoding::Big5, 0};
+    case EncodingChoice::Utf8:
+      return {NovelEncoding::Utf8, bytes.substr(0, 3) == "\xEF\xBB\xBF" ? size_t{3} : 0};
     case EncodingChoice::Utf16:
       if (bytes.substr(0, 2) == "\xFF\xFE") return {NovelEncoding::Utf16Le, 2};
       if (bytes.substr(0, 2) == "\xFE\xFF") return {NovelEncoding::Utf16Be, 2};
@@ -208,6 +211,5 @@ DetectedEncoding ResolveEncodingOfSamples(const std::vector<std::string_view>& s
   }
   return {};
 }
-
 
 }  // namespace vm

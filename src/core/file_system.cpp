@@ -140,15 +140,16 @@ bool WriteFileAtomically(std::string_view path, std::string_view bytes) {
 
   const std::string target = FollowLinks(Os(path));
   size_t slash = target.rfind('/');
-  const std::string osDir = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target.substr(0, slash);
+  const std::string osDir = slash == std::string::npos ? std::string(".")
+                            : slash == 0               ? std::string("/")
+                                                       : target.substr(0, slash);
   const std::string stem = TemporaryStem(slash == std::string::npos ? target : target.substr(slash + 1));
 
   // Keep the permissions of the file being replaced; a new file gets the usual 0644. A file
   // the user made read-only stays as it is, even though its directory would allow the rename.
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
-    return false;
+  if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return false;
   const mode_t mode = exists ? (st.st_mode & 07777) : 0644;
 
   RemoveStaleTemporaries(osDir, stem);

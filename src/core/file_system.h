@@ -25,13 +25,13 @@ bool WriteFileAtomically(std::string_view path, std::string_view bytes);
 // The size in bytes of the file at `path` (links followed), or nothing when it cannot be told.
 std::optional<int64_t> FileSize(std::string_view path);
 
-bool FileExists(std::string_view path);        // a regular file (or a link to one)
+bool FileExists(std::string_view path);  // a regular file (or a link to one)
 bool DirectoryExists(std::string_view path);
-bool RemoveFile(std::string_view path);         // true when the file is gone afterwards
+bool RemoveFile(std::string_view path);  // true when the file is gone afterwards
 bool CreateDirectory(std::string_view path);
 // Whether a new file can be made in that directory: it exists, this process may write
 // there and its file system is not mounted read-only.
-bool CanWriteInDirectory(std::string_view dir);    // an existing directory is no error
+bool CanWriteInDirectory(std::string_view dir);  // an existing directory is no error
 
 // Names (not paths) of the regular files directly inside `dir`, in no particular order.
 std::vector<std::string> ListFiles(std::string_view dir);

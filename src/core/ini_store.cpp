@@ -10,7 +10,6 @@ namespace vm {
 
 namespace {
 
-
 std::vector<std::string> SplitLines(std::string_view data) {
   std::vector<std::string> lines;
   size_t pos = 0;
@@ -33,7 +32,6 @@ std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
   return s;
 }
-
 
 // The section name of a "[name]" line, or nothing for any other line.
 std::optional<std::string_view> SectionOf(std::string_view line) {

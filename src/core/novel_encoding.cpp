@@ -7,22 +7,32 @@ namespace vm {
 
 const char* EncodingName(NovelEncoding encoding) {
   switch (encoding) {
-    case NovelEncoding::Gbk: return "GBK";
-    case NovelEncoding::Utf8: return "UTF-8";
-    case NovelEncoding::Utf16Le: return "UTF-16LE";
-    case NovelEncoding::Utf16Be: return "UTF-16BE";
-    case NovelEncoding::Big5: return "Big5";
+    case NovelEncoding::Gbk:
+      return "GBK";
+    case NovelEncoding::Utf8:
+      return "UTF-8";
+    case NovelEncoding::Utf16Le:
+      return "UTF-16LE";
+    case NovelEncoding::Utf16Be:
+      return "UTF-16BE";
+    case NovelEncoding::Big5:
+      return "Big5";
   }
   return "GBK";
 }
 
 const char* EncodingChoiceName(EncodingChoice choice) {
   switch (choice) {
-    case EncodingChoice::Auto: return "auto";
-    case EncodingChoice::Gbk: return "gbk";
-    case EncodingChoice::Utf8: return "utf-8";
-    case EncodingChoice::Utf16: return "utf-16";
-    case EncodingChoice::Big5: return "big5";
+    case EncodingChoice::Auto:
+      return "auto";
+    case EncodingChoice::Gbk:
+      return "gbk";
+    case EncodingChoice::Utf8:
+      return "utf-8";
+    case EncodingChoice::Utf16:
+      return "utf-16";
+    case EncodingChoice::Big5:
+      return "big5";
   }
   return "auto";
 }
@@ -37,6 +47,5 @@ std::optional<EncodingChoice> ParseEncodingChoice(std::string_view text) {
   if (lower == "big5") return EncodingChoice::Big5;
   return std::nullopt;
 }
-
 
 }  // namespace vm

@@ -97,7 +97,8 @@ NovelReading ReadLargeNovel(int fd, size_t size, EncodingChoice choice) {
   if (!file) return Problem(NovelFileProblem::Unreadable);
   const std::string_view bytes = file->Bytes();
   if (bytes.empty()) return Problem(NovelFileProblem::Empty);
-  ConvertedText converted = ConvertToGb18030(bytes.substr(std::min(detected.bomLength, bytes.size())), detected.encoding);
+  ConvertedText converted =
+      ConvertToGb18030(bytes.substr(std::min(detected.bomLength, bytes.size())), detected.encoding);
   file.reset();
   return Converted(std::move(converted), detected.encoding);
 }

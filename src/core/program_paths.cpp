@@ -80,8 +80,7 @@ bool SeedProgramDirectory(std::string_view programDir, std::string_view dataDir)
     if (!std::filesystem::exists(from, ec)) continue;
     // Files the user already has stay as they are; only what is missing is added.
     std::filesystem::copy(from, to,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
-                          ec);
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, ec);
   }
   return true;
 }

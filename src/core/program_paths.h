@@ -22,12 +22,12 @@ std::string ExecutablePath();
 
 // What decides where the program keeps its files (GB18030 texts; empty when unset).
 struct ProgramDirectoryInputs {
-  std::string velmoraHome;         // $VELMORA_HOME
-  std::string executableDir;       // the directory of the executable
+  std::string velmoraHome;    // $VELMORA_HOME
+  std::string executableDir;  // the directory of the executable
   bool executableDirWritable = false;
-  bool installed = false;          // an installed program: its data folder lies beside its bin folder
-  std::string xdgConfigHome;       // $XDG_CONFIG_HOME
-  std::string home;                // $HOME
+  bool installed = false;     // an installed program: its data folder lies beside its bin folder
+  std::string xdgConfigHome;  // $XDG_CONFIG_HOME
+  std::string home;           // $HOME
 };
 
 // The directory for Config.ini, the template folder and the junk-phrase file: $VELMORA_HOME

@@ -10,15 +10,15 @@
 namespace vm {
 
 struct ProgramState {
-  std::string templateFile;    // full path of the display template's main file
-  std::string templateDir;     // its directory, without the trailing "/"
-  int firstOpenConfirmed = 0;  // 1 when the first-open dialog was confirmed
-  int settingsStartPage = 0;   // page the settings dialog shows first
-  std::string novelName;       // display name of the open novel
-  std::string digitDefinition; // X definition handed to and returned by the X dialog
-  std::string pinyinText;      // characters handed to the pinyin window
-  int subPage = 0;             // sub-page shown of a chapter cut into sub-pages
-  int subPageCount = 0;        // number of sub-pages of that chapter
+  std::string templateFile;     // full path of the display template's main file
+  std::string templateDir;      // its directory, without the trailing "/"
+  int firstOpenConfirmed = 0;   // 1 when the first-open dialog was confirmed
+  int settingsStartPage = 0;    // page the settings dialog shows first
+  std::string novelName;        // display name of the open novel
+  std::string digitDefinition;  // X definition handed to and returned by the X dialog
+  std::string pinyinText;       // characters handed to the pinyin window
+  int subPage = 0;              // sub-page shown of a chapter cut into sub-pages
+  int subPageCount = 0;         // number of sub-pages of that chapter
 };
 
 // The shared state of the reading session: paths, the open novel and the program state.

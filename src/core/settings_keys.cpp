@@ -5,7 +5,9 @@
 
 namespace vm {
 
-std::string ReadKey(std::string_view file, const SettingKey& k) { return ReadSetting(file, k.section, k.key, k.defaultValue); }
+std::string ReadKey(std::string_view file, const SettingKey& k) {
+  return ReadSetting(file, k.section, k.key, k.defaultValue);
+}
 
 std::string ReadKey(std::string_view file, const SettingKey& k, std::string_view defaultValue) {
   return ReadSetting(file, k.section, k.key, defaultValue);

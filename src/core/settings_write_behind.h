@@ -61,8 +61,7 @@ class SettingsWriteBehind {
   void Write(std::string_view path, std::string_view section, std::string_view key, std::string_view value);
 
   // The value waiting (or being written) for the key, or nothing.
-  std::optional<std::string> PendingValue(std::string_view path, std::string_view section,
-                                          std::string_view key) const;
+  std::optional<std::string> PendingValue(std::string_view path, std::string_view section, std::string_view key) const;
   bool HasPending(std::string_view path) const;
 
   // Writes what waits for `path` on the calling thread, then runs `write` (when given) while
@@ -94,8 +93,7 @@ class SettingsWriteBehind {
   // Writes the waiting entries of `path` (all files when null). Needs fileMutex_ held.
   bool WriteWaiting(const std::string* path);
   std::vector<Entry>::iterator Find(std::string_view path, std::string_view section, std::string_view key);
-  std::vector<Entry>::const_iterator Find(std::string_view path, std::string_view section,
-                                          std::string_view key) const;
+  std::vector<Entry>::const_iterator Find(std::string_view path, std::string_view section, std::string_view key) const;
 
   KeyWriter writer_;
   std::chrono::milliseconds delay_;

@@ -106,8 +106,8 @@ int TextFindLast(std::string_view text, std::string_view sought, int start, bool
   return last;
 }
 
-std::string TextReplace(std::string_view text, std::string_view oldText, std::string_view newText, int start,
-                        int count, bool caseSensitive) {
+std::string TextReplace(std::string_view text, std::string_view oldText, std::string_view newText, int start, int count,
+                        bool caseSensitive) {
   if (text.empty() || oldText.empty() || count == 0) return std::string(text);
   if (start > static_cast<int>(text.size())) return std::string(text);
   size_t from = start < 1 ? 0 : static_cast<size_t>(start) - 1;
@@ -232,9 +232,8 @@ std::string TextToLower(std::string_view text) {
 }
 
 std::string TextToUpper(std::string_view text) {
-  return MapAsciiChars(text, [](std::string& o, char c) {
-    o.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
-  });
+  return MapAsciiChars(
+      text, [](std::string& o, char c) { o.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c); });
 }
 
 std::string TextToFullWidth(std::string_view text) {

@@ -50,13 +50,12 @@ int TextFind(std::string_view text, std::string_view sought, int start = 1, bool
 // Last occurrence lying wholly inside the first start-1 bytes (the whole text when start is
 // omitted, i.e. kFindLastFromEnd), walking from the beginning of the text; -1 when none.
 inline constexpr int kFindLastFromEnd = INT32_MAX;
-int TextFindLast(std::string_view text, std::string_view sought, int start = kFindLastFromEnd,
-                 bool ignoreCase = false);
+int TextFindLast(std::string_view text, std::string_view sought, int start = kFindLastFromEnd, bool ignoreCase = false);
 
 // Replaces non-overlapping occurrences of `oldText` by `newText`, starting at `start`, at
 // most `count` of them (negative: all). Replacements never see text produced by earlier ones.
-std::string TextReplace(std::string_view text, std::string_view oldText, std::string_view newText = {},
-                        int start = 1, int count = -1, bool caseSensitive = true);
+std::string TextReplace(std::string_view text, std::string_view oldText, std::string_view newText = {}, int start = 1,
+                        int count = -1, bool caseSensitive = true);
 
 // Splits at every occurrence of `separator`. Empty text: no piece. Empty separator: the
 // whole text. A trailing empty piece is not produced ('a,' gives only 'a').

@@ -35,5 +35,4 @@ inline int DecodeUtf8(const unsigned char* p, const unsigned char* end, char32_t
   return len;
 }
 
-
 }  // namespace vm

@@ -20,9 +20,9 @@ FirstOpenState FillFirstOpenDialog(std::string_view configFile, const FirstOpenT
   auto orProgram = [&](const std::string& expression, const SettingKey& key) {
     return expression.empty() ? ReadKey(configFile, key) : expression;
   };
-  FillPaginationPanel(state.panel, target.suggestedMethod, orProgram(target.suggestedPageExpression, keys::kPageExpression),
-                      orProgram(target.suggestedVolumeExpression, keys::kVolumeExpression),
-                      ReadKey(configFile, keys::kPageSize));
+  FillPaginationPanel(
+      state.panel, target.suggestedMethod, orProgram(target.suggestedPageExpression, keys::kPageExpression),
+      orProgram(target.suggestedVolumeExpression, keys::kVolumeExpression), ReadKey(configFile, keys::kPageSize));
   state.summary = target.suggestionSummary;
   return state;
 }

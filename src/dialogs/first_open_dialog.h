@@ -14,8 +14,8 @@
 
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "window/window_ports.h"
 #include "dialogs/pagination_panel.h"
+#include "window/window_ports.h"
 
 namespace vm {
 

@@ -13,7 +13,6 @@ namespace vm {
 
 namespace {
 
-
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/page_view.h"
 #include "core/ports.h"
 #include "core/program_state.h"
 #include "view/display_controller.h"
-#include "core/page_view.h"
 
 namespace vm {
 
@@ -66,7 +66,6 @@ void ClickFontPreview(GeneralPageState& page, DisplayDialogs& dialogs);
 
 // "...": the picture dialog opens in the template's folder; cancelling keeps the field.
 void BrowsePicture(GeneralPageState& page, PictureDialog& dialog, const ProgramState& program);
-
 
 // A number as the settings boxes take it: blanks around it, an optional sign, digits with at
 // most one decimal point ("1.5", "2", ".5", "-3"). Anything else is no number.

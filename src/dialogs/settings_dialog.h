@@ -7,16 +7,16 @@
 #include <functional>
 #include <string>
 
+#include "core/page_view.h"
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "window/window_ports.h"
-#include "dialogs/pagination_panel.h"
-#include "view/bookmarks.h"
 #include "dialogs/bookmarks_page.h"
 #include "dialogs/general_page.h"
-#include "window/help_menu.h"
+#include "dialogs/pagination_panel.h"
+#include "view/bookmarks.h"
 #include "view/display_controller.h"
-#include "core/page_view.h"
+#include "window/help_menu.h"
+#include "window/window_ports.h"
 
 namespace vm {
 

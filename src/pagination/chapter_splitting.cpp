@@ -10,8 +10,10 @@ namespace vm {
 
 namespace {
 
-constexpr const char* kNoChapterMessage = "分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？";
-constexpr const char* kNoVolumeMessage = "分卷失败，可能是分卷表达式错误或者本小说不含分卷标识！\r\n是否重新设定分卷类型？";
+constexpr const char* kNoChapterMessage =
+    "分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？";
+constexpr const char* kNoVolumeMessage =
+    "分卷失败，可能是分卷表达式错误或者本小说不含分卷标识！\r\n是否重新设定分卷类型？";
 constexpr std::string_view kLineBreak = "\r\n";
 
 void ReportNoHeading(const char* message, SplitContext& ctx) {
@@ -175,7 +177,8 @@ LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::stri
     const TextMatch v = *open;
     // Every volume stands where it was matched, so a table of contents that repeats the
     // headings before the text gets its own items instead of taking the real volumes' places.
-    int item = ctx.tree.AddRoot(headings.Volume(novelText.substr(v.start, v.length)), static_cast<int64_t>(v.start) + 1);
+    int item =
+        ctx.tree.AddRoot(headings.Volume(novelText.substr(v.start, v.length)), static_cast<int64_t>(v.start) + 1);
     LoadOutcome o =
         AddChapters(novelText.substr(v.start, end - v.start), chapters, item, ctx, static_cast<int64_t>(v.start));
     if (o == LoadOutcome::Cancelled) {

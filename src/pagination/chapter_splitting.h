@@ -37,8 +37,8 @@ struct SplitContext {
 // Item texts of a heading match (blanks are ASCII and full-width blanks). Neither ever holds a
 // line break: after the trimming, every LF and then every CR left is removed too, so headings
 // of a text with LF-only (or CR-only) line ends make one-line items.
-std::string ChapterItemText(std::string_view match);    // trailing blanks, then every CR LF removed
-std::string VolumeItemText(std::string_view match);     // every CR LF, then outer blanks removed
+std::string ChapterItemText(std::string_view match);  // trailing blanks, then every CR LF removed
+std::string VolumeItemText(std::string_view match);   // every CR LF, then outer blanks removed
 
 // The same item texts for a split that adds hundreds of thousands of headings: a text is a part
 // of the match itself when nothing inside it has to go (a heading ending in its line's CR LF

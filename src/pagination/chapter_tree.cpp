@@ -46,8 +46,9 @@ int ChapterTree::Add(int parent, std::string_view text, int64_t position, int im
   const size_t block = static_cast<size_t>(count_) >> kRecordShift;
   const size_t slot = static_cast<size_t>(count_) & (kRecordsPerBlock - 1);
   if (block == records_.size()) records_.push_back(reinterpret_cast<Record*>(recordBlocks_.Allocate()));
-  new (&records_[block][slot]) Record{StoreText(text), static_cast<uint32_t>(text.size()), parent, position,
-                                      static_cast<int16_t>(image), static_cast<int16_t>(selectedImage)};
+  new (&records_[block][slot])
+      Record{StoreText(text), static_cast<uint32_t>(text.size()), parent,
+             position,        static_cast<int16_t>(image),        static_cast<int16_t>(selectedImage)};
   return count_++;
 }
 

@@ -98,8 +98,8 @@ class ChapterTree {
   HugePageBlocks recordBlocks_{sizeof(Record) << kRecordShift};
   HugePageBlocks textBlocks_{kTextBlockSize};
   std::vector<std::unique_ptr<char[]>> longTexts_;  // texts too long for a text block
-  char* textBlock_ = nullptr;  // the text block being filled
-  size_t textUsed_ = kTextBlockSize;  // in textBlock_; full when there is none
+  char* textBlock_ = nullptr;                       // the text block being filled
+  size_t textUsed_ = kTextBlockSize;                // in textBlock_; full when there is none
   int count_ = 0;
   uint64_t clearCount_ = 0;
 };

@@ -55,7 +55,8 @@ bool HasTopLevelAlternation(std::string_view e) {
 // both bytes are compared at once, sixteen positions at a time.
 const char* FindPrefix(const char* from, const char* end, std::string_view prefix) {
   if (static_cast<size_t>(end - from) < prefix.size()) return nullptr;
-  if (prefix.size() == 1) return static_cast<const char*>(std::memchr(from, prefix[0], static_cast<size_t>(end - from)));
+  if (prefix.size() == 1)
+    return static_cast<const char*>(std::memchr(from, prefix[0], static_cast<size_t>(end - from)));
   const char* p = from;
 #ifdef __SSE2__
   const __m128i first = _mm_set1_epi8(prefix[0]);
@@ -63,11 +64,13 @@ const char* FindPrefix(const char* from, const char* end, std::string_view prefi
   for (; end - p >= 17; p += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
+    unsigned mask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
     for (; mask != 0; mask &= mask - 1) {
       const char* c = p + __builtin_ctz(mask);
       if (prefix.size() == 2) return c;
-      if (static_cast<size_t>(end - c) >= prefix.size() && std::memcmp(c + 2, prefix.data() + 2, prefix.size() - 2) == 0)
+      if (static_cast<size_t>(end - c) >= prefix.size() &&
+          std::memcmp(c + 2, prefix.data() + 2, prefix.size() - 2) == 0)
         return c;
     }
   }
@@ -240,8 +243,8 @@ class CompiledExpression::ContinuationMemo {
     std::memcpy(probe_.data() + probe_.size() - kProbeBytes, continuation, kProbeBytes);
     boost::cmatch m;
     const char* begin = probe_.data();
-    const bool alive = boost::regex_search(begin, begin + probe_.size(), m, regex,
-                                           boost::match_continuous | boost::match_partial);
+    const bool alive =
+        boost::regex_search(begin, begin + probe_.size(), m, regex, boost::match_continuous | boost::match_partial);
     slots_[i] = static_cast<uint64_t>(key) << 2 | (alive ? 2u : 1u);
     if (++used_ * 2 > slots_.size()) Grow();
     return alive;
@@ -278,8 +281,7 @@ std::string RequiredLiteralPrefix(std::string_view expression) {
 
 CompiledExpression::CompiledExpression(std::string_view expression) {
   try {
-    regex_.assign(expression.data(), expression.data() + expression.size(),
-                  boost::regex::perl | boost::regex::mod_s);
+    regex_.assign(expression.data(), expression.data() + expression.size(), boost::regex::perl | boost::regex::mod_s);
     valid_ = true;
     literalPrefix_ = RequiredLiteralPrefix(expression);
     if (!literalPrefix_.empty() && PartialProbeIsSound(expression))

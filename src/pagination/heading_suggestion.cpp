@@ -25,10 +25,10 @@ constexpr bool IsVolumeUnit(int u) { return u == kJi || u == kBu || u == kJuan |
 struct Heading {
   int unit;
   int64_t number;
-  size_t position;      // of the line start
-  bool blankAfter;      // ASCII or full-width blank after the unit
-  bool defaultDigits;   // the default X definition takes its number
-  size_t lineIndex;     // line number, for the table of contents
+  size_t position;     // of the line start
+  bool blankAfter;     // ASCII or full-width blank after the unit
+  bool defaultDigits;  // the default X definition takes its number
+  size_t lineIndex;    // line number, for the table of contents
 };
 
 bool Starts(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -60,19 +60,19 @@ int64_t ParseNumber(std::string_view s, size_t& used, bool& defaultDigits) {
   }
   // Chinese numerals.
   static const std::array<std::pair<std::string_view, int>, 14> kDigits = {{{"零", 0},
-                                                                             {"○", 0},
-                                                                             {"〇", 0},
-                                                                             {"一", 1},
-                                                                             {"二", 2},
-                                                                             {"两", 2},
-                                                                             {"三", 3},
-                                                                             {"四", 4},
-                                                                             {"五", 5},
-                                                                             {"六", 6},
-                                                                             {"七", 7},
-                                                                             {"八", 8},
-                                                                             {"九", 9},
-                                                                             {"十", -10}}};
+                                                                            {"○", 0},
+                                                                            {"〇", 0},
+                                                                            {"一", 1},
+                                                                            {"二", 2},
+                                                                            {"两", 2},
+                                                                            {"三", 3},
+                                                                            {"四", 4},
+                                                                            {"五", 5},
+                                                                            {"六", 6},
+                                                                            {"七", 7},
+                                                                            {"八", 8},
+                                                                            {"九", 9},
+                                                                            {"十", -10}}};
   static const std::array<std::pair<std::string_view, int>, 3> kUnits = {{{"百", 100}, {"千", 1000}, {"万", 10000}}};
   int64_t total = 0, section = 0, digit = -1;
   bool any = false;
@@ -248,10 +248,18 @@ FormScore ScoreForm(const std::vector<const Heading*>& hs, size_t textSize) {
 std::string TemplateOf(int unit, bool blank) {
   std::string t;
   switch (unit) {
-    case kBareJuan: t = "卷X"; break;
-    case kChapter: t = "Chapter X"; break;
-    case kChapterUpper: t = "CHAPTER X"; break;
-    default: t = std::string("第X") + kUnitChars[static_cast<size_t>(unit)]; break;
+    case kBareJuan:
+      t = "卷X";
+      break;
+    case kChapter:
+      t = "Chapter X";
+      break;
+    case kChapterUpper:
+      t = "CHAPTER X";
+      break;
+    default:
+      t = std::string("第X") + kUnitChars[static_cast<size_t>(unit)];
+      break;
   }
   return t + (blank ? " *" : "*");
 }
@@ -339,7 +347,8 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
     const auto& ps = byUnit[static_cast<size_t>(page)];
     for (size_t i = 0; i < vs.size(); ++i) {
       size_t from = vs[i]->position, to = i + 1 < vs.size() ? vs[i + 1]->position : text.size();
-      auto it = std::lower_bound(ps.begin(), ps.end(), from, [](const Heading* h, size_t p) { return h->position < p; });
+      auto it =
+          std::lower_bound(ps.begin(), ps.end(), from, [](const Heading* h, size_t p) { return h->position < p; });
       if (it != ps.end() && (*it)->position < to) ++nesting;
     }
     FormScore s = ScoreForm(vs, text.size());

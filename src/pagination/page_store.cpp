@@ -90,7 +90,9 @@ RecordCondition IndexIsSelectedItem(int32_t selectedItemIndex) {
   return RecordCondition{RecordCondition::Kind::IndexIs, selectedItemIndex, {}};
 }
 
-RecordCondition TitleIs(std::string title) { return RecordCondition{RecordCondition::Kind::TitleIs, 0, std::move(title)}; }
+RecordCondition TitleIs(std::string title) {
+  return RecordCondition{RecordCondition::Kind::TitleIs, 0, std::move(title)};
+}
 
 PageStore::PageStore(std::string path) : path_(std::move(path)) {}
 

@@ -135,10 +135,8 @@ bool SetUpPinyinVoice(SpeechVoice& voice, const std::string& configFile, UserPro
   voice.SetVolume(kPinyinVolume);
   voice.SetRate(kPinyinRate);
   const std::vector<std::string> names = voice.ListVoices();
-  const std::string configured =
-      VoiceForSetting(ReadSetting(configFile, keys::kVoiceName.section, keys::kVoiceName.key,
-                                  keys::kVoiceName.defaultValue),
-                      voice);
+  const std::string configured = VoiceForSetting(
+      ReadSetting(configFile, keys::kVoiceName.section, keys::kVoiceName.key, keys::kVoiceName.defaultValue), voice);
   const std::string standard = voice.MandarinVoice();
   for (const std::string& wanted : {configured, standard}) {
     if (!wanted.empty() && std::find(names.begin(), names.end(), wanted) != names.end() && voice.SelectVoice(wanted))

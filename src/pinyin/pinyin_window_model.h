@@ -47,7 +47,7 @@ struct PinyinCell {
   std::string caption;  // pinyin, CR LF, unit
   int column = 0;
   int row = 0;
-  int x = 0, y = 0;     // top-left corner in the window's client area, in window units
+  int x = 0, y = 0;  // top-left corner in the window's client area, in window units
   uint32_t background = kPinyinEvenRowBackground;
   uint32_t foreground = kPinyinEvenRowText;
 };

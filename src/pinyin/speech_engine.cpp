@@ -58,7 +58,7 @@ struct Synthesiser {
   bool silent = false;  // playback asked for, but there is no sound output to play on
   int sampleRate = 0;
   std::vector<VoiceEntry> voices;
-  std::string loadedVoice;             // identifier of the voice espeak-ng has loaded
+  std::string loadedVoice;                // identifier of the voice espeak-ng has loaded
   const SpeechEngine* speaker = nullptr;  // the engine whose text was spoken last
   std::vector<int16_t>* sink = nullptr;   // where synchronous synthesis goes
 };

@@ -1,18 +1,18 @@
 #include "session/reader_session.h"
 
-#include "core/product.h"
+#include <algorithm>
+#include <optional>
+
 #include "core/file_system.h"
 #include "core/ini_store.h"
-#include "window/main_window_lifecycle.h"
+#include "core/product.h"
 #include "core/program_paths.h"
 #include "core/settings_keys.h"
-#include "window/single_instance.h"
 #include "core/text.h"
 #include "pagination/heading_suggestion.h"
 #include "session/recent_files.h"
-
-#include <algorithm>
-#include <optional>
+#include "window/main_window_lifecycle.h"
+#include "window/single_instance.h"
 
 namespace vm {
 
@@ -215,8 +215,7 @@ void ReaderSession::ListAsRecent(const std::string& path) {
   if (PushRecent(model_.recentSlots, state_.paths.configFile, path)) {
     ShowRecent();
   } else {
-    ports_.prompt.Ask(UnlistableRecentFileMessage(path), kInformationTitle, PromptIcon::Information,
-                      PromptButtons::Ok);
+    ports_.prompt.Ask(UnlistableRecentFileMessage(path), kInformationTitle, PromptIcon::Information, PromptButtons::Ok);
   }
 }
 
@@ -260,7 +259,8 @@ void ReaderSession::CloseCancelledNovel() {
   if (hooks_.novelReplaced) hooks_.novelReplaced();
   MainWindowModel initial;
   SetInitialWindowState(initial, state_.paths.configFile, false);
-  for (int pane = 0; pane < kStatusPaneCount; ++pane) SetStatusText(pane, initial.statusPanes[static_cast<size_t>(pane)]);
+  for (int pane = 0; pane < kStatusPaneCount; ++pane)
+    SetStatusText(pane, initial.statusPanes[static_cast<size_t>(pane)]);
   model_.caption = kProductCaption;
   ports_.view.SetCaption(model_.caption);
   SetLoadMenus(false, false);

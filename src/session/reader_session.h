@@ -17,16 +17,16 @@
 #include <string_view>
 #include <vector>
 
-#include "window/main_window_model.h"
+#include "core/page_view.h"
 #include "core/ports.h"
 #include "core/program_paths.h"
 #include "core/program_state.h"
-#include "window/window_ports.h"
 #include "pagination/chapter_tree.h"
-#include "session/novel_opening.h"
 #include "pagination/page_store.h"
 #include "pagination/tree_builder.h"
-#include "core/page_view.h"
+#include "session/novel_opening.h"
+#include "window/main_window_model.h"
+#include "window/window_ports.h"
 
 namespace vm {
 
@@ -122,9 +122,9 @@ class ReaderSession {
   void NavigateTo(const std::string& address);
 
   // The destruction of the main window: writes the settings that still wait (the reading
-  // position), closes the page store and deletes "Temp.*" in the template directory. Afterwards the session does nothing more; an
-  // opening that is still running stops at its next event point, and the session must stay
-  // alive until LoadInProgress() is false.
+  // position), closes the page store and deletes "Temp.*" in the template directory. Afterwards the session does
+  // nothing more; an opening that is still running stops at its next event point, and the session must stay alive until
+  // LoadInProgress() is false.
   void Shutdown();
 
   // True while an opening runs (between its first step and its end).

@@ -1,4 +1,6 @@
 // The page "说明" of the SettingsDialog: the program's picture, the about text and three links.
+#include "dialogs/about_page.h"
+
 #include <wx/hyperlink.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
@@ -8,7 +10,6 @@
 #include "core/encoding.h"
 #include "core/file_system.h"
 #include "core/program_paths.h"
-#include "dialogs/about_page.h"
 #include "ui/settings_dialog.h"
 #include "ui/wx_text.h"
 

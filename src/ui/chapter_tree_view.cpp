@@ -16,10 +16,10 @@ wxDEFINE_EVENT(kEvtChapterSelected, wxCommandEvent);
 namespace {
 
 constexpr int kImageSize = 16;
-constexpr int kIndent = 16;        // per level, the width of an expander
-constexpr int kMargin = 2;         // left of the first level
-constexpr int kTextGap = 4;        // between the picture and the text
-constexpr int kScrollUnitX = 8;    // horizontal scrolling step in pixels
+constexpr int kIndent = 16;      // per level, the width of an expander
+constexpr int kMargin = 2;       // left of the first level
+constexpr int kTextGap = 4;      // between the picture and the text
+constexpr int kScrollUnitX = 8;  // horizontal scrolling step in pixels
 
 // The pictures by number: 0 unused, 1 the selected read page, 2 a page, 3 a volume or the
 // root "正文", 4 a page that has been read.
@@ -280,17 +280,29 @@ void ChapterTreeView::OnKeyDown(wxKeyEvent& event) {
   const int current = cursor >= 0 ? rows_[static_cast<size_t>(cursor)] : -1;
   switch (event.GetKeyCode()) {
     case WXK_UP:
-    case WXK_NUMPAD_UP: MoveToRow(cursor < 0 ? 0 : cursor - 1); return;
+    case WXK_NUMPAD_UP:
+      MoveToRow(cursor < 0 ? 0 : cursor - 1);
+      return;
     case WXK_DOWN:
-    case WXK_NUMPAD_DOWN: MoveToRow(cursor + 1); return;
+    case WXK_NUMPAD_DOWN:
+      MoveToRow(cursor + 1);
+      return;
     case WXK_PAGEUP:
-    case WXK_NUMPAD_PAGEUP: MoveToRow(std::max(cursor, 0) - (RowsPerPage() - 1)); return;
+    case WXK_NUMPAD_PAGEUP:
+      MoveToRow(std::max(cursor, 0) - (RowsPerPage() - 1));
+      return;
     case WXK_PAGEDOWN:
-    case WXK_NUMPAD_PAGEDOWN: MoveToRow(std::max(cursor, 0) + RowsPerPage() - 1); return;
+    case WXK_NUMPAD_PAGEDOWN:
+      MoveToRow(std::max(cursor, 0) + RowsPerPage() - 1);
+      return;
     case WXK_HOME:
-    case WXK_NUMPAD_HOME: MoveToRow(0); return;
+    case WXK_NUMPAD_HOME:
+      MoveToRow(0);
+      return;
     case WXK_END:
-    case WXK_NUMPAD_END: MoveToRow(RowCount() - 1); return;
+    case WXK_NUMPAD_END:
+      MoveToRow(RowCount() - 1);
+      return;
     case WXK_LEFT:
     case WXK_NUMPAD_LEFT:
       if (current < 0) return;
@@ -307,8 +319,12 @@ void ChapterTreeView::OnKeyDown(wxKeyEvent& event) {
       else
         Choose(nodes_[static_cast<size_t>(current)].firstChild);
       return;
-    case WXK_NUMPAD_ADD: Expand(current); return;
-    case WXK_NUMPAD_SUBTRACT: Collapse(current); return;
+    case WXK_NUMPAD_ADD:
+      Expand(current);
+      return;
+    case WXK_NUMPAD_SUBTRACT:
+      Collapse(current);
+      return;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
       if (IsExpanded(current))
@@ -319,7 +335,8 @@ void ChapterTreeView::OnKeyDown(wxKeyEvent& event) {
     case WXK_TAB:
       Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
       return;
-    default: event.Skip();
+    default:
+      event.Skip();
   }
 }
 

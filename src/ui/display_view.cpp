@@ -12,9 +12,7 @@ namespace vm::ui {
 
 namespace {
 
-int32_t WindowsColour(const wxColour& c) {
-  return static_cast<int32_t>(c.Red() | (c.Green() << 8) | (c.Blue() << 16));
-}
+int32_t WindowsColour(const wxColour& c) { return static_cast<int32_t>(c.Red() | (c.Green() << 8) | (c.Blue() << 16)); }
 
 }  // namespace
 

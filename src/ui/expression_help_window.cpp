@@ -39,8 +39,10 @@ ExpressionHelpWindow::ExpressionHelpWindow(wxWindow* parent)
   CentreOnParent();
   // Without a button the dialog would not close on Escape by itself.
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_ESCAPE && IsModal()) EndModal(wxID_CANCEL);
-    else event.Skip();
+    if (event.GetKeyCode() == WXK_ESCAPE && IsModal())
+      EndModal(wxID_CANCEL);
+    else
+      event.Skip();
   });
 }
 

@@ -12,8 +12,8 @@ namespace vm::ui {
 
 FirstOpenDialog::FirstOpenDialog(wxWindow* parent, ReaderState& state, FirstOpenTarget target, UserPrompt& prompt,
                                  ModalDialogs& dialogs)
-    : wxDialog(parent, wxID_ANY, Wx(kFirstOpenCaption), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE, "FirstOpenDialog"),
+    : wxDialog(parent, wxID_ANY, Wx(kFirstOpenCaption), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+               "FirstOpenDialog"),
       state_(state),
       target_(std::move(target)),
       prompt_(prompt),

@@ -8,8 +8,8 @@
 
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "window/window_ports.h"
 #include "dialogs/first_open_dialog.h"
+#include "window/window_ports.h"
 
 namespace vm::ui {
 

@@ -107,7 +107,7 @@ class GeneralPage final : public SettingsPageView {
     spacing_ = Named(new wxTextCtrl(this, wxID_ANY, "1.5"), "编辑框_常规_行间距");
     picture_ = Named(new wxTextCtrl(this, wxID_ANY), "编辑框_常规_背景图片");
     browse_ = Named(new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
-                         "按钮_常规_背景图片");
+                    "按钮_常规_背景图片");
     wxArrayString repeatItems;
     for (const char* item : kRepeatItems) repeatItems.Add(Wx(item));
     repeat_ =
@@ -119,7 +119,6 @@ class GeneralPage final : public SettingsPageView {
     lookUp_ = Named(new wxButton(this, wxID_ANY, Wx("查询资料")), "按钮_常规_查询");
     interval_ =
         Named(new wxTextCtrl(this, wxID_ANY, "150", wxDefaultPosition, FromDIP(wxSize(70, -1))), kScrollIntervalBox);
-
   }
 
   void LayOut() {
@@ -158,7 +157,6 @@ class GeneralPage final : public SettingsPageView {
     column->Add(grid, 0, wxEXPAND | wxALL, FromDIP(10));
     column->Add(intervalRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(10));
     SetSizer(column);
-
   }
 
   void BindEvents() {

@@ -24,7 +24,8 @@ HelpMenuCommands::HelpMenuCommands(wxFrame& frame, UserPrompt& prompt, PageView&
 void HelpMenuCommands::Bind() {
   using namespace menu_id;
   auto on = [this](int id, auto handler) {
-    frame_.Bind(wxEVT_MENU, [handler](wxCommandEvent& event) { handler(event); }, id);
+    frame_.Bind(
+        wxEVT_MENU, [handler](wxCommandEvent& event) { handler(event); }, id);
   };
   on(kHelpTopics, [this](wxCommandEvent&) { logic_.OpenHelpTopics(); });
   on(kNewVersion, [this](wxCommandEvent&) { logic_.OpenHelpTopics(); });

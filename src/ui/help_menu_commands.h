@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/page_view.h"
 #include "core/ports.h"
 #include "shell/command_runner.h"
 #include "window/help_menu.h"
-#include "core/page_view.h"
 
 namespace vm::ui {
 

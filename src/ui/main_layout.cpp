@@ -17,7 +17,7 @@ wxRect ToWx(const LayoutRect& r) { return wxRect(r.left, r.top, std::max(0, r.wi
 // The longest texts the panes 1 to 5 show (pane 3 holds the progress bar); pane 1 also
 // names the encoding of a novel that is not GBK.
 constexpr const char* kWidestPaneTexts[5] = {"字数：12345678  UTF-16LE", "进度：100.00%", "", "Line:123456",
-                                              "Num:123456"};
+                                             "Num:123456"};
 // Room around a pane's text: the pane's border and the toolkit's inner margins.
 constexpr int kPanePadding = 20;
 

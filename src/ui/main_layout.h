@@ -7,8 +7,8 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
-#include "window/main_window_layout.h"
 #include "view/toolbar_commands.h"
+#include "window/main_window_layout.h"
 
 namespace vm::ui {
 

@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 
-#include "window/main_window_model.h"
-#include "view/bookmarks.h"
 #include "ui/menu_slot_list.h"
+#include "view/bookmarks.h"
+#include "window/main_window_model.h"
 
 namespace vm::ui {
 

@@ -1,8 +1,8 @@
 #include "ui/main_status_bar.h"
 
-#include "window/main_window_model.h"
-
 #include <algorithm>
+
+#include "window/main_window_model.h"
 
 namespace vm::ui {
 

@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 
 #include "core/file_system.h"
+#include "dialogs/voice_page.h"
 #include "session/novel_opening.h"
 #include "ui/bookmark_menu.h"
 #include "ui/chapter_tree_view.h"
@@ -14,7 +15,6 @@
 #include "ui/main_window_chrome.h"
 #include "ui/page_reading.h"
 #include "ui/page_strip.h"
-#include "dialogs/voice_page.h"
 #include "ui/pinyin_commands.h"
 #include "ui/pinyin_window.h"
 #include "ui/settings_dialog_launcher.h"
@@ -49,12 +49,12 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_,
                                                     [this] { OpenSettingsDialogModeless(1); });
   reading_ = std::make_unique<PageReading>(state_, treeModel_, store_,
-                                           ReadingWidgets{*this, *tree_, *view_, *strip_, *status_, *address_},
-                                           prompt_, pump_, [this](const std::string& path) { OpenNovel(path); });
+                                           ReadingWidgets{*this, *tree_, *view_, *strip_, *status_, *address_}, prompt_,
+                                           pump_, [this](const std::string& path) { OpenNovel(path); });
   find_ = std::make_unique<WxFindCommand>(*this, state_, treeModel_, store_, *reading_, *view_, prompt_);
   displayView_ = std::make_unique<WxDisplay>(this, *tree_, *view_, reading_->Navigator());
-  display_ = std::make_unique<DisplayController>(state_.paths.configFile, state_.paths.templateDirectory,
-                                                 *displayView_, *displayView_);
+  display_ = std::make_unique<DisplayController>(state_.paths.configFile, state_.paths.templateDirectory, *displayView_,
+                                                 *displayView_);
   help_ = std::make_unique<HelpMenuCommands>(*this, prompt_, *view_);
   bookmarks_ = std::make_unique<WxBookmarkMenu>(*this, menu_, state_, treeModel_, *tree_, *reading_, prompt_);
   SessionPorts ports{*this, prompt_, dialogs_, loading_, *this, pump_, *view_, *this};
@@ -81,9 +81,8 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
       [this] { return session_->Model().menus.bookmarkMenuEnabled; }, [this] { return session_->Model().debugMode; },
       [this](const std::string& path) { OpenNovel(path); }});
   BuildChrome();
-  chrome_->SetToolbarWindows(
-      {[this] { OpenSettingsDialog(state_.program.settingsStartPage); },
-       [this] { AnnotateSelection(this, *view_, state_, prompt_, menu_.DebugMenuShown()); }});
+  chrome_->SetToolbarWindows({[this] { OpenSettingsDialog(state_.program.settingsStartPage); },
+                              [this] { AnnotateSelection(this, *view_, state_, prompt_, menu_.DebugMenuShown()); }});
   BindCommands();
   help_->Bind();
   bookmarks_->Bind();
@@ -111,12 +110,18 @@ void MainWindow::BuildLayout() {
   address_->Hide();
   view_ = new WebPageView(this);
   strip_ = new PageStrip(this);
-  layout_ = std::make_unique<MainLayout>(LayoutWidgets{*this, *tree_, *splitter_, *address_, *view_, *strip_, *status_});
+  layout_ =
+      std::make_unique<MainLayout>(LayoutWidgets{*this, *tree_, *splitter_, *address_, *view_, *strip_, *status_});
 }
 
 void MainWindow::BuildChrome() {
-  ChromeParts parts{*this, state_, prompt_, *toolbar_, *layout_, *view_, *display_, reading_->Navigator(), treeModel_,
-                    [this] { return session_->Model().recentSlots[0].caption; }, nullptr, nullptr, nullptr};
+  ChromeParts parts{*this,      state_,
+                    prompt_,    *toolbar_,
+                    *layout_,   *view_,
+                    *display_,  reading_->Navigator(),
+                    treeModel_, [this] { return session_->Model().recentSlots[0].caption; },
+                    nullptr,    nullptr,
+                    nullptr};
   parts.shownPageTitle = [this] {
     const int selected = tree_->Selection();
     return selected >= 0 ? Gb(tree_->ItemText(selected)) : std::string();
@@ -136,7 +141,8 @@ void MainWindow::BuildChrome() {
 void MainWindow::BindCommands() {
   using namespace menu_id;
   auto on = [this](int id, auto handler) {
-    Bind(wxEVT_MENU, [handler](wxCommandEvent&) { handler(); }, id);
+    Bind(
+        wxEVT_MENU, [handler](wxCommandEvent&) { handler(); }, id);
   };
   on(kOpen, [this] { OnOpen(); });
   on(kClearRecent, [this] { session_->ClearRecent(); });
@@ -252,9 +258,7 @@ void MainWindow::SetCaption(const std::string& caption) { SetTitle(Wx(caption));
 
 void MainWindow::SetStatusText(int pane, const std::string& text) { status_->SetStatusText(Wx(text), pane); }
 
-void MainWindow::ShowRecentSlots(const std::array<MenuSlot, kRecentSlotCount>& slots) {
-  menu_.ShowRecentSlots(slots);
-}
+void MainWindow::ShowRecentSlots(const std::array<MenuSlot, kRecentSlotCount>& slots) { menu_.ShowRecentSlots(slots); }
 
 void MainWindow::ShowLoadMenus(const LoadMenus& menus) { menu_.ShowLoadMenus(menus); }
 

@@ -14,7 +14,6 @@
 
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "window/window_ports.h"
 #include "pagination/chapter_tree.h"
 #include "pagination/page_store.h"
 #include "session/reader_session.h"
@@ -25,6 +24,7 @@
 #include "ui/wx_event_pump.h"
 #include "view/chinese_conversion.h"
 #include "view/display_controller.h"
+#include "window/window_ports.h"
 
 namespace vm::ui {
 

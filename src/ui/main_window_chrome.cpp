@@ -2,12 +2,12 @@
 
 #include "core/file_system.h"
 #include "core/settings_keys.h"
-#include "window/window_toggle.h"
 #include "ui/main_layout.h"
 #include "ui/toolbar_view.h"
 #include "ui/tray_icon.h"
 #include "ui/web_page_view.h"
 #include "ui/x11_events.h"
+#include "window/window_toggle.h"
 
 namespace vm::ui {
 

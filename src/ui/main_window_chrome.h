@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "window/hot_key.h"
 #include "core/ports.h"
 #include "core/program_state.h"
 #include "pagination/chapter_tree.h"
@@ -18,6 +17,7 @@
 #include "view/novel_info_page.h"
 #include "view/page_navigation.h"
 #include "view/toolbar_commands.h"
+#include "window/hot_key.h"
 
 namespace vm::ui {
 
@@ -30,7 +30,7 @@ class X11Events;
 // Windows that other parts of the program build; the toolbar opens them through these
 // hooks. While a hook is empty its button does nothing.
 struct ToolbarWindows {
-  std::function<void()> settingsDialog;  // opens on ProgramState::settingsStartPage
+  std::function<void()> settingsDialog;     // opens on ProgramState::settingsStartPage
   std::function<void()> annotateSelection;  // the pinyin window for the page's selection
 };
 

@@ -38,9 +38,7 @@ void PageReading::SelectItem(int index) {
   selectingForLogic_ = false;
 }
 
-void PageReading::ExpandItem(int index) {
-  widgets_.tree.Expand(index);
-}
+void PageReading::ExpandItem(int index) { widgets_.tree.Expand(index); }
 
 void PageReading::SetItemImages(int index, int image, int selectedImage) {
   widgets_.tree.SetItemImages(index, image, selectedImage);

@@ -15,11 +15,11 @@
 
 #include "core/ports.h"
 #include "core/program_state.h"
+#include "core/reader_window.h"
 #include "pagination/chapter_tree.h"
 #include "pagination/page_store.h"
 #include "view/page_navigation.h"
 #include "view/page_renderer.h"
-#include "core/reader_window.h"
 
 namespace vm::ui {
 

@@ -1,13 +1,13 @@
 // The entry points of the pinyin and voice windows, for the menus and the toolbar.
 #pragma once
 
-#include <functional>
-
 #include <wx/window.h>
 
+#include <functional>
+
+#include "core/page_view.h"
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "core/page_view.h"
 
 namespace vm::ui {
 
@@ -21,6 +21,5 @@ void ShowPinyinInput(wxWindow* parent, ReaderState& state, UserPrompt& prompt, b
 
 // "发音朗读窗口" of the debug menu: the pinyin window, modal, with whatever pinyinText holds.
 void ShowPinyinWindowModal(wxWindow* parent, ReaderState& state, UserPrompt& prompt, bool debugMode);
-
 
 }  // namespace vm::ui

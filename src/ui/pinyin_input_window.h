@@ -2,10 +2,10 @@
 // It starts with the clipboard's text; "确定" hands the text to the pinyin window.
 #pragma once
 
-#include <functional>
-
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
+
+#include <functional>
 
 #include "core/program_state.h"
 

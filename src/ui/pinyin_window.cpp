@@ -107,10 +107,10 @@ void PinyinWindow::Fill(std::vector<PinyinCell> cells) {
   const int columns = std::min(count, kPinyinColumns);
   SetClientSize(Units(columns * kPinyinCellWidth + 2 * kPinyinGridMargin),
                 Units(rows * kPinyinCellHeight + 2 * kPinyinGridMargin));
-  const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND
-                                      ? 0u
-                                      : static_cast<unsigned>(wxDisplay::GetFromWindow(this)))
-                            .GetGeometry();
+  const wxRect screen =
+      wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND ? 0u
+                                                              : static_cast<unsigned>(wxDisplay::GetFromWindow(this)))
+          .GetGeometry();
   const wxSize outer = GetSize();
   Move(screen.x + CentredEdge(screen.width, outer.x), screen.y + CentredEdge(screen.height, outer.y));
 }

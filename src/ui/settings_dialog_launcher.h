@@ -12,15 +12,15 @@
 #include <functional>
 #include <string>
 
+#include "core/page_view.h"
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "window/window_ports.h"
-#include "view/bookmarks.h"
 #include "dialogs/settings_dialog.h"
-#include "window/help_menu.h"
 #include "ui/settings_dialog.h"
+#include "view/bookmarks.h"
 #include "view/display_controller.h"
-#include "core/page_view.h"
+#include "window/help_menu.h"
+#include "window/window_ports.h"
 
 namespace vm::ui {
 

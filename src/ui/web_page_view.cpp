@@ -7,9 +7,9 @@
 #include <wx/webview.h>
 
 #include "core/encoding.h"
-#include "window/main_window_lifecycle.h"
 #include "ui/wx_text.h"
 #include "view/script_text.h"
+#include "window/main_window_lifecycle.h"
 
 namespace vm::ui {
 

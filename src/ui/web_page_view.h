@@ -61,9 +61,7 @@ class WebPageView final : public wxPanel, public PageView {
 
   // Called for every navigation the view begins, with its address (GB18030); the view
   // never cancels one.
-  void SetNavigationHandler(std::function<void(const std::string&)> handler) {
-    onNavigating_ = std::move(handler);
-  }
+  void SetNavigationHandler(std::function<void(const std::string&)> handler) { onNavigating_ = std::move(handler); }
 
   // The local page for an address that cannot be loaded: `source` gets the address
   // (GB18030) and returns the page (GB18030 HTML), or "" for the welcome page.
@@ -103,8 +101,8 @@ class WebPageView final : public wxPanel, public PageView {
   bool localPagePending_ = false;
   int localPagesShown_ = 0;
   wxString failedUrl_;
-  wxString requestedUrl_;  // what the last Navigate loads
-  wxString requestedFile_;  // its local file, when it is one
+  wxString requestedUrl_;              // what the last Navigate loads
+  wxString requestedFile_;             // its local file, when it is one
   bool retriedCancelledLoad_ = false;  // the engine cut the load short once and it was asked again
   std::vector<std::pair<std::string, std::string>> fillings_;  // element name, html (GB18030)
   std::string highlighting_;  // the marking script of this navigation, run after its fillings

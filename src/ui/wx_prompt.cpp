@@ -14,10 +14,14 @@ constexpr const char* kOkLabel = "确定";
 
 long IconStyle(PromptIcon icon) {
   switch (icon) {
-    case PromptIcon::Error: return wxICON_ERROR;
-    case PromptIcon::Information: return wxICON_INFORMATION;
-    case PromptIcon::Question: return wxICON_QUESTION;
-    case PromptIcon::Warning: return wxICON_WARNING;
+    case PromptIcon::Error:
+      return wxICON_ERROR;
+    case PromptIcon::Information:
+      return wxICON_INFORMATION;
+    case PromptIcon::Question:
+      return wxICON_QUESTION;
+    case PromptIcon::Warning:
+      return wxICON_WARNING;
   }
   return wxICON_INFORMATION;
 }

@@ -20,8 +20,7 @@ struct ShownPrompt {
 
 class WxUserPrompt final : public UserPrompt {
  public:
-  PromptAnswer Ask(const std::string& text, const std::string& title, PromptIcon icon,
-                   PromptButtons buttons) override;
+  PromptAnswer Ask(const std::string& text, const std::string& title, PromptIcon icon, PromptButtons buttons) override;
 
   // Test hooks. Queued answers are given, in order, to the next message boxes instead of
   // showing them. In scripted-only mode a message box with no queued answer is not shown

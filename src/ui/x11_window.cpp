@@ -4,9 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
-#include <wx/toplevel.h>
-
 #include <unistd.h>
+#include <wx/toplevel.h>
 
 #include <cstdlib>
 
@@ -36,8 +35,8 @@ std::string NetWmName(Display* display, Window window) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   std::string result;
-  if (XGetWindowProperty(display, window, netWmName, 0, 4096, False, utf8, &type, &format, &count, &after,
-                         &data) == Success &&
+  if (XGetWindowProperty(display, window, netWmName, 0, 4096, False, utf8, &type, &format, &count, &after, &data) ==
+          Success &&
       data != nullptr) {
     if (type == utf8 && format == 8) result.assign(reinterpret_cast<char*>(data), count);
     XFree(data);

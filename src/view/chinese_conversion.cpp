@@ -80,7 +80,8 @@ CharacterMap CharacterMap::FromDictionary(const std::string& dictionaryPath) {
     std::string to = Utf8ToGb(entry->GetDefault());
     if (!IsTwoByteCharacter(from) || !IsTwoByteCharacter(to) || from == to) continue;
     auto index = static_cast<size_t>(static_cast<unsigned char>(from[0]) << 8 | static_cast<unsigned char>(from[1]));
-    map.table_[index] = static_cast<char16_t>(static_cast<unsigned char>(to[0]) << 8 | static_cast<unsigned char>(to[1]));
+    map.table_[index] =
+        static_cast<char16_t>(static_cast<unsigned char>(to[0]) << 8 | static_cast<unsigned char>(to[1]));
     ++map.mapped_;
   }
   return map;
@@ -112,9 +113,12 @@ std::string ToTraditional(std::string_view text) { return TraditionalizingMap().
 
 std::string ConvertForDisplay(std::string_view text, ConversionMode mode) {
   switch (mode) {
-    case ConversionMode::Simplified: return ToSimplified(text);
-    case ConversionMode::Traditional: return ToTraditional(text);
-    case ConversionMode::Unchanged: break;
+    case ConversionMode::Simplified:
+      return ToSimplified(text);
+    case ConversionMode::Traditional:
+      return ToTraditional(text);
+    case ConversionMode::Unchanged:
+      break;
   }
   return std::string(text);
 }

@@ -5,14 +5,14 @@
 
 #include <string>
 
+#include "core/page_view.h"
 #include "core/ports.h"
 #include "core/program_state.h"
+#include "core/reader_window.h"
 #include "pagination/chapter_tree.h"
 #include "pagination/page_store.h"
 #include "view/find_in_book.h"
 #include "view/page_navigation.h"
-#include "core/page_view.h"
-#include "core/reader_window.h"
 
 namespace vm {
 

@@ -15,22 +15,22 @@ namespace vm {
 
 struct DisplaySettings {
   std::string fontName = "Fixedsys";
-  int32_t fontSize = 16;            // CSS pixels
-  int32_t fontColor = 0;            // Windows colour value
-  int fontWeight = 0;               // 0 normal, 1 bold, 2 bolder, 3 lighter
+  int32_t fontSize = 16;  // CSS pixels
+  int32_t fontColor = 0;  // Windows colour value
+  int fontWeight = 0;     // 0 normal, 1 bold, 2 bolder, 3 lighter
   int32_t backgroundColor = 16641761;
-  std::string backgroundImage;      // path or address as the user typed it
-  int backgroundRepeat = 0;         // 0 no-repeat, 1 repeat, 2 repeat-x, 3 repeat-y
-  bool backgroundFixed = true;      // the picture stays while the text scrolls
-  float lineSpacing = 1.5f;         // multiple of the font size
-  int32_t scrollInterval = 150;     // milliseconds per one-pixel scroll step
+  std::string backgroundImage;   // path or address as the user typed it
+  int backgroundRepeat = 0;      // 0 no-repeat, 1 repeat, 2 repeat-x, 3 repeat-y
+  bool backgroundFixed = true;   // the picture stays while the text scrolls
+  float lineSpacing = 1.5f;      // multiple of the font size
+  int32_t scrollInterval = 150;  // milliseconds per one-pixel scroll step
 };
 
 // The stored words. Repeat value 0 ("no-repeat") is stored as "重复" and value 1 ("repeat")
 // as "不重复": existing ConfigFiles rely on that pairing, so reading and writing both keep it.
-std::string WeightWord(int weight);           // "正常", "粗体", "特粗", "细体"; others: "正常"
-int WeightFromWord(std::string_view word);    // unknown words: 0
-std::string RepeatWord(int repeat);           // "重复", "不重复", "横向重复", "纵向重复"
+std::string WeightWord(int weight);                        // "正常", "粗体", "特粗", "细体"; others: "正常"
+int WeightFromWord(std::string_view word);                 // unknown words: 0
+std::string RepeatWord(int repeat);                        // "重复", "不重复", "横向重复", "纵向重复"
 std::string BackgroundModeText(const DisplaySettings& s);  // repeat word + "," + "固定"/"滚动"
 
 // The toolbar's "加粗" button is shown pressed for weights 1 and 2.

@@ -55,8 +55,7 @@ int HexValue(char c) {
 std::string DecodePercentEscapes(std::string_view s) {
   std::string out, escaped;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 &&
-        HexValue(s[i + 2]) >= 0) {
+    if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
       escaped += static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
       i += 2;
       continue;
@@ -306,8 +305,12 @@ void PageNavigator::HandleViewNavigation(std::string_view address) {
 
 void PageNavigator::OnTimerFired(PageTimer timer) {
   switch (timer) {
-    case PageTimer::Previous: ShowPreviousPage(); break;
-    case PageTimer::Next: ShowNextPage(); break;
+    case PageTimer::Previous:
+      ShowPreviousPage();
+      break;
+    case PageTimer::Next:
+      ShowNextPage();
+      break;
     case PageTimer::SubPage:
       // The link itself loaded the template with "?P=n"; the filling goes into a fresh
       // load of the template made by the program, as with the other page commands.

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/page_view.h"
 #include "core/ports.h"
 #include "core/program_state.h"
+#include "core/reader_window.h"
 #include "pagination/chapter_tree.h"
 #include "pagination/page_store.h"
 #include "view/page_renderer.h"
-#include "core/page_view.h"
-#include "core/reader_window.h"
 
 namespace vm {
 

@@ -19,8 +19,10 @@ constexpr const char* kLineBreak = "\r\n";
 std::string Markup(std::string_view html) {
   std::string out(html);
   for (char& c : out) {
-    if (c == '<') c = kMarkupOpen;
-    else if (c == '>') c = kMarkupClose;
+    if (c == '<')
+      c = kMarkupOpen;
+    else if (c == '>')
+      c = kMarkupClose;
   }
   return out;
 }
@@ -41,10 +43,17 @@ std::string EscapeMarkupBytes(std::string_view text) {
   out.reserve(text.size() + text.size() / 8);
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -200,9 +209,12 @@ std::string PageContentHtml(std::string_view builtText) {
   out.reserve(html.size());
   for (char c : html) {
     if (c == '\r' || c == '\n') continue;
-    if (c == kMarkupOpen) out += '<';
-    else if (c == kMarkupClose) out += '>';
-    else out += c;
+    if (c == kMarkupOpen)
+      out += '<';
+    else if (c == kMarkupClose)
+      out += '>';
+    else
+      out += c;
   }
   return TextReplace(out, kMarkupSpace, " ");
 }

@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/page_view.h"
 #include "core/ports.h"
 #include "core/program_state.h"
 #include "pagination/page_store.h"
 #include "view/chinese_conversion.h"
-#include "core/page_view.h"
 
 namespace vm {
 
@@ -29,15 +29,15 @@ inline constexpr const char* kBookNameElement = "BookName";
 inline constexpr const char* kBookContentElement = "BookContent";
 
 struct RenderOptions {
-  bool junkFilterOn = true;     // the tick of "启用字符过滤功能"
-  std::string junkPhraseFile;   // read afresh for every page; missing: no phrase
+  bool junkFilterOn = true;    // the tick of "启用字符过滤功能"
+  std::string junkPhraseFile;  // read afresh for every page; missing: no phrase
   ConversionMode conversion = ConversionMode::Unchanged;
 };
 
 struct BuiltPage {
-  std::string text;      // laid out, filtered and converted; not yet escaped
-  int lineCount = 0;     // shown after "Line:"
-  int displayChars = 0;  // shown after "Num:"
+  std::string text;        // laid out, filtered and converted; not yet escaped
+  int lineCount = 0;       // shown after "Line:"
+  int displayChars = 0;    // shown after "Num:"
   bool cancelled = false;  // the EventPump reported the work superseded at any stage; show nothing
 };
 

@@ -25,11 +25,21 @@ std::string JsonQuote(std::string_view utf8) {
   for (size_t i = 0; i < utf8.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(utf8[i]);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           char buf[8];
@@ -96,8 +106,7 @@ std::string ComputedStyleScript(std::string_view elementName, std::string_view p
 }
 
 std::string SelectedTextScript(unsigned token) {
-  return "(function(t){var s=window.getSelection();return t+(s?s.toString():\"\");})(" + JsonQuote(Mark(token)) +
-         ")";
+  return "(function(t){var s=window.getSelection();return t+(s?s.toString():\"\");})(" + JsonQuote(Mark(token)) + ")";
 }
 
 std::optional<std::string> ScriptResultText(std::string_view result, unsigned token) {

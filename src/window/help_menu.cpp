@@ -57,8 +57,7 @@ bool HelpMenu::SetContextMenuEntry(bool on) {
   DesktopPlaces places = Places();
   std::string path = places.applicationsDir + "/" + kOpenWithFileName;
   if (on) {
-    if (!MakeDirectories(places.applicationsDir) ||
-        !WriteFileAtomically(path, GbToUtf8(OpenWithEntryText(program_)))) {
+    if (!MakeDirectories(places.applicationsDir) || !WriteFileAtomically(path, GbToUtf8(OpenWithEntryText(program_)))) {
       Fail("无法添加右键菜单项：“" + path + "”不能写入。");
       return ContextMenuEntryInstalled();
     }

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "core/page_view.h"
 #include "core/ports.h"
 #include "shell/command_runner.h"
 #include "shell/desktop_entries.h"
-#include "core/page_view.h"
 
 namespace vm {
 

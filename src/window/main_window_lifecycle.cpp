@@ -1,8 +1,8 @@
 #include "window/main_window_lifecycle.h"
 
-#include "core/product.h"
 #include "core/default_template.h"
 #include "core/file_system.h"
+#include "core/product.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
 

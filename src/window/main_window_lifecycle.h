@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "window/main_window_model.h"
 #include "core/ports.h"
 #include "core/program_paths.h"
 #include "core/program_state.h"
+#include "window/main_window_model.h"
 
 namespace vm {
 

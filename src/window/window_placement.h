@@ -1,7 +1,7 @@
 // Where the main window opens: about two thirds of the screen, centred, the first time; the
 // place it had when it was last closed afterwards, kept in the ConfigFile ("程序"/"窗口位置",
-// "x,y,width,height", the size being the inside of the window). A stored place that no longer fits the screen (a smaller monitor) is
-// pulled back onto it.
+// "x,y,width,height", the size being the inside of the window). A stored place that no longer fits the screen (a
+// smaller monitor) is pulled back onto it.
 #pragma once
 
 #include <optional>

@@ -24,8 +24,8 @@ class CliEncodingTest : public ::testing::Test {
   // Output of the tool (stdout), or "exit N" when it failed.
   std::string Run(const std::string& args) {
     std::string out = dir.path() + "/out";
-    std::string cmd = "TMPDIR=" + Quote(dir.path()) + " " + Quote(VELMORA_CLI_PATH) + " " + args + " >" + Quote(out) +
-                      " 2>/dev/null";
+    std::string cmd =
+        "TMPDIR=" + Quote(dir.path()) + " " + Quote(VELMORA_CLI_PATH) + " " + args + " >" + Quote(out) + " 2>/dev/null";
     int raw = std::system(cmd.c_str());
     int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     if (status != 0) return "exit " + std::to_string(status);
@@ -44,10 +44,10 @@ TEST_F(CliEncodingTest, EveryEncodingGivesTheOutputOfTheGbkOriginal) {
   // "第一章 甲\n乙\n第二章 丙\n丁" and its traditional twin.
   const std::string gbk = "第一章 甲\n乙\n第二章 丙\n丁";
   const std::string utf8 = GbToUtf8(gbk);
-  const std::string utf16le =
-      std::string("\xFF\xFE\x2C\x7B\x00\x4E\xE0\x7A\x20\x00\x32\x75\x0A\x00\x59\x4E\x0A\x00\x2C\x7B\x8C\x4E\xE0\x7A"
-                  "\x20\x00\x19\x4E\x0A\x00\x01\x4E",
-                  32);
+  const std::string utf16le = std::string(
+      "\xFF\xFE\x2C\x7B\x00\x4E\xE0\x7A\x20\x00\x32\x75\x0A\x00\x59\x4E\x0A\x00\x2C\x7B\x8C\x4E\xE0\x7A"
+      "\x20\x00\x19\x4E\x0A\x00\x01\x4E",
+      32);
   std::string utf16be = "\xFE\xFF";
   for (size_t i = 2; i < utf16le.size(); i += 2) utf16be += std::string{utf16le[i + 1], utf16le[i]};
   const std::string gbkTraditional = "第一章 風\n雲\n";

@@ -1,7 +1,7 @@
 // Runs velmoratxt-cli page and render as a user's script would.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <tuple>
@@ -23,14 +23,12 @@ class CliPageTest : public ::testing::Test {
   std::string novel_ = dir_.path() + "/novel.txt";
 
   void SetUp() override {
-    ASSERT_TRUE(WriteFileAtomically(novel_,
-                                    "简介\r\n第1章 甲\r\n甲<b>文</b>。\r\n第2章 乙\r\n　　乙文&书。\r\n第3章 丙\r\n丙文。\r\n"));
+    ASSERT_TRUE(WriteFileAtomically(
+        novel_, "简介\r\n第1章 甲\r\n甲<b>文</b>。\r\n第2章 乙\r\n　　乙文&书。\r\n第3章 丙\r\n丙文。\r\n"));
   }
 
   // Arguments are UTF-8, as on a terminal; each is quoted for the shell.
-  CliRun Cli(const std::vector<std::string>& args) {
-    return test::RunCli(args, dir_.path());
-  }
+  CliRun Cli(const std::vector<std::string>& args) { return test::RunCli(args, dir_.path()); }
 };
 
 TEST_F(CliPageTest, PagePrintsTheCutPageBytes) {
@@ -123,8 +121,7 @@ TEST_F(CliPageTest, RenderPrintsBookContentAndCounts) {
   EXPECT_EQ(run.err, "Line:2 Num:11\n");
 
   run = Cli({"render", novel_, "1"});
-  EXPECT_EQ(run.out,
-            "&nbsp;&nbsp;&nbsp;&nbsp;简介<br><br>&nbsp;&nbsp;&nbsp;&nbsp;甲&lt;b&gt;文&lt;/b&gt;。<br><br>");
+  EXPECT_EQ(run.out, "&nbsp;&nbsp;&nbsp;&nbsp;简介<br><br>&nbsp;&nbsp;&nbsp;&nbsp;甲&lt;b&gt;文&lt;/b&gt;。<br><br>");
   EXPECT_EQ(run.err, "Line:4 Num:24\n");
 
   run = Cli({"render", novel_, "2", "--convert", GbToUtf8("始终繁体")});

@@ -22,9 +22,7 @@ class CliSpeechTest : public ::testing::Test {
  protected:
   test::TempDir dir_;
 
-  CliRun Cli(const std::vector<std::string>& args) {
-    return test::RunCli(args, dir_.path());
-  }
+  CliRun Cli(const std::vector<std::string>& args) { return test::RunCli(args, dir_.path()); }
 };
 
 // The texts below are UTF-8, as on a terminal.
@@ -54,8 +52,8 @@ TEST_F(CliSpeechTest, VoicesAndSpeakIntoAWaveFile) {
   EXPECT_NE(voices.out.find("Chinese (Mandarin"), std::string::npos);
 
   const std::string wav = dir_.path() + "/out.wav";
-  CliRun speak = Cli({"speak", U(u8"中文"), "--wav", wav, "--voice", "Microsoft Simplified Chinese", "--rate", "2",
-                      "--volume", "80"});
+  CliRun speak = Cli(
+      {"speak", U(u8"中文"), "--wav", wav, "--voice", "Microsoft Simplified Chinese", "--rate", "2", "--volume", "80"});
   EXPECT_EQ(speak.status, 0) << speak.err;
   std::string bytes = ReadFileBytes(wav).value_or("");
   ASSERT_GT(bytes.size(), 44u + 10000u);

@@ -61,7 +61,8 @@ class CliTocTest : public ::testing::Test {
 };
 
 TEST_F(CliTocTest, PrintsChaptersWithEscapedTexts) {
-  const std::string file = Novel("序言\r\n第1章 甲\\乙\t丙\r\n正文\r\n第2章 单\r回车\r\n第3章 末行\n正文\0第4章 零字节之后\r\n"s);
+  const std::string file =
+      Novel("序言\r\n第1章 甲\\乙\t丙\r\n正文\r\n第2章 单\r回车\r\n第3章 末行\n正文\0第4章 零字节之后\r\n"s);
   CliRun run = Run({"toc", file});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, GbToUtf8("0\t-1\t正文\n"
@@ -153,8 +154,9 @@ TEST_F(CliTocTest, FailurePromptGoesToStderr) {
   CliRun chapters = Run({"toc", file});
   EXPECT_EQ(chapters.status, 0);
   EXPECT_EQ(chapters.out, GbToUtf8("0\t-1\t正文\n"));
-  EXPECT_NE(chapters.err.find(GbToUtf8("分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？")),
-            std::string::npos);
+  EXPECT_NE(
+      chapters.err.find(GbToUtf8("分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？")),
+      std::string::npos);
 
   CliRun volumes = Run({"toc", file, "--method", "支持分卷"});
   EXPECT_EQ(volumes.status, 0);

@@ -18,7 +18,10 @@ TEST(Encoding, RoundTripsAndSurvivesInvalidBytes) {
   const std::string emoji = "\xF0\x9F\x98\x80";
   EXPECT_EQ(GbToUtf8(Utf8ToGb(emoji)), emoji);
   // A lone lead byte and a stray 0xFF never stop the conversion.
-  EXPECT_EQ(GbToUtf8("a\xFF" "b\x81"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(GbToUtf8("a\xFF"
+                     "b\x81"),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
   EXPECT_EQ(Utf8ToGb("a\xC3(b"), "a?(b");
   EXPECT_EQ(GbToUtf8(""), "");
 }
@@ -57,11 +60,24 @@ TEST(Encoding, GbToUtf8ReplacesInvalidSequencesOneByteAtATime) {
   };
   const Case cases[] = {
       {"lead byte at the end", "a\x81", "a" + kFffd},
-      {"0x80", "a\x80" "b", "a" + kFffd + "b"},
-      {"0xFF", "a\xFF" "b", "a" + kFffd + "b"},
-      {"second byte 0x7F", "\x81\x7F" "b", kFffd + "\x7F" "b"},
+      {"0x80",
+       "a\x80"
+       "b",
+       "a" + kFffd + "b"},
+      {"0xFF",
+       "a\xFF"
+       "b",
+       "a" + kFffd + "b"},
+      {"second byte 0x7F",
+       "\x81\x7F"
+       "b",
+       kFffd + "\x7F"
+               "b"},
       {"second byte a blank", "\xB0 b", kFffd + " b"},
-      {"second byte 0xFF", "\xB0\xFF" "b", kFffd + kFffd + "b"},
+      {"second byte 0xFF",
+       "\xB0\xFF"
+       "b",
+       kFffd + kFffd + "b"},
       {"lead and 0xFF before a character", "\x81\xFF\xB0\xA1", kFffd + kFffd + "\xE5\x95\x8A"},
       {"four bytes", "\x81\x30\x81\x30", "\xC2\x80"},
       {"four bytes beyond the BMP", "\x90\x30\x81\x30", "\xF0\x90\x80\x80"},
@@ -96,7 +112,7 @@ TEST(Encoding, GbToUtf8MatchesIconvOnEveryTwoByteCode) {
 
 TEST(Encoding, GbToUtf8MatchesIconvOnRandomBytes) {
   // Bytes that start, continue or break characters, mixed at random.
-  const unsigned char alphabet[] = {'a', ' ', '\r', '0', '9', 0x30, 0x39, 0x40, 0x7F, 0x80,
+  const unsigned char alphabet[] = {'a',  ' ',  '\r', '0',  '9',  0x30, 0x39, 0x40, 0x7F, 0x80,
                                     0x81, 0x84, 0x90, 0xA1, 0xB0, 0xE3, 0xFE, 0xFF, 0x00};
   std::mt19937 rng(15);
   for (int round = 0; round < 20000; ++round) {

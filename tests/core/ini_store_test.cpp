@@ -32,8 +32,8 @@ TEST_F(IniStoreTest, ReadsValuesByTheProfileRules) {
     const char *section, *key, *expected;
   };
   const Case cases[] = {
-      {"程序", "a", "1"},           {"程序", "KEY", "quoted value"}, {"程序", "single", "x"},
-      {"程序", "half", "\"x"},      {"程序", "eq", "a=b"},           {"other", "A", "2"},
+      {"程序", "a", "1"},          {"程序", "KEY", "quoted value"}, {"程序", "single", "x"},
+      {"程序", "half", "\"x"},     {"程序", "eq", "a=b"},           {"other", "A", "2"},
       {"程序", "missing", "dflt"}, {"nosection", "A", "dflt"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadSetting(file_, c.section, c.key, "dflt"), c.expected) << c.key;
@@ -163,8 +163,8 @@ TEST_F(IniStoreTest, LineBreaksInSectionKeyOrValueAreRefused) {
     const char *section, *key, *value;
   };
   const Case cases[] = {
-      {"s", "k", "/书/a\nb.txt"}, {"s", "k", "x\r\n[s]\r\nforged=1"}, {"s", "k", "cr\r"},
-      {"s", "k\nforged", "v"},    {"s]\r\n[t", "k", "v"},
+      {"s", "k", "/书/a\nb.txt"}, {"s", "k", "x\r\n[s]\r\nforged=1"}, {"s", "k", "cr\r"}, {"s", "k\nforged", "v"},
+      {"s]\r\n[t", "k", "v"},
   };
   for (const auto& c : cases) EXPECT_FALSE(WriteSetting(file_, c.section, c.key, c.value)) << c.value;
   EXPECT_EQ(Content(), "[s]\r\nk=old\r\n");

@@ -115,15 +115,15 @@ TEST_P(ConvertTest, GivesTheGb18030Text) {
   EXPECT_EQ(r.novel.invalid, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, ConvertTest,
-    ::testing::Values(ConvertCase{"Gbk", "GB18030", "", kSimplified}, ConvertCase{"Utf8", "UTF-8", "", kSimplified},
-                      ConvertCase{"Utf8Bom", "UTF-8", "\xEF\xBB\xBF", kSimplified},
-                      ConvertCase{"Utf16Le", "UTF-16LE", "\xFF\xFE", kSimplified},
-                      ConvertCase{"Utf16Be", "UTF-16BE", "\xFE\xFF", kSimplified},
-                      ConvertCase{"Utf16LeNoBom", "UTF-16LE", "", kSimplified},
-                      ConvertCase{"Big5", "BIG5", "", kTraditional}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, ConvertTest,
+                         ::testing::Values(ConvertCase{"Gbk", "GB18030", "", kSimplified},
+                                           ConvertCase{"Utf8", "UTF-8", "", kSimplified},
+                                           ConvertCase{"Utf8Bom", "UTF-8", "\xEF\xBB\xBF", kSimplified},
+                                           ConvertCase{"Utf16Le", "UTF-16LE", "\xFF\xFE", kSimplified},
+                                           ConvertCase{"Utf16Be", "UTF-16BE", "\xFE\xFF", kSimplified},
+                                           ConvertCase{"Utf16LeNoBom", "UTF-16LE", "", kSimplified},
+                                           ConvertCase{"Big5", "BIG5", "", kTraditional}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The table-driven conversion against iconv over characters of every GB18030 form: ASCII,
 // two-byte GBK, four-byte BMP (Latin, euro, Hangul) and four-byte beyond the BMP (emoji,
@@ -171,19 +171,31 @@ TEST(ConvertToGb18030, CountsInvalidSequencesAndShowsTheReplacementCharacter) {
     std::string expected;
     size_t invalid;
   } cases[] = {
-      {"Utf8StrayAndOverlong", "a\xFF" "b\xC0\xAF" "c\xE4\xB8", NovelEncoding::Utf8,
-       "a" + fffd + "b" + fffd + fffd + "c" + fffd + fffd, 5},
+      {"Utf8StrayAndOverlong",
+       "a\xFF"
+       "b\xC0\xAF"
+       "c\xE4\xB8",
+       NovelEncoding::Utf8, "a" + fffd + "b" + fffd + fffd + "c" + fffd + fffd, 5},
       {"Utf8Surrogate", "\xED\xA0\x80", NovelEncoding::Utf8, fffd + fffd + fffd, 3},
-      {"Utf16LoneSurrogateAndOddByte", std::string("\x3D\xD8" "a\0" "b", 5), NovelEncoding::Utf16Le,
-       fffd + "a" + fffd, 2},
-      {"Big5BadByte", "\xA4\xA4\xFF" "x", NovelEncoding::Big5, "中" + fffd + "x", 1},
+      {"Utf16LoneSurrogateAndOddByte",
+       std::string("\x3D\xD8"
+                   "a\0"
+                   "b",
+                   5),
+       NovelEncoding::Utf16Le, fffd + "a" + fffd, 2},
+      {"Big5BadByte",
+       "\xA4\xA4\xFF"
+       "x",
+       NovelEncoding::Big5, "中" + fffd + "x", 1},
   };
   for (const Case& c : cases) {
     ConvertedText r = ConvertToGb18030(c.bytes, c.encoding);
     EXPECT_EQ(r.text, c.expected) << c.name;
     EXPECT_EQ(r.invalid, c.invalid) << c.name;
   }
-  GbCount gbk = CountInvalidGbk("中\xFF" "a\x81");
+  GbCount gbk = CountInvalidGbk(
+      "中\xFF"
+      "a\x81");
   EXPECT_EQ(gbk.invalid, 2u);
   EXPECT_EQ(gbk.characters, 4u);
 }
@@ -266,7 +278,8 @@ TEST(ReadNovelFile, OnlyRegularFilesAreRead) {
       {dir.path(), NovelFileProblem::Unreadable},
       {dir.path() + "/empty.txt", NovelFileProblem::Empty},
   };
-  for (const auto& [path, problem] : cases) EXPECT_EQ(ReadNovelFile(path, EncodingChoice::Auto).problem, problem) << path;
+  for (const auto& [path, problem] : cases)
+    EXPECT_EQ(ReadNovelFile(path, EncodingChoice::Auto).problem, problem) << path;
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(ProgramPaths, HomeVariableOverridesTheExecutableDirectory) {
   const char* saved = std::getenv("VELMORA_HOME");
   std::string keep = saved ? saved : "";
   setenv("VELMORA_HOME", "/tmp/\xE4\xB9\xA6", 1);  // UTF-8 from the OS
-  EXPECT_EQ(ProgramDirectory(), "/tmp/书");          // GB18030 inside
+  EXPECT_EQ(ProgramDirectory(), "/tmp/书");        // GB18030 inside
   unsetenv("VELMORA_HOME");
   EXPECT_FALSE(ProgramDirectory().empty());
   EXPECT_NE(ProgramDirectory(), "/tmp/书");
@@ -61,7 +61,9 @@ TEST(ChooseProgramDirectory, WritableProgramFolderElseTheUsersConfigFolder) {
       {"writable build folder", {"", "/src/build", true, false, "/cfg", "/home/u"}, "/src/build"},
       {"read-only folder", {"", "/opt/vm", false, false, "/cfg/", "/home/u"}, "/cfg/velmoratxt"},
       {"installed, even when writable (root)", {"", "/usr/bin", true, true, "", "/root"}, "/root/.config/velmoratxt"},
-      {"relative XDG_CONFIG_HOME ignored", {"", "/usr/bin", false, true, "cfg", "/home/u"}, "/home/u/.config/velmoratxt"},
+      {"relative XDG_CONFIG_HOME ignored",
+       {"", "/usr/bin", false, true, "cfg", "/home/u"},
+       "/home/u/.config/velmoratxt"},
   };
   for (const auto& c : cases) EXPECT_EQ(ChooseProgramDirectory(c.in), c.expected) << c.name;
 }

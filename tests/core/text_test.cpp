@@ -4,14 +4,13 @@
 
 #include <cmath>
 #include <limits>
-
 #include <string>
 
 namespace vm {
 namespace {
 
 // Literals are GB18030 (the build's execution character set).
-const std::string kZhong = "中";  // D6 D0
+const std::string kZhong = "中";      // D6 D0
 const std::string kFullSpace = "　";  // A1 A1
 
 TEST(TextFind, StepsOverSecondBytesAndHonoursStart) {
@@ -24,7 +23,10 @@ TEST(TextFind, StepsOverSecondBytesAndHonoursStart) {
   };
   // "\x81\x40" is one character whose second byte is '@'.
   const Case cases[] = {
-      {"second byte is not a character start", "a\x81\x40" "b", "@", 1, false, -1},
+      {"second byte is not a character start",
+       "a\x81\x40"
+       "b",
+       "@", 1, false, -1},
       {"first byte", "ab@", "@", 1, false, 3},
       {"start zero counts as one", "xab", "x", 0, false, 1},
       {"negative start counts as one", "xab", "x", -5, false, 1},
@@ -33,7 +35,10 @@ TEST(TextFind, StepsOverSecondBytesAndHonoursStart) {
       {"walk begins at start even inside a character", "\x81\x40@", "@", 2, false, 2},
       {"ignore case", "xAbC", "abc", 1, true, 2},
       {"case matters by default", "xAbC", "abc", 1, false, -1},
-      {"chinese", "第一章" "中", kZhong, 1, false, 7},
+      {"chinese",
+       "第一章"
+       "中",
+       kZhong, 1, false, 7},
       {"not found", "abc", "d", 1, false, -1},
       {"sought longer than rest", "abc", "bcd", 1, false, -1},
   };
@@ -71,7 +76,10 @@ TEST(TextFindLast, WindowAndWalk) {
   EXPECT_EQ(TextFindLast("abab", "ab"), 3);
   EXPECT_EQ(TextFindLast("abab", "ab", 1), -1);
   EXPECT_EQ(TextFindLast("aaa", "aa"), 2);  // overlapping positions are all walked
-  EXPECT_EQ(TextFindLast("a\x81" "a", "a"), 1);  // the last 'a' is a second byte
+  EXPECT_EQ(TextFindLast("a\x81"
+                         "a",
+                         "a"),
+            1);  // the last 'a' is a second byte
   EXPECT_EQ(TextFindLast("xABx", "ab", kFindLastFromEnd, true), 2);
   // An empty text sought is found at the last character start inside the window, never
   // after it.
@@ -131,7 +139,11 @@ TEST(TextTrim, SpacesAndLoneLeadBytes) {
 
 TEST(TextCase, AsciiLettersOnly) {
   EXPECT_EQ(TextToUpper("aB" + kZhong + "c"), "AB" + kZhong + "C");
-  EXPECT_EQ(TextToLower("\x81" "A" "B"), "\x81" "Ab");  // 'A' here is a second byte
+  EXPECT_EQ(TextToLower("\x81"
+                        "A"
+                        "B"),
+            "\x81"
+            "Ab");  // 'A' here is a second byte
   EXPECT_EQ(TextToUpper("a\x81"), "A\x81");
 }
 
@@ -148,9 +160,17 @@ TEST(TextNumbers, Parsing) {
     double real;
   };
   const Case cases[] = {
-      {"１２", 12, 12.0},  {" 42abc", 42, 42.0}, {"abc", 0, 0.0},       {"", 0, 0.0},
-      {"-7", -7, -7.0},   {"1.5", 1, 1.5},       {"－３．５", -3, -3.5}, {"0x10", 0, 0.0},
-      {"inf", 0, 0.0},    {"1e3", 1, 1000.0},    {"99999999999", INT32_MAX, 99999999999.0},
+      {"１２", 12, 12.0},
+      {" 42abc", 42, 42.0},
+      {"abc", 0, 0.0},
+      {"", 0, 0.0},
+      {"-7", -7, -7.0},
+      {"1.5", 1, 1.5},
+      {"－３．５", -3, -3.5},
+      {"0x10", 0, 0.0},
+      {"inf", 0, 0.0},
+      {"1e3", 1, 1000.0},
+      {"99999999999", INT32_MAX, 99999999999.0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TextToInteger(c.text), c.integer) << c.text;
@@ -188,9 +208,8 @@ TEST(TextNumbers, ExtremeArgumentsAreClamped) {
     double expected;
   };
   const RoundCase rounds[] = {
-      {1e300, 10, 1e300}, {-1e300, 400, -1e300}, {1.0, 400, 1.0},   {1.0, -400, 0.0},
-      {4e307, -308, 0.0}, {1.5, INT32_MIN, 0.0}, {2.5, INT32_MAX, 2.5}, {inf, 0, inf},
-      {-inf, 2, -inf},    {1e16 + 2, 2, 1e16 + 2},
+      {1e300, 10, 1e300},    {-1e300, 400, -1e300}, {1.0, 400, 1.0}, {1.0, -400, 0.0}, {4e307, -308, 0.0},
+      {1.5, INT32_MIN, 0.0}, {2.5, INT32_MAX, 2.5}, {inf, 0, inf},   {-inf, 2, -inf},  {1e16 + 2, 2, 1e16 + 2},
   };
   for (const auto& c : rounds) {
     const double r = RoundReal(c.value, c.decimals);
@@ -203,9 +222,9 @@ TEST(TextNumbers, ExtremeArgumentsAreClamped) {
     int64_t expected;
   };
   const FloorCase floors[] = {
-      {1e300, INT64_MAX},     {-1e300, INT64_MIN}, {inf, INT64_MAX}, {-inf, INT64_MIN},
-      {0x1p63, INT64_MAX},    {-0x1p63, INT64_MIN}, {std::nan(""), 0}, {0x1p62, int64_t{1} << 62},
-      {-1e18 - 0.5, static_cast<int64_t>(-1e18)},
+      {1e300, INT64_MAX}, {-1e300, INT64_MIN},        {inf, INT64_MAX},
+      {-inf, INT64_MIN},  {0x1p63, INT64_MAX},        {-0x1p63, INT64_MIN},
+      {std::nan(""), 0},  {0x1p62, int64_t{1} << 62}, {-1e18 - 0.5, static_cast<int64_t>(-1e18)},
   };
   for (const auto& c : floors) EXPECT_EQ(FloorReal(c.value), c.expected) << c.value;
 }

@@ -1,16 +1,16 @@
 // The block-wise UTF-8 conversion (sixteen ASCII bytes or four three-byte characters at a
 // time) against the character-wise one, on every kind of sequence, at every place relative to
 // the blocks, and across the pieces a file is read in.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "core/file_system.h"
 #include "core/encoding_conversion.h"
+#include "core/file_system.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
@@ -50,7 +50,10 @@ const std::vector<Utf8Case>& Cases() {
       {"lone continuation bytes", "\x80\xBF", 2},
       {"lead byte F5 and FF", "\xF5\x80\x80\x80\xFF", 5},
       {"above U+10FFFF", "\xF4\x90\x80\x80", 4},
-      {"three-byte lead cut by ASCII", "\xE4\xB8" "a", 2},
+      {"three-byte lead cut by ASCII",
+       "\xE4\xB8"
+       "a",
+       2},
       {"three-byte lead cut by a lead", "\xE4\xE4\xB8\xAD", 1},
       {"truncated at the end", "\xE4\xB8", 2},
       {"truncated four-byte at the end", "\xF0\x9F\x98", 3},
@@ -90,10 +93,14 @@ TEST(Utf8BlockConversion, RandomMixturesMatchTheCharacterWiseConversion) {
     // Mostly hanzi and line ends, like a novel, with the odd bad sequence or raw byte.
     for (int i = 0; i < length; ++i) {
       const unsigned pick = random() % 100;
-      if (pick < 55) text += "\xE4\xB8\xAD";
-      else if (pick < 70) text += 'a';
-      else if (pick < 95) text += pieces[random() % pieces.size()];
-      else text += static_cast<char>(random() % 256);
+      if (pick < 55)
+        text += "\xE4\xB8\xAD";
+      else if (pick < 70)
+        text += 'a';
+      else if (pick < 95)
+        text += pieces[random() % pieces.size()];
+      else
+        text += static_cast<char>(random() % 256);
     }
     ExpectSameAsOneByOne(text, "round " + std::to_string(round));
   }

@@ -46,7 +46,8 @@ TEST_F(FirstOpenDialogTest, OkWithoutChangesStoresTheDefaults) {
 TEST_F(FirstOpenDialogTest, TheSuggestionIsPreselected) {
   const std::string volume = "卷([0-9|零○一二三四五六七八九十百千两]{1,10})[ |　](.*?)\\n";
   FirstOpenState s = FillFirstOpenDialog(
-      config_, FirstOpenTarget{"书名", novel_, "支持分卷", keys::kDefaultPageExpression, volume, "找到 12 个章节标题，3 个分卷"},
+      config_,
+      FirstOpenTarget{"书名", novel_, "支持分卷", keys::kDefaultPageExpression, volume, "找到 12 个章节标题，3 个分卷"},
       program_);
   EXPECT_TRUE(s.panel.volumes);
   EXPECT_EQ(s.panel.volumeText, "卷X[ |　]*");
@@ -56,7 +57,8 @@ TEST_F(FirstOpenDialogTest, TheSuggestionIsPreselected) {
   EXPECT_EQ(Stored("卷表达式"), volume);
   EXPECT_EQ(Stored("页表达式"), keys::kDefaultPageExpression);
 
-  FirstOpenState bySize = FillFirstOpenDialog(config_, FirstOpenTarget{"书名", novel_, "按字数分", "", "", "没有"}, program_);
+  FirstOpenState bySize =
+      FillFirstOpenDialog(config_, FirstOpenTarget{"书名", novel_, "按字数分", "", "", "没有"}, program_);
   EXPECT_TRUE(bySize.panel.bySize);
   EXPECT_TRUE(ConfirmFirstOpen(bySize, novel_, program_));
   EXPECT_EQ(Stored("分页方式"), "按字数分");

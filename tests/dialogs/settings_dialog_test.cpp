@@ -4,13 +4,13 @@
 
 #include "core/file_system.h"
 #include "core/ini_store.h"
-#include "window/main_window_lifecycle.h"
 #include "core/program_paths.h"
 #include "dialogs/about_page.h"
 #include "dialogs/filter_page.h"
 #include "test_support/temp_dir.h"
 #include "test_support/window_fakes.h"
 #include "view/toolbar_commands.h"
+#include "window/main_window_lifecycle.h"
 
 namespace vm {
 namespace {

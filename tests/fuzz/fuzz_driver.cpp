@@ -35,7 +35,7 @@ constexpr size_t kMapSize = 1 << 16;
 constexpr size_t kMaxInput = 4096;
 constexpr unsigned kTimeoutSeconds = 10;
 
-uint8_t edgeHits[kMapSize];  // this run's edges
+uint8_t edgeHits[kMapSize];   // this run's edges
 uint8_t seenEdges[kMapSize];  // every hit-count bucket seen so far, one bit per bucket
 uint8_t seenBlocks[kMapSize];
 uintptr_t previousBlock = 0;
@@ -198,9 +198,10 @@ int Replay(int argc, char** argv) {
 // Bytes and words that matter to the code under test, in the program's encoding.
 const std::vector<std::string>& Dictionary() {
   static const std::vector<std::string> words = {
-      "\r\n", "\n", "\r", "\xFF", "第", "章", "卷", "节", "　", "  ", "    ", "=", "[", "]", ";", "\"", "'",
-      "<", ">", "&", "\\", "\\1", "(", ")", "*", "+", "?", ".*", "{1,10}", "^", "$", "|", "[0-9]", "<div",
-      "?P=", "</a>", "@空格@", "\x01", "\x02", "\x81", "\xA1\xA1", "历史", "程序", "一", "十",
+      "\r\n",   "\n",   "\r",   "\xFF", "第",       "章",   "卷",   "节", "　",    "  ",   "    ", "=",
+      "[",      "]",    ";",    "\"",   "'",        "<",    ">",    "&",  "\\",    "\\1",  "(",    ")",
+      "*",      "+",    "?",    ".*",   "{1,10}",   "^",    "$",    "|",  "[0-9]", "<div", "?P=",  "</a>",
+      "@空格@", "\x01", "\x02", "\x81", "\xA1\xA1", "历史", "程序", "一", "十",
   };
   return words;
 }

@@ -47,7 +47,8 @@ std::vector<std::pair<std::string, std::string>> NamedKeys(const std::string& by
   size_t pos = 0;
   while (pos < bytes.size() && keys.size() < 64) {
     size_t nl = bytes.find('\n', pos);
-    std::string line = Trimmed(std::string_view(bytes).substr(pos, nl == std::string::npos ? std::string::npos : nl - pos));
+    std::string line =
+        Trimmed(std::string_view(bytes).substr(pos, nl == std::string::npos ? std::string::npos : nl - pos));
     pos = nl == std::string::npos ? bytes.size() : nl + 1;
     if (!line.empty() && line[0] == '[') {
       size_t close = line.find(']');
@@ -89,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (readOnly && !deleting) FUZZ_CHECK(!ok);
   if (!readOnly && storable && named && !deleting) FUZZ_CHECK(ok);
   if (!ok) FUZZ_CHECK(vm::ReadFileBytes(file).value_or("<gone>") == old);
-  if (ok && !deleting && PlainName(section) && PlainName(key)) FUZZ_CHECK(vm::ReadSetting(file, section, key) == AsRead(value));
+  if (ok && !deleting && PlainName(section) && PlainName(key))
+    FUZZ_CHECK(vm::ReadSetting(file, section, key) == AsRead(value));
   if (ok && PlainName(section) && PlainName(key)) {
     for (const auto& [name, was] : before) {
       if (Lower(name.first) == Lower(section) && Lower(name.second) == Lower(key)) continue;

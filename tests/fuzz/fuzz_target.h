@@ -17,12 +17,12 @@ namespace vm::fuzz {
 
 // A property that does not hold is a finding: the target says which and aborts, and the
 // driver keeps the input.
-#define FUZZ_CHECK(condition)                                                                     \
-  do {                                                                                            \
-    if (!(condition)) {                                                                           \
+#define FUZZ_CHECK(condition)                                                                   \
+  do {                                                                                          \
+    if (!(condition)) {                                                                         \
       std::fprintf(stderr, "fuzz check failed at %s:%d: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                               \
-    }                                                                                             \
+      std::abort();                                                                             \
+    }                                                                                           \
   } while (0)
 
 // A folder for the files a target writes, removed at exit. In memory (/dev/shm) where there

@@ -1,5 +1,7 @@
 // The chapter tree view on a real window: rows of a large model, expanding and collapsing,
 // the selection by keys, mouse and SelectItem, and following a model that grows or is cleared.
+#include "ui/chapter_tree_view.h"
+
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "gui/gui_harness.h"
-#include "ui/chapter_tree_view.h"
 #include "ui/wx_text.h"
 
 namespace vm::ui {
@@ -85,7 +86,7 @@ TEST_F(ChapterTreeViewTest, SelectItemExpandsScrollsAndReportsTheModelIndex) {
   EXPECT_TRUE(view_->IsExpanded(0));
   EXPECT_EQ(view_->Selection(), 200000);
   EXPECT_TRUE(SelectionShown());
-  view_->SelectItem(200000);  // no change, no event
+  view_->SelectItem(200000);          // no change, no event
   view_->SelectItem(model_.Count());  // outside the tree: nothing
   EXPECT_EQ(selections_, std::vector<int>{200000});
 }
@@ -101,9 +102,18 @@ TEST_F(ChapterTreeViewTest, KeysMoveTheSelectionAndFoldTheTree) {
     int selected;
   };
   const Case cases[] = {
-      {WXK_DOWN, 1001},         {WXK_UP, 1000},       {WXK_PAGEDOWN, 1000 + page}, {WXK_PAGEUP, 1000},
-      {WXK_END, volume_},       {WXK_RIGHT, volume_}, {WXK_RIGHT, volume_ + 1},   {WXK_END, volume_ + 3},
-      {WXK_LEFT, volume_},      {WXK_HOME, 0},        {WXK_DOWN, 1},              {WXK_LEFT, 0},
+      {WXK_DOWN, 1001},
+      {WXK_UP, 1000},
+      {WXK_PAGEDOWN, 1000 + page},
+      {WXK_PAGEUP, 1000},
+      {WXK_END, volume_},
+      {WXK_RIGHT, volume_},
+      {WXK_RIGHT, volume_ + 1},
+      {WXK_END, volume_ + 3},
+      {WXK_LEFT, volume_},
+      {WXK_HOME, 0},
+      {WXK_DOWN, 1},
+      {WXK_LEFT, 0},
   };
   for (const Case& c : cases) {
     Press(c.key);
@@ -127,7 +137,7 @@ TEST_F(ChapterTreeViewTest, AClickSelectsItsRowAndTheExpanderFolds) {
   Click(0, 8);  // the expander of "正文"
   EXPECT_FALSE(view_->IsExpanded(0));
   EXPECT_EQ(view_->Selection(), 3);  // hidden, not lost
-  Press(WXK_DOWN);  // moves on from the row that hides it
+  Press(WXK_DOWN);                   // moves on from the row that hides it
   EXPECT_EQ(view_->Selection(), volume_);
   EXPECT_EQ(selections_, (std::vector<int>{3, volume_}));
 }

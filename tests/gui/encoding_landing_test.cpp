@@ -2,10 +2,9 @@
 // open and the first chapter is on the page, a root shows its first chapter, and the menu
 // "编码" reads the novel again in the chosen encoding.
 #include <gtest/gtest.h>
-
-#include "core/encoding.h"
 #include <wx/display.h>
 
+#include "core/encoding.h"
 #include "core/ini_store.h"
 #include "gui/main_window_fixture.h"
 #include "ui/main_menu.h"

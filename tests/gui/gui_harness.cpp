@@ -1,15 +1,14 @@
 #include "gui/gui_harness.h"
 
+#include <X11/Xlib.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/utils.h>
 
-#include <X11/Xlib.h>
-
-#include "ui/x11_window.h"
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "ui/x11_window.h"
 
 namespace vm::test {
 
@@ -45,8 +44,10 @@ std::string Run(const std::string& command) {
 std::string ShellQuoted(const std::string& s) {
   std::string q = "'";
   for (char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
   }
   return q + "'";
 }

@@ -1,5 +1,7 @@
 // The items of "帮助(&H)" in the real main window, with the desktop's folders in a temporary
 // home.
+#include "window/help_menu.h"
+
 #include <wx/menu.h>
 #include <wx/webview.h>
 
@@ -7,7 +9,6 @@
 #include "gui/main_window_fixture.h"
 #include "shell/desktop_entries.h"
 #include "shell/expression_help.h"
-#include "window/help_menu.h"
 #include "test_support/scoped_env.h"
 #include "ui/expression_help_window.h"
 #include "ui/web_page_view.h"
@@ -36,9 +37,7 @@ class HelpMenuWindowTest : public MainWindowTest {
     window.ProcessWindowEvent(click);
   }
   bool Checked(MainWindow& window) { return window.GetMenuBar()->IsChecked(menu_id::kContextMenuEntry); }
-  std::string OpenWithEntry() const {
-    return userHome_.path() + "/.local/share/applications/" + kOpenWithFileName;
-  }
+  std::string OpenWithEntry() const { return userHome_.path() + "/.local/share/applications/" + kOpenWithFileName; }
 
   test::TempDir userHome_;
   test::ScopedEnv env_;
@@ -105,9 +104,8 @@ TEST_F(HelpMenuWindowTest, DesktopShortcutAndWebLinks) {
   int localPages = window.View().LocalPagesShown();
   Choose(window, menu_id::kFeedback);
   ASSERT_TRUE(test::PumpUntil([&] {
-    return window.View().LastLoadCompleted() &&
-           (window.View().LocalPagesShown() > localPages ||
-            Gb(window.View().Engine()->GetCurrentURL()) == FeedbackAddress());
+    return window.View().LastLoadCompleted() && (window.View().LocalPagesShown() > localPages ||
+                                                 Gb(window.View().Engine()->GetCurrentURL()) == FeedbackAddress());
   }));
   EXPECT_EQ(prompt_.Asked().size(), 1u);
 }

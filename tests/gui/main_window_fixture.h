@@ -74,8 +74,7 @@ class MainWindowTest : public ::testing::Test {
 
   std::vector<std::string> TreeTexts() {
     std::vector<std::string> texts;
-    for (int i = 0; i < window_->Tree().MirroredCount(); ++i)
-      texts.push_back(Gb(window_->Tree().ItemText(i)));
+    for (int i = 0; i < window_->Tree().MirroredCount(); ++i) texts.push_back(Gb(window_->Tree().ItemText(i)));
     return texts;
   }
 

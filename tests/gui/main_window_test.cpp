@@ -3,16 +3,16 @@
 // clean-up at closing.
 #include "ui/main_window.h"
 
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/hyperlink.h>
 #include <wx/checkbox.h>
 #include <wx/gauge.h>
-#include <wx/timer.h>
+#include <wx/hyperlink.h>
 #include <wx/process.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -21,7 +21,6 @@
 #include "core/ini_store.h"
 #include "core/program_paths.h"
 #include "core/settings_keys.h"
-#include "window/single_instance.h"
 #include "core/text.h"
 #include "gui/gui_harness.h"
 #include "gui/main_window_fixture.h"
@@ -32,6 +31,7 @@
 #include "ui/wx_prompt.h"
 #include "ui/wx_text.h"
 #include "ui/x11_window.h"
+#include "window/single_instance.h"
 
 namespace vm::ui {
 namespace {
@@ -270,7 +270,8 @@ TEST_F(MainWindowTest, TheXLinkEditsTheDefinitionThatOkStores) {
   MainWindow& window = Open();
   window.Session().OpenNovel(novel);
   EXPECT_TRUE(first.Fired());
-  EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "页表达式"), "第([０１２３４５６７８９]{1,3})章[ |　](.*?)\\n");
+  EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "页表达式"),
+            "第([０１２３４５６７８９]{1,3})章[ |　](.*?)\\n");
 }
 
 // The real program with a Chinese file name on its command line, in a locale that knows no
@@ -291,7 +292,8 @@ TEST(ProgramTest, OpensTheNovelNamedOnTheCommandLine) {
   long pid = wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC, process, &env);
   ASSERT_GT(pid, 0);
   EXPECT_TRUE(test::PressKeyInWindow("首次打开小说", "Return"));
-  EXPECT_TRUE(test::PumpUntil([&] { return !test::WindowsWithCaption("第一章 风起 - 正文 - 命令行 - VelmoraTXT小说阅读器 v4.012").empty(); }));
+  EXPECT_TRUE(test::PumpUntil(
+      [&] { return !test::WindowsWithCaption("第一章 风起 - 正文 - 命令行 - VelmoraTXT小说阅读器 v4.012").empty(); }));
   EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "小说名称"), "命令行");
   wxProcess::Kill(static_cast<int>(pid), wxSIGTERM);
   EXPECT_TRUE(test::PumpUntil([&] { return ended; }));
@@ -409,7 +411,8 @@ TEST_F(MainWindowTest, ChoosingAChapterShowsItInTheView) {
   MainWindow& window = Open({novel});
   ASSERT_EQ(window.Tree().MirroredCount(), 3);
   window.Tree().SelectItem(1);  // as a click would
-  EXPECT_TRUE(test::PumpUntil([&] { return window.View().ElementHtml("BookContent").find("青萍之末") != std::string::npos; }));
+  EXPECT_TRUE(
+      test::PumpUntil([&] { return window.View().ElementHtml("BookContent").find("青萍之末") != std::string::npos; }));
   EXPECT_NE(window.View().ElementHtml("BookContent").find("序言在此"), std::string::npos);
   EXPECT_EQ(Gb(window.GetTitle()), "第一章 风起 - 正文 - 阅读 - VelmoraTXT小说阅读器 v4.012");
   EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "阅读位置"), "1");
@@ -418,7 +421,8 @@ TEST_F(MainWindowTest, ChoosingAChapterShowsItInTheView) {
   ASSERT_TRUE(link);
   wxHyperlinkEvent next(link, link->GetId(), " ");
   link->ProcessWindowEvent(next);
-  EXPECT_TRUE(test::PumpUntil([&] { return window.View().ElementHtml("BookContent").find("山雨欲来") != std::string::npos; }));
+  EXPECT_TRUE(
+      test::PumpUntil([&] { return window.View().ElementHtml("BookContent").find("山雨欲来") != std::string::npos; }));
   EXPECT_EQ(window.Reading().SelectedItem(), 2);
   EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "阅读位置"), "2");
 
@@ -481,7 +485,8 @@ namespace {
 TEST_F(MainWindowTest, ClosingFinishesTheWindowWithoutFurtherEvents) {
   MainWindow& window = Open();
   ASSERT_TRUE(started_);
-  ASSERT_TRUE(test::PumpUntil([&] { return window.View().LastLoadCompleted() || window.View().LocalPagesShown() > 0; }));
+  ASSERT_TRUE(
+      test::PumpUntil([&] { return window.View().LastLoadCompleted() || window.View().LocalPagesShown() > 0; }));
   // Hidden beforehand (as in the tray, or when the hide's own events have long been handled),
   // the window gets no event of the toolkit's after the close.
   window.Hide();

@@ -3,8 +3,8 @@
 #include "ui/page_reading.h"
 
 #include <gtest/gtest.h>
-#include <wx/webview.h>
 #include <wx/timer.h>
+#include <wx/webview.h>
 
 #include <optional>
 
@@ -164,7 +164,8 @@ TEST_F(ReadingTest, ClosingTheWindowWritesThePositionOfTheLastTurn) {
     ~LongDelay() { DeferredSettingWrites().SetDelay(kDeferredSettingDelay); }
   } longDelay;
   std::string text;
-  for (int i = 1; i <= 30; ++i) text += "第" + std::to_string(i) + "章 题" + std::to_string(i) + "\r\n内容" + std::to_string(i) + "。\r\n";
+  for (int i = 1; i <= 30; ++i)
+    text += "第" + std::to_string(i) + "章 题" + std::to_string(i) + "\r\n内容" + std::to_string(i) + "。\r\n";
   std::string novel = WriteNovel("关闭.txt", text);
   const std::string settings = SettingsFilePathFor(novel);
   ASSERT_TRUE(WriteSetting(settings, "设定", "小说名称", "关闭"));

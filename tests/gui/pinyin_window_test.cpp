@@ -1,5 +1,7 @@
 // The pinyin windows and the voice page, in the real main window under Xvfb. The voices are
 // fakes that record what they are asked to say (the synthesiser has tests of its own).
+#include "ui/pinyin_window.h"
+
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/listbox.h>
@@ -12,7 +14,6 @@
 #include "session/novel_opening.h"
 #include "test_support/fake_voice.h"
 #include "ui/pinyin_commands.h"
-#include "ui/pinyin_window.h"
 #include "ui/voice_page.h"
 #include "ui/web_page_view.h"
 
@@ -42,7 +43,8 @@ class PinyinWindowTest : public MainWindowTest {
     EXPECT_TRUE(WriteSetting(SettingsFilePathFor(path), "设定", "小说名称", "注音"));
     MainWindow& window = Open({path});
     window.Tree().SelectItem(1);
-    EXPECT_TRUE(test::PumpUntil([&] { return window.View().ElementHtml("BookContent").find("青萍") != std::string::npos; }));
+    EXPECT_TRUE(
+        test::PumpUntil([&] { return window.View().ElementHtml("BookContent").find("青萍") != std::string::npos; }));
     Select(window, content);
     return window;
   }
@@ -169,7 +171,7 @@ TEST_F(PinyinWindowTest, VoicePageTestsReadingAndStoresTheChoiceOnOk) {
     EXPECT_EQ(list->GetCount(), 3u);
     EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(settingsVoice_->current, "default");  // showing the page chose no voice
-    EXPECT_FALSE(link->IsShown());  // the Mandarin voice is installed
+    EXPECT_FALSE(link->IsShown());                  // the Mandarin voice is installed
     EXPECT_EQ(Gb(button->GetLabel()), "阅读测试");
     EXPECT_TRUE(test::ClickButton(&d, Wx("按钮_语音库_阅读测试")));
     EXPECT_EQ(Gb(button->GetLabel()), "开始阅读");

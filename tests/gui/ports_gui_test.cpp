@@ -1,8 +1,8 @@
 // The wx implementations of the ports: message boxes, the event pump, the X11 look-ups.
 #include <gtest/gtest.h>
-#include <wx/timer.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <string>
 #include <vector>

@@ -11,12 +11,12 @@
 
 #include "core/ini_store.h"
 #include "gui/main_window_fixture.h"
-#include "view/bookmarks.h"
 #include "ui/bookmark_menu.h"
 #include "ui/main_menu.h"
 #include "ui/page_reading.h"
 #include "ui/settings_dialog_launcher.h"
 #include "ui/web_page_view.h"
+#include "view/bookmarks.h"
 
 namespace vm::ui {
 namespace {

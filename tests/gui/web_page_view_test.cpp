@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
-#include <wx/webview.h>
 #include <wx/weakref.h>
+#include <wx/webview.h>
 
 #include "core/file_system.h"
 #include "gui/gui_harness.h"
@@ -37,7 +37,9 @@ class WebPageViewTest : public ::testing::Test {
     if (frame_) frame_->Destroy();
   }
 
-  bool WaitForLoad() { return test::PumpUntil([&] { return view_->LastLoadCompleted(); }); }
+  bool WaitForLoad() {
+    return test::PumpUntil([&] { return view_->LastLoadCompleted(); });
+  }
   // The engine applies fillings asynchronously; wait until the element shows `html`.
   bool WaitForHtml(const std::string& name, const std::string& html) {
     return test::PumpUntil([&] { return view_->ElementHtml(name) == html; });
@@ -100,9 +102,10 @@ TEST_F(WebPageViewTest, SelectionIsReadFromTheDocument) {
   ASSERT_TRUE(WaitForHtml("标题", "选中的文字"));
   EXPECT_EQ(view_->GetSelectedText(), "");
   wxString ignored;
-  ASSERT_TRUE(view_->Engine()->RunScript(wxString::FromUTF8(
-      "(function(){var r=document.createRange();r.selectNodeContents(document.getElementById("
-      "'\xE6\xA0\x87\xE9\xA2\x98'));var s=window.getSelection();s.removeAllRanges();s.addRange(r);return 1;})()"),
+  ASSERT_TRUE(view_->Engine()->RunScript(
+      wxString::FromUTF8(
+          "(function(){var r=document.createRange();r.selectNodeContents(document.getElementById("
+          "'\xE6\xA0\x87\xE9\xA2\x98'));var s=window.getSelection();s.removeAllRanges();s.addRange(r);return 1;})()"),
       &ignored));
   EXPECT_EQ(view_->GetSelectedText(), "选中的文字");
 }
@@ -111,8 +114,8 @@ TEST_F(WebPageViewTest, UnreachableStartPageShowsTheLocalWelcomePage) {
   // The test machine has no way to the web site; the view must not keep an error page.
   view_->ShowStartPage();
   ASSERT_TRUE(test::PumpUntil([&] { return view_->LocalPagesShown() == 1 && view_->LastLoadCompleted(); }));
-  EXPECT_TRUE(test::PumpUntil([&] { return view_->Engine()->GetCurrentTitle() == "VelmoraTXT"; },
-                              std::chrono::seconds(20)))
+  EXPECT_TRUE(
+      test::PumpUntil([&] { return view_->Engine()->GetCurrentTitle() == "VelmoraTXT"; }, std::chrono::seconds(20)))
       << view_->Engine()->GetCurrentTitle() << " " << view_->LocalPagesShown();
 }
 

@@ -12,7 +12,6 @@
 #include <cstdlib>
 
 #include "core/ini_store.h"
-#include "window/main_window_layout.h"
 #include "core/settings_keys.h"
 #include "gui/main_window_fixture.h"
 #include "ui/main_layout.h"
@@ -25,6 +24,7 @@
 #include "ui/x11_events.h"
 #include "ui/x11_window.h"
 #include "view/display_settings.h"
+#include "window/main_window_layout.h"
 
 namespace vm::ui {
 namespace {

@@ -1,12 +1,12 @@
 #include "pagination/chapter_splitting.h"
 
-#include <random>
-
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/text.h"
-#include "test_support/port_fakes.h"
 #include "pagination/tree_builder.h"
+#include "test_support/port_fakes.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
@@ -200,8 +200,8 @@ TEST_F(SplitTest, PrefaceBecomesSizePagesBeforeTheVolumes) {
   const std::string text = preface + "\r\n" + "第一卷 起\r\n第1章 甲\r\n文\r\n第2章 乙\r\n第二卷 承\r\n第3章 丙\r\n文";
   EXPECT_EQ(Build(text, keys::kMethodVolumes), TreeBuildOutcome::Built);
   // The last chapter of volume 1 is directly followed by the next volume heading.
-  EXPECT_EQ(Dump(tree), (Items{"-1:序", "0:第1节", "-1:第一卷 起", "2:第1章 甲", "2:第2章 乙", "-1:第二卷 承",
-                               "5:第3章 丙"}));
+  EXPECT_EQ(Dump(tree),
+            (Items{"-1:序", "0:第1节", "-1:第一卷 起", "2:第1章 甲", "2:第2章 乙", "-1:第二卷 承", "5:第3章 丙"}));
   EXPECT_EQ(store.RecordCount(), 1);
   store.GoToRecord(1);
   EXPECT_EQ(store.ReadContent(), preface + "\r\n");

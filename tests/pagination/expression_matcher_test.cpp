@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <random>
 
 #include "core/settings_keys.h"
@@ -46,25 +45,24 @@ TEST_P(MatchSemanticsTest, FindsTheMatches) {
   EXPECT_EQ(got, c.matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MatchSemanticsTest,
-    ::testing::Values(
-        MatchCase{"EmptyMatchesArePassedOver", "(.*?)", "ab", {}},
-        MatchCase{"OnlyTheNonEmptyMatches", "x*", "axxbx", {{1, 2}, {4, 1}}},
-        MatchCase{"EmptyAlternativeFirst", "|第", "a第b", {}},
-        MatchCase{"DoesNotCompile", "第(X章", "第(X章", {}},
-        MatchCase{"DotMatchesLineBreaks", "a.b", "a\nb a\rb", {{0, 3}, {4, 3}}},
-        MatchCase{"CaretAtLineStarts", "^第", "a第\r\n第\n第", {{5, 2}, {8, 2}}},
-        MatchCase{"DollarAtLineEnds", "章$", "章a\r\n章\r\n章", {{5, 2}, {9, 2}}},
-        MatchCase{"CaseSensitive", "abc", "ABC abc", {{4, 3}}},
-        MatchCase{"ClassListsBytes", "[一]", "一", {{0, 1}, {1, 1}}},
-        MatchCase{"CountCountsBytes", "^.{3}$", "一a\r\n一\r\n", {{0, 3}}},
-        MatchCase{"NonOverlapping", "aa", "aaaaa", {{0, 2}, {2, 2}}},
-        MatchCase{"LookBehindSeesEarlierBytes", "(?<=a)b", "abab", {{1, 1}, {3, 1}}},
-        MatchCase{"BufferStartOnlyOnce", "\\Ax", "xxx", {{0, 1}}},
-        MatchCase{"AlternationWithCommonStart", "第1|第2", "第2第1", {{0, 3}, {3, 3}}},
-        MatchCase{"OptionalFirstLiteral", "a?b", "b ab", {{0, 1}, {2, 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MatchSemanticsTest,
+                         ::testing::Values(MatchCase{"EmptyMatchesArePassedOver", "(.*?)", "ab", {}},
+                                           MatchCase{"OnlyTheNonEmptyMatches", "x*", "axxbx", {{1, 2}, {4, 1}}},
+                                           MatchCase{"EmptyAlternativeFirst", "|第", "a第b", {}},
+                                           MatchCase{"DoesNotCompile", "第(X章", "第(X章", {}},
+                                           MatchCase{"DotMatchesLineBreaks", "a.b", "a\nb a\rb", {{0, 3}, {4, 3}}},
+                                           MatchCase{"CaretAtLineStarts", "^第", "a第\r\n第\n第", {{5, 2}, {8, 2}}},
+                                           MatchCase{"DollarAtLineEnds", "章$", "章a\r\n章\r\n章", {{5, 2}, {9, 2}}},
+                                           MatchCase{"CaseSensitive", "abc", "ABC abc", {{4, 3}}},
+                                           MatchCase{"ClassListsBytes", "[一]", "一", {{0, 1}, {1, 1}}},
+                                           MatchCase{"CountCountsBytes", "^.{3}$", "一a\r\n一\r\n", {{0, 3}}},
+                                           MatchCase{"NonOverlapping", "aa", "aaaaa", {{0, 2}, {2, 2}}},
+                                           MatchCase{"LookBehindSeesEarlierBytes", "(?<=a)b", "abab", {{1, 1}, {3, 1}}},
+                                           MatchCase{"BufferStartOnlyOnce", "\\Ax", "xxx", {{0, 1}}},
+                                           MatchCase{
+                                               "AlternationWithCommonStart", "第1|第2", "第2第1", {{0, 3}, {3, 3}}},
+                                           MatchCase{"OptionalFirstLiteral", "a?b", "b ab", {{0, 1}, {2, 2}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExpressionMatcherTest, SliceIsATextOfItsOwn) {
   const std::string whole = "x第1章 a\n第2章 b\n";
@@ -115,15 +113,13 @@ TEST_P(RequiredLiteralPrefixTest, IsSafe) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RequiredLiteralPrefixTest,
     ::testing::Values(PrefixCase{"Default", keys::kDefaultPageExpression, "第"},
-                      PrefixCase{"WholeLiteral", "Chapter", "Chapter"},
-                      PrefixCase{"QuantifiedLastByte", "abc*", "ab"}, PrefixCase{"Counted", "ab{2}", "a"},
-                      PrefixCase{"TopLevelAlternation", "第1|第2", ""},
-                      PrefixCase{"AlternationInGroup", "第(一|二)章", ""},
-                      PrefixCase{"BarInClass", "第[|]章", "第"}, PrefixCase{"EscapedBar", "第\\|章", "第"},
-                      PrefixCase{"BracketFirstInClass", "第[]|]章", "第"},
-                      PrefixCase{"PosixClass", "第[[:digit:]|]章", "第"},
-                      PrefixCase{"UnterminatedClass", "第[|", ""}, PrefixCase{"GroupFirst", "(第)", ""},
-                      PrefixCase{"AnchorFirst", "^第", ""}, PrefixCase{"EscapeFirst", "\\d章", ""}),
+                      PrefixCase{"WholeLiteral", "Chapter", "Chapter"}, PrefixCase{"QuantifiedLastByte", "abc*", "ab"},
+                      PrefixCase{"Counted", "ab{2}", "a"}, PrefixCase{"TopLevelAlternation", "第1|第2", ""},
+                      PrefixCase{"AlternationInGroup", "第(一|二)章", ""}, PrefixCase{"BarInClass", "第[|]章", "第"},
+                      PrefixCase{"EscapedBar", "第\\|章", "第"}, PrefixCase{"BracketFirstInClass", "第[]|]章", "第"},
+                      PrefixCase{"PosixClass", "第[[:digit:]|]章", "第"}, PrefixCase{"UnterminatedClass", "第[|", ""},
+                      PrefixCase{"GroupFirst", "(第)", ""}, PrefixCase{"AnchorFirst", "^第", ""},
+                      PrefixCase{"EscapeFirst", "\\d章", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The plain Boost loop the fast path must agree with: regex_search from every position.
@@ -147,10 +143,26 @@ std::vector<std::pair<size_t, size_t>> NaiveMatches(std::string_view text, std::
 }
 
 TEST(ExpressionMatcherDifferentialTest, FastPathAgreesWithPlainSearch) {
-  const std::vector<std::string> expressions = {
-      keys::kDefaultPageExpression, keys::kDefaultVolumeExpression, "第.", "第\\K.", "第(?=章)", "第章?",
-      "ab", "a\\b", "第一+", "a$", "第[ |　]", "第\\d++章", "第(?>\\d+)章", "第\\d+\\b", "第1\\B",
-      "第(\\d)\\1", "第(?i)A", "第1{2}", "第.*?$", "第.{0,4}\\z"};
+  const std::vector<std::string> expressions = {keys::kDefaultPageExpression,
+                                                keys::kDefaultVolumeExpression,
+                                                "第.",
+                                                "第\\K.",
+                                                "第(?=章)",
+                                                "第章?",
+                                                "ab",
+                                                "a\\b",
+                                                "第一+",
+                                                "a$",
+                                                "第[ |　]",
+                                                "第\\d++章",
+                                                "第(?>\\d+)章",
+                                                "第\\d+\\b",
+                                                "第1\\B",
+                                                "第(\\d)\\1",
+                                                "第(?i)A",
+                                                "第1{2}",
+                                                "第.*?$",
+                                                "第.{0,4}\\z"};
   const std::vector<std::string> pieces = {"第", "章", "卷", "一", "1", " ", "　", "\r\n", "\n", "a", "b", "\xB5"};
   std::mt19937 rng(7);
   for (int round = 0; round < 400; ++round) {
@@ -170,11 +182,24 @@ TEST(ExpressionMatcherDifferentialTest, FastPathAgreesWithPlainSearch) {
 TEST(ExpressionMatcherDifferentialTest, AlternationsAgreeWithPlainSearch) {
   const std::string digits = "([0-9|零○一二三四五六七八九十百千两]{1,10})";
   const std::vector<std::string> expressions = {
-      "第" + digits + "章[ |　](.*?)$|^[ |　]{0,8}\\K(?:序章|楔子|番外[0-9一二三四五六七八九十篇]{0,8}|尾声)(?=[ |　]|：|:|$)(.*?)\\n",
-      "第.|章", "章|第.", "a|ab", "ab|a", "^第|章$", "x*|第", "(第)|章", "第|(?:章|卷)", "第(.)|\\1",
-      "(?i)A|第", "第[|]|a", "b|a|第一", "(?:a|b)|章"};
-  const std::vector<std::string> pieces = {"第", "章", "卷", "一", "1", " ", "　", "\r\n", "\n", "a", "b",
-                                           "\xB5", "序章", "楔子", "番外", "尾声", "：", "A"};
+      "第" + digits +
+          "章[ |　](.*?)$|^[ |　]{0,8}\\K(?:序章|楔子|番外[0-9一二三四五六七八九十篇]{0,8}|尾声)(?=[ "
+          "|　]|：|:|$)(.*?)\\n",
+      "第.|章",
+      "章|第.",
+      "a|ab",
+      "ab|a",
+      "^第|章$",
+      "x*|第",
+      "(第)|章",
+      "第|(?:章|卷)",
+      "第(.)|\\1",
+      "(?i)A|第",
+      "第[|]|a",
+      "b|a|第一",
+      "(?:a|b)|章"};
+  const std::vector<std::string> pieces = {"第", "章", "卷",   "一",   "1",    " ",    "　",   "\r\n", "\n",
+                                           "a",  "b",  "\xB5", "序章", "楔子", "番外", "尾声", "：",   "A"};
   std::mt19937 rng(15);
   for (int round = 0; round < 400; ++round) {
     std::string text;

@@ -31,16 +31,15 @@ TEST_P(TemplateToExpressionTest, BuildsTheExpression) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateToExpressionTest,
-    ::testing::Values(
-        ToExpressionCase{"DefaultPage", "第X章 *", DefaultDigits, keys::kDefaultPageExpression},
-        ToExpressionCase{"DefaultVolume", "第X卷 *", DefaultDigits, keys::kDefaultVolumeExpression},
-        ToExpressionCase{"NormalizedTemplateGivesTheSame", "第X章[ |　]*", DefaultDigits,
-                         keys::kDefaultPageExpression},
-        ToExpressionCase{"BlanksAroundX", "第 X 章 *", DefaultDigits,
-                         "第[ |　]([0-9|零○一二三四五六七八九十百千两]{1,10})[ |　]章[ |　](.*?)\\n"},
-        ToExpressionCase{"LowerCaseXStays", "第x章 *", DefaultDigits, "第x章[ |　](.*?)\\n"},
-        ToExpressionCase{"OwnDigits", "Chapter X", "([0-9]{1,3})", "Chapter[ |　]([0-9]{1,3})\\n"},
-        ToExpressionCase{"RegexSyntaxPassesThrough", "^卷X$", "(\\d+)", "^卷(\\d+)$\\n"}),
+    ::testing::Values(ToExpressionCase{"DefaultPage", "第X章 *", DefaultDigits, keys::kDefaultPageExpression},
+                      ToExpressionCase{"DefaultVolume", "第X卷 *", DefaultDigits, keys::kDefaultVolumeExpression},
+                      ToExpressionCase{"NormalizedTemplateGivesTheSame", "第X章[ |　]*", DefaultDigits,
+                                       keys::kDefaultPageExpression},
+                      ToExpressionCase{"BlanksAroundX", "第 X 章 *", DefaultDigits,
+                                       "第[ |　]([0-9|零○一二三四五六七八九十百千两]{1,10})[ |　]章[ |　](.*?)\\n"},
+                      ToExpressionCase{"LowerCaseXStays", "第x章 *", DefaultDigits, "第x章[ |　](.*?)\\n"},
+                      ToExpressionCase{"OwnDigits", "Chapter X", "([0-9]{1,3})", "Chapter[ |　]([0-9]{1,3})\\n"},
+                      ToExpressionCase{"RegexSyntaxPassesThrough", "^卷X$", "(\\d+)", "^卷(\\d+)$\\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ToTemplateCase {
@@ -62,14 +61,13 @@ TEST_P(ExpressionToTemplateTest, RecoversTemplateAndDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExpressionToTemplateTest,
-    ::testing::Values(
-        ToTemplateCase{"DefaultPage", keys::kDefaultPageExpression, "第X章[ |　]*", DefaultDigits},
-        ToTemplateCase{"DefaultVolume", keys::kDefaultVolumeExpression, "第X卷[ |　]*", DefaultDigits},
-        ToTemplateCase{"NoGroup", "^Chapter \\d+\\n", "^Chapter[ |　]\\d+", ""},
-        ToTemplateCase{"LineBreakWordDeleted", "第(\\d+)回&换行符", "第X回", "(\\d+)"},
-        ToTemplateCase{"CloseBeforeOpenGivesNoDigits", "a)b(c", "a)b(c", ""},
-        ToTemplateCase{"EveryOccurrenceOfTheGroupBecomesX", "(一)卷(一)", "X卷X", "(一)"},
-        ToTemplateCase{"RestOfLineOnly", "(.*?)\\n", "*", ""}),
+    ::testing::Values(ToTemplateCase{"DefaultPage", keys::kDefaultPageExpression, "第X章[ |　]*", DefaultDigits},
+                      ToTemplateCase{"DefaultVolume", keys::kDefaultVolumeExpression, "第X卷[ |　]*", DefaultDigits},
+                      ToTemplateCase{"NoGroup", "^Chapter \\d+\\n", "^Chapter[ |　]\\d+", ""},
+                      ToTemplateCase{"LineBreakWordDeleted", "第(\\d+)回&换行符", "第X回", "(\\d+)"},
+                      ToTemplateCase{"CloseBeforeOpenGivesNoDigits", "a)b(c", "a)b(c", ""},
+                      ToTemplateCase{"EveryOccurrenceOfTheGroupBecomesX", "(一)卷(一)", "X卷X", "(一)"},
+                      ToTemplateCase{"RestOfLineOnly", "(.*?)\\n", "*", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TemplateRoundTripTest, DefaultsSurviveBothWays) {

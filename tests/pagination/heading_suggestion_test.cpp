@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/first_open_dialog.h"
-#include "test_support/port_fakes.h"
 #include "pagination/tree_builder.h"
+#include "test_support/port_fakes.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
@@ -69,23 +69,34 @@ std::vector<Case> Cases() {
        "直接分页", 12, 0, "找到 12 个章节标题"},
       {"HuiWithFullWidthBlank", Novel(8, [](int i) { return "　　第" + ChineseNumber(i) + "回　英雄相会"; }),
        "直接分页", 8, 0, "找到 8 个章节标题"},
-      {"JieWithoutBlank", Novel(6, [&](int i) { return "第" + n(i) + "节"; }), "直接分页", 6, 0,
-       "找到 6 个章节标题"},
-      {"HundredsOfChaptersPastTheDefaultDigits",
-       Novel(130, [](int i) { return "第" + ChineseNumber(i) + "章 标题"; }), "直接分页", 130, 0,
-       "找到 130 个章节标题"},
+      {"JieWithoutBlank", Novel(6, [&](int i) { return "第" + n(i) + "节"; }), "直接分页", 6, 0, "找到 6 个章节标题"},
+      {"HundredsOfChaptersPastTheDefaultDigits", Novel(130, [](int i) { return "第" + ChineseNumber(i) + "章 标题"; }),
+       "直接分页", 130, 0, "找到 130 个章节标题"},
       {"FullWidthDigits", Novel(5, [](int i) { return "第" + std::string("\xA3") + char(0xB0 + i) + "章 题"; }),
        "直接分页", 5, 0, "找到 5 个章节标题"},
       {"EnglishChapters", Novel(4, [&](int i) { return "Chapter " + n(i) + " The Road"; }), "直接分页", 4, 0,
        "找到 4 个章节标题"},
       {"VolumesWithoutDiNestChapters", volumes, "支持分卷", 12, 3, "找到 12 个章节标题，3 个分卷"},
-      {"TableOfContentsAtTheStart", Novel(5, [&](int i) { return "第" + n(i) + "章 标题" + n(i); }, contents),
+      {"TableOfContentsAtTheStart",
+       Novel(
+           5, [&](int i) { return "第" + n(i) + "章 标题" + n(i); }, contents),
        "直接分页", 10, 0, "找到 10 个章节标题，开头有 5 章的目录"},
-      {"OtherHeadingsAmongChapters", others, "直接分页", 11, 0, "找到 11 个章节标题",
+      {"OtherHeadingsAmongChapters",
+       others,
+       "直接分页",
+       11,
+       0,
+       "找到 11 个章节标题",
        {"楔子", "第一章 风云", "第二章 风云", "第三章 风云", "番外一：旧事", "楔子 ", "第四章 风云", "第五章 风云",
         "第六章 风云", "尾声", "番外篇 后记"}},
-      {"OtherHeadingsInVolumes", volumesWithOthers, "支持分卷", 8, 2, "找到 8 个章节标题，2 个分卷",
-       {"楔子", "第一章 标题", "第二章 标题", "第三章 标题", "第一章 标题", "第二章 标题", "第三章 标题", "尾声：归来"}},
+      {"OtherHeadingsInVolumes",
+       volumesWithOthers,
+       "支持分卷",
+       8,
+       2,
+       "找到 8 个章节标题，2 个分卷",
+       {"楔子", "第一章 标题", "第二章 标题", "第三章 标题", "第一章 标题", "第二章 标题", "第三章 标题",
+        "尾声：归来"}},
       {"NoHeadings", Body(40), "按字数分", 0, 0, "没有找到章节标题，建议按字数分页"},
       {"ProseMentionsAreNoHeadings", Body(5) + "　　他翻到第三章 ，又合上了书。\r\n" + Body(5), "按字数分", 0, 0,
        "没有找到章节标题，建议按字数分页"},
@@ -142,9 +153,16 @@ TEST(SuggestOtherHeadings, OnlyLinesOfTheirOwnWidenTheExpression) {
     bool widens;
   };
   const Line lines[] = {
-      {"序章", true},          {"　　楔子", true},        {"尾声：归来", true},  {"番外2 旧事", true},
-      {"番外篇", true},        {"尾声渐起，众人散去。", false}, {"　　他读完了楔子。", false},
-      {"序章的故事很长", false}, {"番外传说", false},       {"\t楔子", false},
+      {"序章", true},
+      {"　　楔子", true},
+      {"尾声：归来", true},
+      {"番外2 旧事", true},
+      {"番外篇", true},
+      {"尾声渐起，众人散去。", false},
+      {"　　他读完了楔子。", false},
+      {"序章的故事很长", false},
+      {"番外传说", false},
+      {"\t楔子", false},
   };
   for (const Line& l : lines) {
     const HeadingSuggestion s = SuggestHeadings(l.text + std::string("\r\n") + chapters);
@@ -153,9 +171,9 @@ TEST(SuggestOtherHeadings, OnlyLinesOfTheirOwnWidenTheExpression) {
   }
   // Before the first volume heading the text is cut by size: nothing there becomes a chapter.
   std::string volumes;
-  for (int v = 1; v <= 3; ++v) volumes += "第" + ChineseNumber(v) + "卷 风云\r\n" + Novel(3, [](int i) {
-                                            return "第" + ChineseNumber(i) + "章 标题";
-                                          });
+  for (int v = 1; v <= 3; ++v)
+    volumes +=
+        "第" + ChineseNumber(v) + "卷 风云\r\n" + Novel(3, [](int i) { return "第" + ChineseNumber(i) + "章 标题"; });
   const HeadingSuggestion withoutPreface = SuggestHeadings(volumes);
   const HeadingSuggestion withPreface = SuggestHeadings("序章\r\n" + Body(2) + volumes);
   EXPECT_EQ(withPreface.method, "支持分卷");
@@ -170,11 +188,11 @@ TEST(SuggestOtherHeadings, TheDialogKeepsTheWidenedExpression) {
   const HeadingSuggestion s =
       SuggestHeadings("楔子\r\n" + Novel(5, [](int i) { return "第" + ChineseNumber(i) + "回 风云"; }));
   ASSERT_NE(s.pageExpression.find("楔子"), std::string::npos);
-  FirstOpenState state = FillFirstOpenDialog(
-      dir.path() + "/Config.ini",
-      FirstOpenTarget{"书名", dir.path() + "/书名.vmcfg", s.method, s.pageExpression, s.volumeExpression,
-                      SuggestionSummary(s)},
-      program);
+  FirstOpenState state =
+      FillFirstOpenDialog(dir.path() + "/Config.ini",
+                          FirstOpenTarget{"书名", dir.path() + "/书名.vmcfg", s.method, s.pageExpression,
+                                          s.volumeExpression, SuggestionSummary(s)},
+                          program);
   EXPECT_FALSE(state.panel.expert);
   EXPECT_EQ(state.panel.pageText.rfind("第X回", 0), 0u) << state.panel.pageText;
   EXPECT_NE(state.panel.pageText.find("楔子"), std::string::npos);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <random>
 #include <vector>
 
@@ -47,28 +46,27 @@ TEST_P(PageBoundaryTest, CutsThePagesExpected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageBoundaryTest,
-    ::testing::Values(
-        BoundaryCase{"LinesOf100Bytes", Lines(250, 100), 10000, {10100, 10100, 4800}},
-        BoundaryCase{"ExactlyPageSize", std::string(10, 'a'), 10, {10}},
-        BoundaryCase{"ShorterThanPageSize", "ab\r\n", 10, {4}},
-        BoundaryCase{"OneByteMoreNoLineBreak", std::string(11, 'a'), 10, {11}},
-        BoundaryCase{"OneByteMoreEndingInLineBreak", std::string(9, 'a') + "\r\n", 10, {11}},
-        BoundaryCase{"BoundaryOnLastByte", std::string(10, 'a') + "\r\n" + "b", 10, {12, 1}},
-        BoundaryCase{"StraddlingLineBreakNotTaken", "abcd\r\nefgh\r\nij", 5, {12, 2}},
-        BoundaryCase{"LineBreakRightAtNominalEnd", "abcde\r\nfg", 5, {7, 2}},
-        BoundaryCase{"LineThreeTimesPageSize", std::string(30, 'L') + "\r\nshort\r\n", 10, {32, 7}},
-        BoundaryCase{"NoFinalLineBreak", "aaaa\r\nbbbb\r\ncc", 4, {6, 6, 2}},
-        BoundaryCase{"LineFeedOnly", "aaaa\nbbbb\ncccc\n", 4, {15}},
-        BoundaryCase{"PageSizeZeroOneLinePerPage", "a\r\n\r\nbc\r\nd", 0, {3, 2, 4, 1}},
-        BoundaryCase{"NegativeSizeLikeZero", "a\r\n\r\nbc\r\nd", -5, {3, 2, 4, 1}},
-        BoundaryCase{"HugePageSize", "abc\r\n", 2147483647, {5}},
-        // The walk for the CR LF begins at start + size (byte 3, the lead byte 0x81 that
-        // pairs with the CR), so the line break at bytes 4-5 is not seen.
-        BoundaryCase{"WalkPairsLeadByteWithCr", "ab\x81\r\ncd\r\n", 2, {9}},
-        // ...while a walk that begins on the CR finds it even though a walk from byte 1
-        // would take it for the second byte of 0x81.
-        BoundaryCase{"WalkBeginsOnTheCr", "x\x81\r\nyy\r\n", 2, {4, 4}},
-        BoundaryCase{"Empty", "", 10, {}}),
+    ::testing::Values(BoundaryCase{"LinesOf100Bytes", Lines(250, 100), 10000, {10100, 10100, 4800}},
+                      BoundaryCase{"ExactlyPageSize", std::string(10, 'a'), 10, {10}},
+                      BoundaryCase{"ShorterThanPageSize", "ab\r\n", 10, {4}},
+                      BoundaryCase{"OneByteMoreNoLineBreak", std::string(11, 'a'), 10, {11}},
+                      BoundaryCase{"OneByteMoreEndingInLineBreak", std::string(9, 'a') + "\r\n", 10, {11}},
+                      BoundaryCase{"BoundaryOnLastByte", std::string(10, 'a') + "\r\n" + "b", 10, {12, 1}},
+                      BoundaryCase{"StraddlingLineBreakNotTaken", "abcd\r\nefgh\r\nij", 5, {12, 2}},
+                      BoundaryCase{"LineBreakRightAtNominalEnd", "abcde\r\nfg", 5, {7, 2}},
+                      BoundaryCase{"LineThreeTimesPageSize", std::string(30, 'L') + "\r\nshort\r\n", 10, {32, 7}},
+                      BoundaryCase{"NoFinalLineBreak", "aaaa\r\nbbbb\r\ncc", 4, {6, 6, 2}},
+                      BoundaryCase{"LineFeedOnly", "aaaa\nbbbb\ncccc\n", 4, {15}},
+                      BoundaryCase{"PageSizeZeroOneLinePerPage", "a\r\n\r\nbc\r\nd", 0, {3, 2, 4, 1}},
+                      BoundaryCase{"NegativeSizeLikeZero", "a\r\n\r\nbc\r\nd", -5, {3, 2, 4, 1}},
+                      BoundaryCase{"HugePageSize", "abc\r\n", 2147483647, {5}},
+                      // The walk for the CR LF begins at start + size (byte 3, the lead byte 0x81 that
+                      // pairs with the CR), so the line break at bytes 4-5 is not seen.
+                      BoundaryCase{"WalkPairsLeadByteWithCr", "ab\x81\r\ncd\r\n", 2, {9}},
+                      // ...while a walk that begins on the CR finds it even though a walk from byte 1
+                      // would take it for the second byte of 0x81.
+                      BoundaryCase{"WalkBeginsOnTheCr", "x\x81\r\nyy\r\n", 2, {4, 4}},
+                      BoundaryCase{"Empty", "", 10, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The character walk of TextFind, spelled out byte by byte.

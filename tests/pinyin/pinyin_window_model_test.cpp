@@ -62,10 +62,8 @@ TEST(PinyinGridTest, CellsFifteenToARowWithAlternatingColours) {
     uint32_t background, foreground;
   };
   const Expect expected[] = {
-      {0, 8, 8, 0, 0, 0xFFFFFF, 0x000000},
-      {14, 14 * 42 + 8, 8, 14, 0, 0xFFFFFF, 0x000000},
-      {15, 8, 40, 0, 1, 0xFF0000, 0xFFFFFF},
-      {29, 14 * 42 + 8, 40, 14, 1, 0xFF0000, 0xFFFFFF},
+      {0, 8, 8, 0, 0, 0xFFFFFF, 0x000000},   {14, 14 * 42 + 8, 8, 14, 0, 0xFFFFFF, 0x000000},
+      {15, 8, 40, 0, 1, 0xFF0000, 0xFFFFFF}, {29, 14 * 42 + 8, 40, 14, 1, 0xFF0000, 0xFFFFFF},
       {30, 8, 72, 0, 2, 0xFFFFFF, 0x000000},
   };
   for (const Expect& e : expected) {
@@ -83,7 +81,8 @@ TEST(PinyinGridTest, CellsFifteenToARowWithAlternatingColours) {
 TEST(PinyinGridTest, WindowSizeFollowsRowsAndColumns) {
   const struct {
     int cells, width, height;
-  } cases[] = {{1, 64, 70}, {3, 148, 70}, {15, 652, 70}, {16, 652, 102}, {30, 652, 102}, {31, 652, 134}, {255, 652, 582}};
+  } cases[] = {{1, 64, 70},    {3, 148, 70},   {15, 652, 70},  {16, 652, 102},
+               {30, 652, 102}, {31, 652, 134}, {255, 652, 582}};
   for (const auto& c : cases) {
     PinyinWindowSize size = PinyinWindowSizeFor(c.cells);
     EXPECT_EQ(size.width, c.width) << c.cells;
@@ -145,11 +144,9 @@ TEST(PinyinCellTest, RightClickSpeaksTheCharacterEvenWithoutPinyin) {
     bool speaks;
     const char* text;
   } cases[] = {
-      {"zhong\r\n中", true, "中"},
-      {"\r\n，", true, "，"},   // no pinyin, still spoken
-      {"\r\n\r\n", true, ""},  // the CR LF cell: an empty line, CR LF, the pair
-      {"zhong", false, ""},
-      {"a\r\nb\r\nc", false, ""},
+      {"zhong\r\n中", true, "中"}, {"\r\n，", true, "，"},  // no pinyin, still spoken
+      {"\r\n\r\n", true, ""},                               // the CR LF cell: an empty line, CR LF, the pair
+      {"zhong", false, ""},        {"a\r\nb\r\nc", false, ""},
   };
   for (const auto& c : cases) {
     std::string text;

@@ -9,7 +9,6 @@
 #include "core/encoding.h"
 #include "core/file_system.h"
 #include "core/ini_store.h"
-#include "window/main_window_lifecycle.h"
 #include "core/program_paths.h"
 #include "core/settings_write_behind.h"
 #include "dialogs/first_open_dialog.h"
@@ -17,6 +16,7 @@
 #include "test_support/read_only_dir.h"
 #include "test_support/temp_dir.h"
 #include "test_support/window_fakes.h"
+#include "window/main_window_lifecycle.h"
 
 namespace vm {
 namespace {
@@ -264,7 +264,8 @@ TEST_F(ReaderSessionTest, NovelsInOtherEncodingsAreConvertedAndTheChoiceIsKept) 
 
 // A novel met for the first time is analysed, in its own encoding, before the dialog shows.
 TEST_F(ReaderSessionTest, TheFirstOpenDialogGetsTheHeadingSuggestion) {
-  Session().OpenNovel(Novel("s.txt", GbToUtf8("卷一 上\r\n第一回 甲\r\n文\r\n第二回 乙\r\n文\r\n卷二 下\r\n第三回 丙\r\n文\r\n")));
+  Session().OpenNovel(
+      Novel("s.txt", GbToUtf8("卷一 上\r\n第一回 甲\r\n文\r\n第二回 乙\r\n文\r\n卷二 下\r\n第三回 丙\r\n文\r\n")));
   ASSERT_EQ(dialogs_.firstOpenShown, 1);
   EXPECT_EQ(dialogs_.target.suggestedMethod, "支持分卷");
   EXPECT_NE(dialogs_.target.suggestedPageExpression.find("回"), std::string::npos);
@@ -302,7 +303,11 @@ TEST_F(ReaderSessionTest, UnreadableEmptyAndBinaryFilesAreRefusedWithTheirReason
   const std::pair<std::string, const char*> cases[] = {
       {dir_.path() + "/missing.txt", "无法读取文件"},
       {Novel("empty.txt", ""), "文件是空的"},
-      {Novel("program.txt", "\x7f" "ELF\x02\x01\x01" + program), "这不是文本文件"},
+      {Novel("program.txt",
+             "\x7f"
+             "ELF\x02\x01\x01" +
+                 program),
+       "这不是文本文件"},
   };
   for (const auto& [path, reason] : cases) {
     prompt_.shown.clear();

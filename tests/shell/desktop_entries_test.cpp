@@ -65,15 +65,14 @@ TEST(DesktopEntryTexts, PassDesktopFileValidate) {
       ASSERT_TRUE(WriteFileAtomically(path, GbToUtf8(text)));
       std::string cmd = "desktop-file-validate '" + path + "' >" + dir.path() + "/out 2>&1";
       int status = std::system(cmd.c_str());
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-          << program << "\n" << ReadFileBytes(dir.path() + "/out").value_or("");
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program << "\n"
+                                                                 << ReadFileBytes(dir.path() + "/out").value_or("");
     }
   }
 }
 
 TEST(DesktopEntryValue, ReadsTheDesktopEntryGroupOnly) {
-  const char* text =
-      "# comment\n[Desktop Action x]\nExec=other\n[Desktop Entry]\nName = 名字\r\nExec=\"/p\" %f\n";
+  const char* text = "# comment\n[Desktop Action x]\nExec=other\n[Desktop Entry]\nName = 名字\r\nExec=\"/p\" %f\n";
   EXPECT_EQ(DesktopEntryValue(text, "Exec"), "\"/p\" %f");
   EXPECT_EQ(DesktopEntryValue(text, "Name"), "名字");
   EXPECT_EQ(DesktopEntryValue(text, "Icon"), "");
@@ -143,8 +142,8 @@ TEST(FindDesktopPlaces, FollowsXdgUserDirAndTheDataHome) {
 
   // The real tool, with a localised desktop folder in the user's configuration.
   ASSERT_TRUE(CreateDirectory(home.path() + "/.config"));
-  ASSERT_TRUE(WriteFileAtomically(home.path() + "/.config/user-dirs.dirs",
-                                  GbToUtf8("XDG_DESKTOP_DIR=\"$HOME/桌面\"\n")));
+  ASSERT_TRUE(
+      WriteFileAtomically(home.path() + "/.config/user-dirs.dirs", GbToUtf8("XDG_DESKTOP_DIR=\"$HOME/桌面\"\n")));
   SystemCommandRunner real;
   EXPECT_EQ(FindDesktopPlaces(real).desktopDir, home.path() + "/桌面");
 }

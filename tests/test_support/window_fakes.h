@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "window/main_window_model.h"
 #include "core/ports.h"
 #include "test_support/port_fakes.h"
+#include "window/main_window_model.h"
 #include "window/window_ports.h"
 
 namespace vm::test {

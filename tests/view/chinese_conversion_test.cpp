@@ -1,9 +1,9 @@
 #include "view/chinese_conversion.h"
 
 #include <gtest/gtest.h>
-#include <opencc/MarisaDict.hpp>
 
 #include <cstdio>
+#include <opencc/MarisaDict.hpp>
 
 #include "core/encoding.h"
 #include "core/ini_store.h"

@@ -94,9 +94,15 @@ TEST_F(DisplaySettingsTest, StartWithoutConfigWritesDefaultFilesAndAllKeys) {
   // The script template is 514 bytes; its placeholder "AutoScroll" became "150".
   EXPECT_EQ(Script().size(), 514u - 10u + 3u);
   const std::pair<const char*, const char*> expected[] = {
-      {"字体", "Fixedsys"}, {"字体大小", "16"},         {"字体效果", "正常"},
-      {"字体颜色", "0"},    {"背景图片", ""},           {"背景颜色", "16641761"},
-      {"背景图片显示方式", "重复,固定"}, {"行间距", "1.5"}, {"滚动速度", "150"},
+      {"字体", "Fixedsys"},
+      {"字体大小", "16"},
+      {"字体效果", "正常"},
+      {"字体颜色", "0"},
+      {"背景图片", ""},
+      {"背景颜色", "16641761"},
+      {"背景图片显示方式", "重复,固定"},
+      {"行间距", "1.5"},
+      {"滚动速度", "150"},
   };
   for (const auto& [key, value] : expected) EXPECT_EQ(Key(key), value);
   EXPECT_EQ(target_.boldStates, std::vector<bool>{false});
@@ -167,7 +173,7 @@ TEST(CssColorTest, WritesRedGreenBlueFromTheLowBytes) {
 
 TEST(StylesheetTest, PlaceholdersAreReplacedInOrderOnTheGrowingText) {
   DisplaySettings s;
-  s.fontName = "宋体字号行间";     // "字号" and "行间" come later in the order
+  s.fontName = "宋体字号行间";  // "字号" and "行间" come later in the order
   s.backgroundImage = "图/重复/固定.jpg";
   s.lineSpacing = 2.0f;
   s.scrollInterval = 30;
@@ -195,7 +201,7 @@ TEST(StylesheetTest, FontNameAndPictureCannotAddRules) {
       {"背图", "/a\".png", "\"url('/a\\\".png')\"", "url('/a\\\".png')"},
       {"x\ny", "", "\"x\\A y\"", "url()"},
       {"\x81\"", "", "\"\x81\\\"\"", "url()"},  // a lead byte before a quote is no character
-      {"圽体", "", "\"圽体\"", "url()"},               // a second byte "\\" stays part of its character
+      {"圽体", "", "\"圽体\"", "url()"},        // a second byte "\\" stays part of its character
   };
   for (const auto& c : cases) {
     DisplaySettings s;

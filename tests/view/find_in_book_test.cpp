@@ -7,8 +7,8 @@
 
 #include "core/ini_store.h"
 #include "core/text.h"
-#include "test_support/port_fakes.h"
 #include "pagination/tree_builder.h"
+#include "test_support/port_fakes.h"
 #include "test_support/temp_dir.h"
 #include "view/content_find.h"
 

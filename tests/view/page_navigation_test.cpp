@@ -9,8 +9,8 @@
 #include "core/ini_store.h"
 #include "core/settings_write_behind.h"
 #include "core/text.h"
-#include "test_support/port_fakes.h"
 #include "pagination/tree_builder.h"
+#include "test_support/port_fakes.h"
 #include "test_support/temp_dir.h"
 #include "test_support/window_fakes.h"
 
@@ -100,12 +100,17 @@ TEST_F(NavigationTest, ThreeCuttingRulesForChapters) {
 }
 
 TEST_F(NavigationTest, SameChapterHeadingInTwoVolumes) {
-  Open("第一卷 春\r\n第1章 开\r\n春一。\r\n第2章 合\r\n春二。\r\n第二卷 秋\r\n第1章 开\r\n秋一。\r\n第2章 合\r\n秋二。\r\n",
-       "支持分卷",
-       {{-1, "第一卷 春"}, {0, "第1章 开"}, {0, "第2章 合"}, {-1, "第二卷 秋"}, {3, "第1章 开"}, {3, "第2章 合"}});
+  Open(
+      "第一卷 春\r\n第1章 开\r\n春一。\r\n第2章 合\r\n春二。\r\n第二卷 秋\r\n第1章 开\r\n秋一。\r\n第2章 "
+      "合\r\n秋二。\r\n",
+      "支持分卷",
+      {{-1, "第一卷 春"}, {0, "第1章 开"}, {0, "第2章 合"}, {-1, "第二卷 秋"}, {3, "第1章 开"}, {3, "第2章 合"}});
   const std::pair<int, const char*> cases[] = {
-      {1, "第一卷 春\r\n第1章 开\r\n春一。\r\n"}, {2, "第2章 合\r\n春二。\r\n"}, {3, "第二卷 秋\r\n"},
-      {4, "第1章 开\r\n秋一。\r\n"},             {5, "第2章 合\r\n秋二。\r\n"},
+      {1, "第一卷 春\r\n第1章 开\r\n春一。\r\n"},
+      {2, "第2章 合\r\n春二。\r\n"},
+      {3, "第二卷 秋\r\n"},
+      {4, "第1章 开\r\n秋一。\r\n"},
+      {5, "第2章 合\r\n秋二。\r\n"},
   };
   for (const auto& [item, page] : cases) EXPECT_EQ(Show(item), page) << item;
   EXPECT_EQ(window_.caption, "第2章 合 - 第二卷 秋 - 书名 - VelmoraTXT小说阅读器 v4.012");
@@ -234,7 +239,8 @@ TEST_F(NavigationTest, ARootShowsItsFirstChapter) {
 
 TEST_F(NavigationTest, NoNovelOpen) {
   // Showing, previous and next page say only that no novel is open.
-  for (auto command : {&PageNavigator::ShowSelectedPage, &PageNavigator::ShowPreviousPage, &PageNavigator::ShowNextPage}) {
+  for (auto command :
+       {&PageNavigator::ShowSelectedPage, &PageNavigator::ShowPreviousPage, &PageNavigator::ShowNextPage}) {
     prompt_.shown.clear();
     (nav_.*command)();
     ASSERT_EQ(prompt_.shown.size(), 1u);

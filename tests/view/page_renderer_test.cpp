@@ -80,7 +80,8 @@ TEST_F(PageRendererTest, LongerPageShowsSubPageOneWithItsBar) {
   EXPECT_EQ(program_.subPage, 0);
   std::string html = PageContentHtml(page.text);
   // Piece 1 ends with a line break, so the bar is a paragraph of its own.
-  const std::string bar = "&nbsp;&nbsp;&nbsp;&nbsp; <div align='Center' width='90%'>[1] [<a href='?P=2'>2</a>]</div><br><br>";
+  const std::string bar =
+      "&nbsp;&nbsp;&nbsp;&nbsp; <div align='Center' width='90%'>[1] [<a href='?P=2'>2</a>]</div><br><br>";
   ASSERT_GE(html.size(), bar.size());
   EXPECT_EQ(html.substr(html.size() - bar.size()), bar);
   EXPECT_EQ(TextSplit(page.text, "\r\n\r\n").size(), 102u);  // 101 lines of piece 1 and the bar
@@ -102,8 +103,8 @@ TEST_F(PageRendererTest, FollowingSubPageTwoOfThree) {
 TEST_F(PageRendererTest, SubPageLongerThanALongPageKeepsItsBar) {
   // A line of 25 000 bytes makes piece 2 longer than a long page; following its link must
   // still show piece 2 with the bar, not cut it again.
-  std::string text = std::string(9000, 'a') + "\r\n" + std::string(2000, 'b') + "\r\n" +
-                     std::string(25000, 'c') + "\r\n" + std::string(3000, 'd');
+  std::string text = std::string(9000, 'a') + "\r\n" + std::string(2000, 'b') + "\r\n" + std::string(25000, 'c') +
+                     "\r\n" + std::string(3000, 'd');
   Build(text, "标题", 0, 4);
   ASSERT_EQ(program_.subPageCount, 3);
   store_.GoToFirstRecord();
@@ -149,7 +150,7 @@ TEST_F(PageRendererTest, MarkupInTheNovelIsShownAsText) {
   EXPECT_EQ(html, "&nbsp;&nbsp;&nbsp;&nbsp;他&lt;b&gt;笑&lt;/b&gt;了&nbsp;&amp;&nbsp;'走'<br><br>");
   // Marker bytes and a "<" behind a stray lead byte cannot produce markup either.
   html = Html(std::string("\x01script\x02") + "x\x81<img>", "标题");
-  EXPECT_EQ(html.find('<', 0) , html.find("<br>"));
+  EXPECT_EQ(html.find('<', 0), html.find("<br>"));
   EXPECT_NE(html.find("?script?"), std::string::npos);
   EXPECT_NE(html.find("&lt;img&gt;"), std::string::npos);
   EXPECT_EQ(PageTitleHtml("<i>第1章</i> & 后"), "&lt;i&gt;第1章&lt;/i&gt; &amp; 后");

@@ -70,7 +70,7 @@ TEST_F(ToolbarCommandsTest, ClicksRunTheCommandOfTheirTooltip) {
   const std::pair<const char*, const char*> cases[] = {
       {"字体颜色", "font colour"},   {"背景颜色", "background colour"}, {"上页(←)", "previous"},
       {"下页(→)", "next"},           {"向上翻页(PageUp)", "scroll up"}, {"向下翻页(PageDown)", "scroll down"},
-      {"重置内容", "show selected"}, {"分页配置", "settings 1"},   {"注音及发声", "annotate"},
+      {"重置内容", "show selected"}, {"分页配置", "settings 1"},        {"注音及发声", "annotate"},
   };
   for (auto [tooltip, call] : cases) {
     calls_.clear();

@@ -20,12 +20,12 @@ TEST(WindowPlacement, StoredPlacesAreReadBackAndFittedOntoTheScreen) {
   } cases[] = {
       {"100,80,700,500", WindowRect{100, 80, 700, 500}},
       {" 100 , 80 , 700 , 500 ", WindowRect{100, 80, 700, 500}},
-      {"3000,80,700,500", WindowRect{1220, 80, 700, 500}},     // beyond the right edge: pulled back
-      {"-50,0,2500,1400", WindowRect{0, 30, 1920, 1050}},      // larger than the screen: shrunk
+      {"3000,80,700,500", WindowRect{1220, 80, 700, 500}},  // beyond the right edge: pulled back
+      {"-50,0,2500,1400", WindowRect{0, 30, 1920, 1050}},   // larger than the screen: shrunk
       {"100,80,700", std::nullopt},
       {"100,80,700,500,9", std::nullopt},
       {"a,80,700,500", std::nullopt},
-      {"100,80,10,10", std::nullopt},                          // too small to be a real window
+      {"100,80,10,10", std::nullopt},  // too small to be a real window
       {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseWindowPlace(c.text, kScreen), c.expected) << c.text;
