@@ -43,8 +43,8 @@ int RunSuggest(const std::vector<std::string>& args) {
   if (!novel.Load("suggest", positional[0], encoding)) return 1;
   const HeadingSuggestion s = SuggestHeadings(novel.Text());
   std::string line = s.method + "\t" + (s.pageExpression.empty() ? keys::kDefaultPageExpression : s.pageExpression) +
-                     "\t" + (s.volumeExpression.empty() ? keys::kDefaultVolumeExpression : s.volumeExpression) +
-                     "\t" + (s.skipContents ? "skip-contents" : "") + "\n";
+                     "\t" + (s.volumeExpression.empty() ? keys::kDefaultVolumeExpression : s.volumeExpression) + "\t" +
+                     (s.skipContents ? "skip-contents" : "") + "\n";
   if (summary) line += SuggestionSummary(s) + "\n";
   std::fputs(GbToUtf8(line).c_str(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;

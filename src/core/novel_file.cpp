@@ -33,9 +33,9 @@ void EndAtFirstZero(std::string& text) {
 // Where the first lone LF or lone CR is; npos when every line end is CR LF.
 size_t FirstLoneBreak(std::string_view text) {
   for (size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", i + 1)) {
-    if (text[i] == '\n') return i;                                 // an LF not taken with a CR before it
-    if (i + 1 >= text.size() || text[i + 1] != '\n') return i;      // a CR without its LF
-    ++i;                                                           // a CR LF: past its LF
+    if (text[i] == '\n') return i;                              // an LF not taken with a CR before it
+    if (i + 1 >= text.size() || text[i + 1] != '\n') return i;  // a CR without its LF
+    ++i;                                                        // a CR LF: past its LF
   }
   return std::string_view::npos;
 }

@@ -30,7 +30,7 @@ struct NovelText {
   std::string text;
   NovelEncoding encoding = NovelEncoding::Gbk;
   size_t characters = 0;
-  size_t invalid = 0;  // invalid sequences in the chosen encoding, shown as U+FFFD
+  size_t invalid = 0;                  // invalid sequences in the chosen encoding, shown as U+FFFD
   LineEnds lineEnds = LineEnds::CrLf;  // what the file held
 };
 struct NovelReading {

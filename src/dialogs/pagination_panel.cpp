@@ -174,7 +174,7 @@ PanelExpressions TakePanelExpressions(PaginationPanelState& panel) {
 }
 
 PanelChoice ChoiceShown(const PaginationPanelState& panel) {
-  return {panel.bySize,   panel.volumes,    panel.expert,     panel.skipContents, panel.pageText,
+  return {panel.bySize,     panel.volumes,  panel.expert,     panel.skipContents, panel.pageText,
           panel.volumeText, panel.pageSize, panel.pageDigits, panel.volumeDigits};
 }
 

@@ -437,8 +437,8 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
   // They are neither numbered nor scored; they only become chapters where they stand, which
   // with volumes is after the first volume heading (the text before it is cut by size).
   const size_t othersFrom = volume.unit >= 0 ? volume.starts.front() : 0;
-  const bool others = std::any_of(scan.otherHeadings.begin(), scan.otherHeadings.end(),
-                                  [&](size_t at) { return at >= othersFrom; });
+  const bool others =
+      std::any_of(scan.otherHeadings.begin(), scan.otherHeadings.end(), [&](size_t at) { return at >= othersFrom; });
   out.pageExpression = others ? WithOtherHeadings(pageExpression) : pageExpression;
 
   // The table of contents exactly as the split with these settings finds it.
@@ -451,8 +451,9 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
   const size_t bodyFrom = volume.unit >= 0 ? volume.starts.front() : contents ? contents->end : 0;
   const std::vector<size_t> chapters = others ? MatchStarts(out.pageExpression, text, bodyFrom) : std::vector<size_t>();
   out.chapters = static_cast<int>(
-      others ? chapters.size()
-             : static_cast<size_t>(pageStarts.end() - std::lower_bound(pageStarts.begin(), pageStarts.end(), bodyFrom)));
+      others
+          ? chapters.size()
+          : static_cast<size_t>(pageStarts.end() - std::lower_bound(pageStarts.begin(), pageStarts.end(), bodyFrom)));
   return out;
 }
 

@@ -16,10 +16,10 @@
 namespace vm {
 
 struct TableOfContents {
-  size_t start = 0;   // 0-based byte offset of the table's first line
-  size_t end = 0;     // where the line after the table begins
-  int lines = 0;      // heading lines of the table
-  int chapters = 0;   // of them, lines of the page expression
+  size_t start = 0;  // 0-based byte offset of the table's first line
+  size_t end = 0;    // where the line after the table begins
+  int lines = 0;     // heading lines of the table
+  int chapters = 0;  // of them, lines of the page expression
 };
 
 // The table of contents of `text`, if it has one; an empty volume expression finds volumes

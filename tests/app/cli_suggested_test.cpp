@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -94,7 +95,7 @@ TEST_F(CliSuggestedTest, LfAndCrCopiesGiveTheOutputOfTheCrLfOriginal) {
       {"page", "2", "--method", "按字数分", "--page-size", "300"},
       {"render", "20"},
       {"render", "4", "--suggested"},
-      {"find", "正文304", "--from", "1"},
+      {"find", "正文345", "--from", "1"},
       {"suggest", "--summary"},
   };
   for (const auto& command : commands) {
@@ -113,9 +114,8 @@ TEST_F(CliSuggestedTest, LfAndCrCopiesGiveTheOutputOfTheCrLfOriginal) {
     }
   }
   // A page by size ends at a line end of the copy as of the original: not one page of it all.
-  EXPECT_GT(std::count(Cli({"toc", copies[0], "--method", "按字数分", "--page-size", "300"}).out.begin(),
-                       Cli({"toc", copies[0], "--method", "按字数分", "--page-size", "300"}).out.end(), '\n'),
-            10);
+  const std::string bySize = Cli({"toc", copies[0], "--method", "按字数分", "--page-size", "300"}).out;
+  EXPECT_GT(std::count(bySize.begin(), bySize.end(), '\n'), 10);
 }
 
 TEST_F(CliSuggestedTest, TheSuggestionWithATableOfContentsListsEachItemOnce) {

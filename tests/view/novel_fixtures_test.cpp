@@ -94,7 +94,8 @@ std::vector<Chapter> Chapters(int count, const std::function<std::string(int)>& 
 std::vector<Fixture> Fixtures() {
   // Verse: 第N章 headings, and lines of verse that begin with 卷 and a numeral or another
   // character, scattered through the chapters.
-  std::vector<Chapter> verse = Chapters(40, [](int i) { return "第" + std::to_string(i) + "章 " + "古诗"; }, 4);
+  std::vector<Chapter> verse = Chapters(
+      40, [](int i) { return "第" + std::to_string(i) + "章 " + "古诗"; }, 4);
   const char* stray[] = {"卷三千里月明中。", "卷十年灯火冷。", "卷一帘秋色远。", "卷衣秦王女。", "卷。"};
   for (int i = 0; i < 5; ++i) verse[static_cast<size_t>(6 + i * 7)].body[1] = stray[i];
 
@@ -121,7 +122,8 @@ std::vector<Fixture> Fixtures() {
       {"HuiInChineseNumerals",
        front,
        false,
-       {{"", Chapters(120, [](int i) { return "第" + ChineseNumber(i) + "回　英雄相会"; }, 2)}},
+       {{"", Chapters(
+                 120, [](int i) { return "第" + ChineseNumber(i) + "回　英雄相会"; }, 2)}},
        "直接分页"},
       {"BareJuanVolumes", "", false, volumes(3, 5, false), "支持分卷"},
   };
@@ -237,11 +239,10 @@ TEST(FindTableOfContents, IsTheRunOfHeadingsThatStandAgainInOrder) {
   };
   const std::string listed = "第一章 甲\r\n第二章 乙\r\n\r\n第三章 丙\r\n";
   const TocCase cases[] = {
-      {"closed by the first chapter", "目录\r\n" + listed + "第一章 甲\r\n" + body + "第二章 乙\r\n" + body +
-                                          "第三章 丙\r\n" + body,
-       3, 3},
-      {"followed by a preface", listed + "　　前言。\r\n第一章 甲\r\n" + body + "第二章 乙\r\n" + body + "第三章 丙\r\n",
-       3, 3},
+      {"closed by the first chapter",
+       "目录\r\n" + listed + "第一章 甲\r\n" + body + "第二章 乙\r\n" + body + "第三章 丙\r\n" + body, 3, 3},
+      {"followed by a preface",
+       listed + "　　前言。\r\n第一章 甲\r\n" + body + "第二章 乙\r\n" + body + "第三章 丙\r\n", 3, 3},
       {"with volumes", "第一卷 上\r\n" + listed + "第一卷 上\r\n" + listed, 4, 3},
       {"headings out of order", listed + "第一章 甲\r\n" + body + "第三章 丙\r\n" + body + "第二章 乙\r\n", 0, 0},
       {"a title only inside a sentence", listed + "他说第一章 甲\r\n" + body + "第二章 乙\r\n第三章 丙\r\n", 0, 0},
