@@ -63,6 +63,9 @@ inline constexpr SettingKey kNovelVolumeExpression{"设定", "卷表达式", ""}
 inline constexpr SettingKey kNovelPageExpression{"设定", "页表达式", ""};
 inline constexpr SettingKey kNovelPageSize{"设定", "分页字数", ""};
 inline constexpr SettingKey kReadingPosition{"设定", "阅读位置", ""};
+// "1": a table of contents at the start is one item "目录"; "0" or absent: its lines are
+// split like any other headings (settings files written before the key keep their trees).
+inline constexpr SettingKey kNovelSkipContents{"设定", "跳过目录", ""};
 // The encoding the reader chose for this novel ("gbk", "utf-8", "utf-16", "big5"); absent
 // for automatic detection.
 inline constexpr SettingKey kNovelEncoding{"设定", "文本编码", ""};

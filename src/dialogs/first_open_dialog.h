@@ -52,7 +52,7 @@ void BoxLostFocus(FirstOpenState& state, FirstOpenBox box);
 // The timer fired: it stops, and the result is the box whose whole text the view selects.
 FirstOpenBox SelectAllTimerFired(FirstOpenState& state);
 
-// "确定": writes "小说名称", "分页方式", "卷表达式", "页表达式" and "分页字数" to the
+// "确定": writes "小说名称", "分页方式", "卷表达式", "页表达式", "分页字数" and "跳过目录" to the
 // section "设定" of `novelSettingsFile` and confirms. Nothing is validated. Returns true
 // (close the dialog).
 bool ConfirmFirstOpen(FirstOpenState& state, std::string_view novelSettingsFile, ProgramState& program);

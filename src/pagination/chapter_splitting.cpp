@@ -162,7 +162,7 @@ LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpres
 }
 
 LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::string_view volumeExpression,
-                             std::string_view pageExpression, SplitContext& ctx) {
+                             std::string_view pageExpression, SplitContext& ctx, const TableOfContents* contents) {
   const CompiledExpression volumes(volumeExpression);
   const CompiledExpression chapters(pageExpression);
   const int first = ctx.tree.Count();
@@ -197,7 +197,18 @@ LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::stri
   };
 
   const MatchScan scan = volumes.ForEachMatch(novelText, [&](const TextMatch& m) {
-    if (!open) {
+    if (contents && m.start < contents->end) return true;
+    if (!open && contents) {
+      // The store's records follow the tree: "序" is item 0, its pages items 1.., then "目录".
+      int preface = ctx.tree.AddRoot(kPrefaceItem);
+      if (PaginateBySize(novelText.substr(0, contents->start), pageSize, preface, ctx.tree, ctx.store, ctx.pump) ==
+          LoadOutcome::Cancelled) {
+        outcome = LoadOutcome::Cancelled;
+        return false;
+      }
+      ctx.store.AppendPageRecord(kContentsItem, novelText.substr(contents->start, m.start - contents->start), 0);
+      ctx.tree.AddChild(preface, kContentsItem, static_cast<int64_t>(contents->start) + 1);
+    } else if (!open) {
       if (m.start > 0) {
         int preface = ctx.tree.AddRoot(kPrefaceItem);
         if (PaginateBySize(novelText.substr(0, m.start), pageSize, preface, ctx.tree, ctx.store, ctx.pump) ==

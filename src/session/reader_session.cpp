@@ -187,7 +187,8 @@ void ReaderSession::AskAboutNewNovel(const std::string& novelName, const std::st
   state_.program.firstOpenConfirmed = 0;
   const HeadingSuggestion suggestion = SuggestHeadings(text);
   ports_.dialogs.ShowFirstOpenDialog({novelName, settingsPath, suggestion.method, suggestion.pageExpression,
-                                      suggestion.volumeExpression, SuggestionSummary(suggestion)});
+                                      suggestion.volumeExpression, SuggestionSummary(suggestion),
+                                      suggestion.skipContents});
 }
 
 void ReaderSession::TakeNovel(const std::string& path, const std::string& novelName,

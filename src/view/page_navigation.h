@@ -91,6 +91,8 @@ class PageNavigator {
   EventPump& pump_;
   RenderOptions& options_;
   const std::string& NovelMethod();
+  // Whether showing `item` shows a page of its own (a root without one shows its first child).
+  bool HasOwnPage(int item);
 
   int64_t pendingSubPageRecord_ = 0;
   std::string method_, methodFile_;

@@ -80,6 +80,7 @@ struct FirstOpenTarget {
   std::string suggestedPageExpression = {};
   std::string suggestedVolumeExpression = {};
   std::string suggestionSummary = {};  // one line on what was found
+  bool suggestedSkipContents = false;  // a table of contents was found: "开头的目录不分章" checked
 };
 
 // Shows a dialog modally and returns when it has been closed. The dialogs build their

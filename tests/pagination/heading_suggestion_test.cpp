@@ -36,7 +36,7 @@ struct Case {
   const char* name;
   std::string text;
   const char* method;
-  int chapters;  // items the suggested settings split the novel into, roots left out
+  int chapters;  // items the suggested settings split the novel into, roots left out ("目录" counts)
   int volumes;
   const char* summary;
   std::vector<std::string> items = {};  // when given: the page items' texts in tree order
@@ -80,7 +80,7 @@ std::vector<Case> Cases() {
       {"TableOfContentsAtTheStart",
        Novel(
            5, [&](int i) { return "第" + n(i) + "章 标题" + n(i); }, contents),
-       "直接分页", 10, 0, "找到 10 个章节标题，开头有 5 章的目录"},
+       "直接分页", 6, 0, "找到 5 个章节标题，开头有 5 章的目录"},
       {"OtherHeadingsAmongChapters",
        others,
        "直接分页",
@@ -123,10 +123,7 @@ TEST_P(SuggestTest, SuggestsSettingsThatSplitTheNovel) {
   test::CountingPump pump;
   ProgramState program;
   SplitContext ctx{tree, store, prompt, pump, program, {}, {}};
-  NovelSettings settings;
-  settings.method = s.method;
-  settings.pageExpression = s.pageExpression;
-  settings.volumeExpression = s.volumeExpression;
+  const NovelSettings settings = SuggestedSettings(s, NovelSettings{});
   ASSERT_EQ(BuildChapterTree(c.text, settings, ctx), TreeBuildOutcome::Built) << s.pageExpression;
   int pages = 0, roots = 0;
   for (int i = 0; i < tree.Count(); ++i) (tree.Parent(i) < 0 ? roots : pages) += 1;
