@@ -24,6 +24,11 @@ constexpr const char* kTextFolder = "OEBPS/text/";
 constexpr size_t kWriteBuffer = 1 << 20;
 constexpr size_t kEntryChunk = 256 * 1024;  // generated lists are handed to the zip in pieces
 constexpr int kProgressStep = 16;
+// Chapters are small, so a 4 KB window and a small hash lose little; any inflater reads a
+// stream made with a smaller window. Whole entries are compressed by one deflate state that
+// is only reset between them: setting one up per entry cost more than compressing it.
+constexpr int kDeflateWindowBits = 12;
+constexpr int kDeflateMemLevel = 5;
 
 // minizip writes through these functions into the temporary of an AtomicFileWriter. Writes
 // are gathered in a buffer and written by position, so going back to fill in an entry's
@@ -101,6 +106,8 @@ class EpubPackage {
     functions.zerror_file = ErrorZip;
     functions.opaque = &io_;
     zip_ = zipOpen2_64("epub", APPEND_STATUS_CREATE, nullptr, &functions);
+    deflating_ = deflateInit2(&deflate_, Z_BEST_SPEED, Z_DEFLATED, -kDeflateWindowBits, kDeflateMemLevel,
+                              Z_DEFAULT_STRATEGY) == Z_OK;
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -113,6 +120,7 @@ class EpubPackage {
   }
   ~EpubPackage() {
     if (zip_) zipClose(zip_, nullptr);  // an abandoned package: the temporary is removed anyway
+    if (deflating_) deflateEnd(&deflate_);
   }
 
   bool ok() const { return zip_ != nullptr && !failed_ && file_.IsOpen() && !io_.failed; }
@@ -122,8 +130,8 @@ class EpubPackage {
   bool Begin(const char* name, bool stored) {
     if (!ok()) return false;
     if (zipOpenNewFileInZip3_64(zip_, name, &info_, nullptr, 0, nullptr, 0, nullptr, stored ? 0 : Z_DEFLATED,
-                                stored ? 0 : Z_BEST_SPEED, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0,
-                                0) != ZIP_OK)
+                                stored ? 0 : Z_BEST_SPEED, 0, -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY,
+                                nullptr, 0, 0) != ZIP_OK)
       failed_ = true;
     return ok();
   }
@@ -140,7 +148,25 @@ class EpubPackage {
     return ok();
   }
   bool Entry(const char* name, std::string_view bytes, bool stored = false) {
-    return Begin(name, stored) && Write(bytes) && End();
+    if (stored || !deflating_) return Begin(name, stored) && Write(bytes) && End();
+    if (!ok()) return false;
+    deflateReset(&deflate_);
+    compressed_.resize(deflateBound(&deflate_, static_cast<uLong>(bytes.size())));
+    deflate_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    deflate_.avail_in = static_cast<uInt>(bytes.size());
+    deflate_.next_out = reinterpret_cast<Bytef*>(compressed_.data());
+    deflate_.avail_out = static_cast<uInt>(compressed_.size());
+    if (deflate(&deflate_, Z_FINISH) != Z_STREAM_END) {
+      failed_ = true;
+      return false;
+    }
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    if (zipOpenNewFileInZip3_64(zip_, name, &info_, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_SPEED, 1,
+                                -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0, 0) != ZIP_OK ||
+        zipWriteInFileInZip(zip_, compressed_.data(), static_cast<unsigned>(deflate_.total_out)) != ZIP_OK ||
+        zipCloseFileInZipRaw64(zip_, bytes.size(), crc) != ZIP_OK)
+      failed_ = true;
+    return ok();
   }
   // Closes the zip and renames the temporary over the target.
   bool Finish() {
@@ -160,6 +186,9 @@ class EpubPackage {
   BufferedZipFile io_;
   zipFile zip_ = nullptr;
   zip_fileinfo info_{};
+  z_stream deflate_{};
+  bool deflating_ = false;
+  std::string compressed_;
   bool failed_ = false;
 };
 

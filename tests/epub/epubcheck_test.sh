@@ -6,7 +6,10 @@
 #   tests/epub/epubcheck_test.sh path/to/velmoratxt-cli
 set -euo pipefail
 cli="${1:?velmoratxt-cli}"
-if ! command -v epubcheck >/dev/null; then
+# Debian's /usr/bin/epubcheck is the jar itself, run through binfmt where that is set up; the
+# jar is run with java directly so that it works without.
+jar=/usr/share/java/epubcheck.jar
+if [ ! -f "$jar" ] || ! command -v java >/dev/null; then
   echo "epubcheck is not installed (apt-get install epubcheck)" >&2
   exit 77
 fi
@@ -33,7 +36,7 @@ check() {
   local book="$work/$name.epub"
   "$cli" epub "$novel" "$book" "$@"
   local report
-  if ! report="$(epubcheck -q "$book" 2>&1)" || [ -n "$report" ]; then
+  if ! report="$(java -jar "$jar" -q "$book" 2>&1)" || [ -n "$report" ]; then
     echo "epubcheck on $name ($*):" >&2
     echo "$report" >&2
     status=1
