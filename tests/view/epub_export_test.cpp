@@ -17,8 +17,8 @@ TEST(EpubTextTest, XmlTextEscapesAndDropsWhatXmlCannotCarry) {
       {"a&b<c>d\"e", "a&amp;b&lt;c&gt;d&quot;e"},
       {"x\x01y\x1Fz\tw\r\n", "xyz\tw"},
       {"甲&乙", GbToUtf8("甲") + "&amp;" + GbToUtf8("乙")},
-      // A GBK character whose second byte is "<" or "&" stays one character.
-      {"\x81<", GbToUtf8("\x81<")},
+      // A stray lead byte before "<" cannot take it out of the escaping.
+      {"\x81<", GbToUtf8("\x81") + "&lt;"},
   };
   for (const auto& [gb, xml] : cases) EXPECT_EQ(XmlText(gb), xml) << gb;
   EXPECT_EQ(XmlText("\x81<").find('<'), std::string::npos);
