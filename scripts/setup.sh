@@ -16,6 +16,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils
   trayer openbox
   desktop-file-utils xdg-user-dirs
+  libminizip-dev epubcheck
 )
 
 missing=()

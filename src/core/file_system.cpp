@@ -165,6 +165,83 @@ bool WriteFileAtomically(std::string_view path, std::string_view bytes) {
   return ok;
 }
 
+AtomicFileWriter::AtomicFileWriter(std::string_view path) {
+  if (path.empty()) {
+    error_ = ENOENT;
+    return;
+  }
+  ::signal(SIGXFSZ, SIG_IGN);
+  target_ = FollowLinks(Os(path));
+  size_t slash = target_.rfind('/');
+  directory_ = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target_.substr(0, slash);
+  const std::string stem = TemporaryStem(slash == std::string::npos ? target_ : target_.substr(slash + 1));
+  struct stat st {};
+  const bool exists = ::stat(target_.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    error_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return;
+  }
+  if (exists && ((st.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0)) {
+    error_ = EACCES;
+    return;
+  }
+  mode_ = exists ? (st.st_mode & 07777) : 0644;
+  RemoveStaleTemporaries(directory_, stem);
+  temporary_ = directory_ + "/" + stem + std::string(kTemporaryRandomChars, 'X');
+  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = errno;
+    temporary_.clear();
+    return;
+  }
+  ::flock(fd_, LOCK_EX);  // held until close: tells a running write from a killed one
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) {
+    ::unlink(temporary_.c_str());
+    ::close(fd_);
+  }
+}
+
+bool AtomicFileWriter::Fail(int error) {
+  if (error_ == 0) error_ = error;
+  if (fd_ >= 0) {
+    ::unlink(temporary_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+  }
+  return false;
+}
+
+bool AtomicFileWriter::WriteAt(int64_t offset, std::string_view bytes) {
+  if (fd_ < 0) return false;
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::pwrite(fd_, p, left, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Fail(errno);
+    }
+    if (n == 0) return Fail(ENOSPC);
+    p += n;
+    offset += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (fd_ < 0) return false;
+  if (::fsync(fd_) != 0 || ::fchmod(fd_, mode_) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0)
+    return Fail(errno);
+  ::close(fd_);  // the data is on disk already (fsync), so closing cannot lose it
+  fd_ = -1;
+  SyncDirectory(directory_);
+  return true;
+}
+
 std::optional<int64_t> FileSize(std::string_view path) {
   if (path.empty()) return std::nullopt;
   struct stat st {};

@@ -109,6 +109,9 @@ class ReaderSession {
   void OpenChosenFile(const std::string& path);
   // The file name the open-file dialog starts with (the one chosen last).
   const std::string& LastChosenFile() const { return lastChosenFile_; }
+  // The file of the novel taken last (empty before the first); the EPUB export names its book
+  // and author after it.
+  const std::string& OpenNovelPath() const { return lastOpenedNovel_; }
   // The folder the open-file dialog starts in: that of the novel opened last (this session,
   // else the first of the recent list); empty when there is none.
   std::string OpenDialogFolder() const;

@@ -31,6 +31,7 @@ MainMenu::MainMenu() : bar_(new wxMenuBar), settingsMenu_(new wxMenu), debugMenu
   recent->AppendSeparator();
   recent_ = std::make_unique<MenuSlotList>(recent, 2, IdRun(kRecent1, kRecentSlotCount));
   file->AppendSubMenu(recent, Wx("最近打开..."));
+  Add(file, kExportEpub, "导出为EPUB…");
   file->AppendSeparator();
   Add(file, kExit, "退出(&X)");
   bar_->Append(file, Wx("文件(&F)"));

@@ -59,6 +59,7 @@ enum : int {
   kDebugPinyin,
   kEncodingAuto,  // the menu "编码", in the order of EncodingChoice
   kEncodingLast = kEncodingAuto + 4,
+  kExportEpub,
 };
 }  // namespace menu_id
 

@@ -9,6 +9,7 @@
 #include "ui/bookmark_menu.h"
 #include "ui/chapter_tree_view.h"
 #include "ui/display_view.h"
+#include "ui/epub_export_command.h"
 #include "ui/find_command.h"
 #include "ui/main_layout.h"
 #include "ui/main_status_bar.h"
@@ -149,6 +150,7 @@ void MainWindow::BindCommands() {
   for (int slot = 1; slot <= kRecentSlotCount; ++slot)
     on(kRecent1 + slot - 1, [this, slot] { session_->OpenRecent(slot); });
   on(kExit, [this] { Close(); });
+  on(kExportEpub, [this] { ExportEpub(); });
   on(kFont, [this] { display_->ChooseFont(); });
   on(kFontColour, [this] { display_->ChooseFontColor(); });
   on(kBackgroundColour, [this] { display_->ChooseBackgroundColor(); });
@@ -196,6 +198,11 @@ void MainWindow::OnOpen() {
   dialog.SetName(Wx("通用对话框_打开"));
   if (dialog.ShowModal() == wxID_OK) session_->OpenChosenFile(Gb(dialog.GetPath()));
   tree_->Sync();
+}
+
+EpubResult MainWindow::ExportEpub(const std::string& target) {
+  const EpubExportSource source{state_, treeModel_, store_, reading_->Options(), session_->OpenNovelPath()};
+  return ExportNovelAsEpub(this, source, prompt_, target);
 }
 
 void MainWindow::OpenNovel(const std::string& path) {

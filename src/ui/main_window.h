@@ -24,6 +24,7 @@
 #include "ui/wx_event_pump.h"
 #include "view/chinese_conversion.h"
 #include "view/display_controller.h"
+#include "view/epub_export.h"
 #include "window/window_ports.h"
 
 namespace vm::ui {
@@ -73,6 +74,9 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   void OpenSettingsDialog(int page);
   // The same without blocking, as the splitting-failure prompts open it.
   void OpenSettingsDialogModeless(int page);
+
+  // "导出为EPUB…": `target` empty asks for it in a save dialog.
+  EpubResult ExportEpub(const std::string& target = {});
 
   // The parts, for the tests.
   ReaderSession& Session() { return *session_; }
