@@ -48,6 +48,8 @@ void WriteEncodingChoice(std::string_view novelSettingsFile, EncodingChoice choi
 // when many characters were invalid ("  UTF-8", "  Big5(5%无法识别)").
 std::string EncodingStatusText(const NovelText& novel);
 
+// The status text when a settings file could not be written (read-only, a full disk).
+std::string UnwritableSettingsText(std::string_view settingsPath);
 // Shown in the status bar when a novel's settings are kept in the program's folder.
 std::string SettingsKeptElsewhereText(std::string_view settingsPath);
 
