@@ -87,6 +87,12 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   help_->Bind();
   bookmarks_->Bind();
   settings_->Bind();
+  // A dialog's caller may go on with work that lets events run (the colour dialog's answer
+  // renders the page): what waited for the dialog runs once that work has returned, except
+  // during an opening, which a close or a newer opening supersedes.
+  modals_.SetBusy([this] {
+    return view_->ScriptRunning() || (WxEventPump::InsideALoop() && !(session_ && session_->LoadInProgress()));
+  });
   syncTimer_.Bind(wxEVT_TIMER, &MainWindow::OnSyncTimer, this);
   syncTimer_.Start(kTreeSyncMs);
 }

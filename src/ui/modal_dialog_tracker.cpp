@@ -16,6 +16,7 @@ F Gtk(const char* name) {
 }
 
 constexpr int kGtkResponseCancel = -6;
+constexpr int kRetryMs = 20;
 
 bool IsToolkitDialog(void* widget) {
   auto type = Gtk<unsigned long (*)()>("gtk_dialog_get_type");
@@ -34,9 +35,15 @@ void CancelModalDialog(wxDialog& dialog) {
   if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
 }
 
-ModalDialogTracker::ModalDialogTracker(wxEvtHandler& owner) : owner_(owner) { Register(); }
+ModalDialogTracker::ModalDialogTracker(wxEvtHandler& owner) : owner_(owner) {
+  Register();
+  retry_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RunWaiting(); });
+}
 
-ModalDialogTracker::~ModalDialogTracker() { Unregister(); }
+ModalDialogTracker::~ModalDialogTracker() {
+  retry_.Stop();
+  Unregister();
+}
 
 int ModalDialogTracker::Enter(wxDialog* dialog) {
   if (cancelling_) return wxID_CANCEL;
@@ -74,6 +81,11 @@ void ModalDialogTracker::RunWaitingSoon() {
 }
 
 void ModalDialogTracker::RunWaiting() {
+  if (!waiting_.empty() && open_.empty() && busy_ && busy_()) {
+    // Asked again once the work that let events run has returned.
+    if (!retry_.IsRunning()) retry_.StartOnce(kRetryMs);
+    return;
+  }
   while (!waiting_.empty() && open_.empty()) {
     std::function<void()> action = std::move(waiting_.front());
     waiting_.erase(waiting_.begin());

@@ -7,6 +7,7 @@
 
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <vector>
@@ -23,8 +24,10 @@ class ModalDialogTracker final : public wxModalDialogHook {
   // Ends every open modal dialog as its "取消" would, the innermost first; from then on a
   // modal dialog that is asked for is not shown and gives Cancel at once.
   void CancelAllFromNowOn();
-  // Runs `action` from the event loop once no modal dialog is open (soon when none is).
+  // Runs `action` from the event loop once no modal dialog is open (soon when none is) and
+  // `busy` (when set) says false: work that lets events run while it goes on holds it back.
   void WhenNoneOpen(std::function<void()> action);
+  void SetBusy(std::function<bool()> busy) { busy_ = std::move(busy); }
 
  protected:
   int Enter(wxDialog* dialog) override;
@@ -37,6 +40,8 @@ class ModalDialogTracker final : public wxModalDialogHook {
   wxEvtHandler& owner_;
   std::vector<wxDialog*> open_;
   std::vector<std::function<void()>> waiting_;
+  std::function<bool()> busy_;
+  wxTimer retry_;
   bool cancelling_ = false;
   bool runScheduled_ = false;
 };

@@ -38,7 +38,7 @@ class WhenModalOpen {
   bool fired_ = false;
 };
 
-class ModalDialogsTest : public MainWindowTest {
+class ModalDialogsTest : public MainWindowTest, public ::testing::WithParamInterface<int> {
  protected:
   std::string KnownNovel(const std::string& name, const std::string& method) {
     std::string path = WriteNovel(name + ".txt", kThreeChapters);
@@ -52,7 +52,7 @@ class ModalDialogsTest : public MainWindowTest {
 // only then the window closes as with its close box (the page store removed). The window
 // used to be destroyed under the running loop (free(): invalid pointer), or, under a toolkit
 // dialog, to vanish while the process waited for the dialog.
-TEST_F(ModalDialogsTest, AnEndAskedForEndsEveryKindOfModalDialogFirst) {
+TEST_P(ModalDialogsTest, AnEndAskedForEndsEveryKindOfModalDialogFirst) {
   struct Case {
     const char* name;
     std::function<void(MainWindow&)> open;
@@ -85,7 +85,8 @@ TEST_F(ModalDialogsTest, AnEndAskedForEndsEveryKindOfModalDialogFirst) {
        [](MainWindow& w) { wxMessageDialog(&w, "?", "VelmoraTXT", wxYES_NO | wxICON_QUESTION).ShowModal(); }},
   };
   const std::string novel = KnownNovel("甲", "直接分页");
-  for (const Case& c : cases) {
+  {
+    const Case& c = cases[GetParam()];
     SCOPED_TRACE(c.name);
     MainWindow& window = Open({novel});
     ASSERT_TRUE(started_);
@@ -102,6 +103,10 @@ TEST_F(ModalDialogsTest, AnEndAskedForEndsEveryKindOfModalDialogFirst) {
 
 // A novel handed over while the settings dialog of another is open waits until the dialog
 // is closed; the dialog's OK stores into the file of the novel it was opened for.
+// One window per kind of dialog: settings, its pagination page, find, pinyin input,
+// expression help, colour chooser, open dialog, message box.
+INSTANTIATE_TEST_SUITE_P(EveryKind, ModalDialogsTest, ::testing::Range(0, 8));
+
 TEST_F(ModalDialogsTest, AHandOverWaitsUntilTheDialogIsClosed) {
   const std::string first = KnownNovel("甲", "直接分页");
   const std::string second = KnownNovel("乙", "按字数分");
