@@ -56,7 +56,7 @@ int32_t IntegerOr(const std::string& text, int32_t whenEmpty) { return text.empt
 // contents, neither can close its string or add rules. Both quote kinds are escaped, since the
 // font name is inserted first and a placeholder word in it can bring the picture's url() into
 // its string. A Chinese character is copied whole (its second byte may be a "\"), but only
-// one the engine decodes as such: a stray lead byte before a quote or "\" is a byte of its own.
+// one the engine decodes as such; a byte that starts no character becomes U+FFFD.
 std::string CssStringContent(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
@@ -66,6 +66,10 @@ std::string CssStringContent(std::string_view text) {
     if (const size_t length = MarkupCharLength(text, i); length > 1) {
       out += text.substr(i, length);
       i += length - 1;
+    } else if (c >= 0x80) {
+      // A byte that starts no character is written as the replacement character: copied, it
+      // would pair with the "\\" of an escape after it and take that "\\" away.
+      out += "\\FFFD ";
     } else if (c == '"' || c == '\'' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);

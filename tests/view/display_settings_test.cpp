@@ -201,8 +201,8 @@ TEST(StylesheetTest, FontNameAndPictureCannotAddRules) {
       {"a'b\\c", "/p'q\".png", "\"a\\'b\\\\c\"", "url('/p\\'q\\\".png')"},
       {"背图", "/a\".png", "\"url('/a\\\".png')\"", "url('/a\\\".png')"},
       {"x\ny", "", "\"x\\A y\"", "url()"},
-      {"\x81\"", "", "\"\x81\\\"\"", "url()"},  // a lead byte before a quote is no character
-      {"圽体", "", "\"圽体\"", "url()"},        // a second byte "\\" stays part of its character
+      {"\x81\"", "", "\"\\FFFD \\\"\"", "url()"},  // a lead byte before a quote is no character
+      {"圽体", "", "\"圽体\"", "url()"},           // a second byte "\\" stays part of its character
   };
   for (const auto& c : cases) {
     DisplaySettings s;
@@ -255,7 +255,7 @@ TEST(StylesheetTest, StrayLeadBytesCannotOpenTheStrings) {
   }
   DisplaySettings s;
   s.fontName = "\x80\\\";}";
-  EXPECT_NE(BuildStylesheet(s).find("font-family: \"\x80\\\\\\\";}\";"), std::string::npos) << BuildStylesheet(s);
+  EXPECT_NE(BuildStylesheet(s).find("font-family: \"\\FFFD \\\\\\\";}\";"), std::string::npos) << BuildStylesheet(s);
 }
 
 TEST_F(DisplaySettingsTest, LineSpacingOfTwoIsWrittenAsTwo) {
