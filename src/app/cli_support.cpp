@@ -156,6 +156,9 @@ bool CliNovelText::Load(const char* command, const std::string& fileUtf8, Encodi
     case NovelFileProblem::NotText:
       why = "is no text file";
       break;
+    case NovelFileProblem::NotRegularFile:
+      why = "is no regular file (a pipe, a device or a folder)";
+      break;
     case NovelFileProblem::Unreadable:
       std::fprintf(stderr, "velmoratxt-cli %s: cannot read '%s'\n", command, fileUtf8.c_str());
       return false;

@@ -9,6 +9,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -40,32 +41,41 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 std::optional<std::string> ReadFileBytes(std::string_view path) {
   if (path.empty()) return std::nullopt;
-  int fd = ::open(Os(path).c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a named pipe would otherwise hold the reader in open() until something
+  // writes to it. ReadOpenFile refuses it afterwards.
+  int fd = ::open(Os(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::optional<std::string> data = ReadOpenFile(fd);
   ::close(fd);
   return data;
 }
 
-std::optional<std::string> ReadOpenFile(int fd) {
+std::optional<std::string> ReadOpenFile(int fd, size_t maxBytes) {
+  // Only a regular file has an end: a pipe may never give one and a device such as
+  // /dev/zero never does. What is read is bounded by the size stat'd, so a file that grows
+  // while it is read cannot go past it.
   struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return std::nullopt;
+  const size_t size = std::min(static_cast<size_t>(st.st_size), maxBytes);
   std::string data;
-  if (regular && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+  data.reserve(size);
   char buf[1 << 16];
-  off_t offset = 0;
-  while (true) {
-    // A regular file is read from its start by position; anything else as it comes.
-    ssize_t n = regular ? ::pread(fd, buf, sizeof buf, offset) : ::read(fd, buf, sizeof buf);
+  while (data.size() < size) {
+    ssize_t n = ::pread(fd, buf, std::min(sizeof buf, size - data.size()), static_cast<off_t>(data.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;
     }
     if (n == 0) break;
     data.append(buf, static_cast<size_t>(n));
-    offset += n;
   }
   return data;
+}
+
+bool IsRegularFileOrMissing(std::string_view path) {
+  struct stat st {};
+  if (::stat(Os(path).c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+  return S_ISREG(st.st_mode);
 }
 
 namespace {

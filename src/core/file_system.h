@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,10 +13,15 @@
 
 namespace vm {
 
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read. Only regular files (or links to one)
+// are read: a named pipe or a device gives nothing, and never blocks.
 std::optional<std::string> ReadFileBytes(std::string_view path);
-// The same from an open file, from its first byte to its end whatever its offset.
-std::optional<std::string> ReadOpenFile(int fd);
+// The same from an open file, from its first byte up to the size it has when the read
+// starts (at most `maxBytes`), whatever its offset.
+std::optional<std::string> ReadOpenFile(int fd, size_t maxBytes = SIZE_MAX);
+// False for a path that names something other than a regular file (a named pipe, a device,
+// a directory); a missing file is no problem.
+bool IsRegularFileOrMissing(std::string_view path);
 
 // Writes through a temporary file in the same directory that is renamed over the target,
 // so the old file stays whole when anything fails. Returns success. A symbolic link is

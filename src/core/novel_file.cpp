@@ -85,7 +85,7 @@ std::optional<std::string> ReadWholeText(int fd, size_t size) {
   ReserveText(text, size);
   text.resize(size);
   if (ReadExactly(fd, text.data(), size)) return text;
-  return ReadOpenFile(fd);
+  return ReadOpenFile(fd, size);
 }
 
 // A large open file of `size` bytes: its encoding judged from samples, then read once.
@@ -104,7 +104,7 @@ NovelReading ReadLargeNovel(int fd, size_t size, EncodingChoice choice) {
     if (!converted) return Problem(NovelFileProblem::Unreadable);
     return Converted(std::move(*converted), NovelEncoding::Utf8);
   }
-  std::optional<WholeFile> file = WholeFile::ReadOpen(fd);
+  std::optional<WholeFile> file = WholeFile::ReadOpen(fd, size);
   if (!file) return Problem(NovelFileProblem::Unreadable);
   const std::string_view bytes = file->Bytes();
   if (bytes.empty()) return Problem(NovelFileProblem::Empty);
@@ -116,10 +116,11 @@ NovelReading ReadLargeNovel(int fd, size_t size, EncodingChoice choice) {
 
 NovelReading ReadOpenNovel(int fd, EncodingChoice choice) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Problem(NovelFileProblem::Unreadable);
+  if (::fstat(fd, &st) != 0) return Problem(NovelFileProblem::Unreadable);
+  if (!S_ISREG(st.st_mode)) return Problem(NovelFileProblem::NotRegularFile);
   if (st.st_size > kMaxNovelBytes) return Problem(NovelFileProblem::TooLarge);
   const size_t size = static_cast<size_t>(st.st_size);
-  if (size < kJudgedBySamples) return ReadNovelText(ReadOpenFile(fd), choice);
+  if (size < kJudgedBySamples) return ReadNovelText(ReadOpenFile(fd, size), choice);
   return ReadLargeNovel(fd, size, choice);
 }
 
@@ -217,6 +218,8 @@ std::string NovelFileProblemMessage(NovelFileProblem problem, std::string_view p
       return "文件是空的，没有可以阅读的内容：\r\n" + std::string(path);
     case NovelFileProblem::NotText:
       return "这不是文本文件，无法作为小说打开：\r\n" + std::string(path);
+    case NovelFileProblem::NotRegularFile:
+      return "这不是普通文件（管道、设备或文件夹），无法作为小说打开：\r\n" + std::string(path);
     case NovelFileProblem::None:
       break;
   }

@@ -15,7 +15,7 @@
 namespace vm {
 
 // Files that are no novel are refused before anything of the open novel changes.
-enum class NovelFileProblem { None, Unreadable, Empty, NotText, TooLarge };
+enum class NovelFileProblem { None, Unreadable, Empty, NotText, TooLarge, NotRegularFile };
 // A novel is read whole into memory and its positions count bytes in 32 bits in places, so a
 // file of 2 GiB or more is refused before it is read.
 inline constexpr int64_t kMaxNovelBytes = INT32_MAX;
@@ -39,7 +39,8 @@ struct NovelReading {
 };
 
 // The file at `path` (GB18030) read in `choice`. Anything but a regular file (or a link to
-// one) is Unreadable; so is a file that cannot be opened or read.
+// one) is NotRegularFile (a named pipe, a device, a folder); a file that cannot be opened or
+// read is Unreadable. At most the size stat'd when it is opened is read.
 NovelReading ReadNovelFile(std::string_view path, EncodingChoice choice);
 // The same from bytes already in memory (nothing: they could not be read). UTF-16 is judged
 // after its conversion. GBK text is moved, never copied; other encodings are converted once.

@@ -68,6 +68,10 @@ std::string EncodingStatusText(const NovelText& novel) {
   return text;
 }
 
+std::string UnwritableSettingsText(std::string_view settingsPath) {
+  return "设置无法保存（阅读位置等），文件不能写入：" + std::string(settingsPath);
+}
+
 std::string SettingsKeptElsewhereText(std::string_view settingsPath) {
   return "小说所在文件夹不能写入，本书设置保存在：" + std::string(settingsPath);
 }

@@ -49,6 +49,8 @@ void WriteEncodingChoice(std::string_view novelSettingsFile, EncodingChoice choi
 // ends when they were not CR LF ("  GBK LF", "  UTF-8 CR").
 std::string EncodingStatusText(const NovelText& novel);
 
+// The status text when a settings file could not be written (read-only, a full disk).
+std::string UnwritableSettingsText(std::string_view settingsPath);
 // Shown in the status bar when a novel's settings are kept in the program's folder.
 std::string SettingsKeptElsewhereText(std::string_view settingsPath);
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,6 +131,11 @@ class ReaderSession {
   // LoadInProgress() is false.
   void Shutdown();
 
+  // Says in the status bar, once per file, that the ConfigFile or the open novel's settings
+  // file could not be written (the reading position, the recent list are not kept); the
+  // window asks it every little while.
+  void ReportUnwritableSettings();
+
   // True while an opening runs (between its first step and its end).
   // An opening the user cancels in the LoadingWindow stops building at its next event point
   // and leaves the window without a novel, as at start-up.
@@ -165,6 +171,9 @@ class ReaderSession {
   uint64_t generation_ = 0;  // bumped by every opening; an older one sees it changed
   int depth_ = 0;            // openings running, nested through the event pump
   bool ended_ = false;       // the program was told to end; nothing more runs
+  uint64_t ownWindowId_ = 0;
+  uint64_t displacedReader_ = 0;
+  std::set<std::string> reportedUnwritable_;  // the reader that did not answer when this one started beside it
   std::vector<std::string> retiredTexts_;
 };
 

@@ -88,6 +88,12 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   help_->Bind();
   bookmarks_->Bind();
   settings_->Bind();
+  // A dialog's caller may go on with work that lets events run (the colour dialog's answer
+  // renders the page): what waited for the dialog runs once that work has returned, except
+  // during an opening, which a close or a newer opening supersedes.
+  modals_.SetBusy([this] {
+    return view_->ScriptRunning() || (WxEventPump::InsideALoop() && !(session_ && session_->LoadInProgress()));
+  });
   syncTimer_.Bind(wxEVT_TIMER, &MainWindow::OnSyncTimer, this);
   syncTimer_.Start(kTreeSyncMs);
 }
@@ -181,6 +187,7 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
   // The hot key and the hand-over come first: a novel may be handed over while the rest of
   // the start-up asks its questions.
   chrome_->Start(windowId);
+  MarkReaderWindow(windowId);
   layout_->Apply();
   bool started = session_->Start(windowId, args);
   const CheckMarks& marks = session_->Model().marks;
@@ -188,7 +195,8 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
                                    : marks.conversionTraditional ? ConversionMode::Traditional
                                                                  : ConversionMode::Unchanged;
   tree_->Sync();
-  return started && !ended_;
+  // A close asked for during the start (a signal) ends it: the window is not shown.
+  return started && !ended_ && !closing_;
 }
 
 void MainWindow::OnOpen() {
@@ -206,8 +214,18 @@ EpubResult MainWindow::ExportEpub(const std::string& target) {
 }
 
 void MainWindow::OpenNovel(const std::string& path) {
+  if (closing_) return;
+  if (modals_.AnyOpen()) {
+    modals_.WhenNoneOpen([this, path] { OpenNovel(path); });
+    return;
+  }
   session_->OpenNovel(path);
   tree_->Sync();
+}
+
+void MainWindow::CloseAsAskedBySystem() {
+  modals_.CancelAllFromNowOn();
+  modals_.WhenNoneOpen([this] { Close(); });
 }
 
 void MainWindow::OpenSettingsDialog(int page) { settings_->Open(page); }
@@ -225,6 +243,7 @@ void MainWindow::ChooseConversion(ConversionMode mode) {
 
 void MainWindow::OnSyncTimer(wxTimerEvent&) {
   tree_->Sync();
+  if (session_ && !closing_) session_->ReportUnwritableSettings();
   DestroyWhenDone();
 }
 
@@ -232,6 +251,11 @@ void MainWindow::DestroyWhenDone() {
   // A close asked for during a load waits until the load has unwound; the clean-up itself
   // lets events run, and this must not destroy the window under it.
   if (!readyToDestroy_ || (session_ && session_->LoadInProgress()) || view_->ScriptRunning()) return;
+  // A modal loop must never run over a destroyed window: open dialogs end first.
+  if (modals_.AnyOpen()) {
+    modals_.CancelAllFromNowOn();
+    return;  // the sync timer asks again
+  }
   syncTimer_.Stop();
   Destroy();
   // The toolkit finishes a destroyed window in its next idle time, and idle time comes only
@@ -278,6 +302,8 @@ void MainWindow::ShowDebugMode() {
 }
 
 std::string MainWindow::CaptionOf(uint64_t windowId) { return CaptionOfWindow(windowId); }
+
+bool MainWindow::IsReaderWindow(uint64_t windowId) { return IsMarkedReaderWindow(windowId); }
 
 bool MainWindow::WindowAnswers(uint64_t windowId) { return WindowOfAnsweringProgram(windowId); }
 

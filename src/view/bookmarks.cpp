@@ -33,6 +33,10 @@ bool ParseBookmarkLabel(std::string_view label, BookmarkTarget& target) {
   return true;
 }
 
+std::string BookmarkNotSavedMessage(std::string_view settingsPath) {
+  return "书签无法保存，小说的设置文件不能写入：\r\n" + std::string(settingsPath);
+}
+
 std::string BrokenBookmarkMessage(std::string_view label) { return "书签“" + std::string(label) + "”错误！"; }
 
 Bookmarks::Bookmarks(const std::string& novelSettingsPath, const ChapterTree& tree, BookmarkTree& current,
@@ -54,10 +58,6 @@ int Bookmarks::ParentOf(int index) const {
 void Bookmarks::SetEmptyState() {
   for (BookmarkSlot& slot : slots_) slot = BookmarkSlot{};
   slots_[0] = BookmarkSlot{kNoBookmarkCaption, true, false};
-}
-
-void Bookmarks::Write(int slot, const std::string& caption) {
-  WriteSetting(settingsPath_, keys::kBookmarkSection, SlotKey(slot), caption);
 }
 
 void Bookmarks::Show() { menu_.ShowBookmarkSlots(slots_); }
@@ -87,13 +87,15 @@ void Bookmarks::Add() {
     first.enabled = true;
     first.caption = label;
   }
+  // The slots move in one write of the section: a crash leaves the old set or the new one.
+  std::vector<SettingChange> changes;
   int found = 0;
   for (int k = 1; k <= kBookmarkSlotCount && found == 0; ++k)
     if (TextEquals(slots_[static_cast<size_t>(k - 1)].caption, label)) found = k;
   if (found > 0) {
     for (int j = found; j >= 2; --j) {
       slots_[static_cast<size_t>(j - 1)].caption = slots_[static_cast<size_t>(j - 2)].caption;
-      Write(j, slots_[static_cast<size_t>(j - 1)].caption);
+      changes.push_back({SlotKey(j), slots_[static_cast<size_t>(j - 1)].caption});
     }
   } else {
     for (int s = kBookmarkSlotCount - 1; s >= 1; --s) {
@@ -102,12 +104,14 @@ void Bookmarks::Add() {
       BookmarkSlot& to = slots_[static_cast<size_t>(s)];
       to.visible = to.enabled = true;
       to.caption = from.caption;
-      Write(s + 1, to.caption);
+      changes.push_back({SlotKey(s + 1), to.caption});
     }
     first.visible = true;
   }
   first.caption = label;
-  Write(1, label);
+  changes.push_back({SlotKey(1), label});
+  if (!WriteSettings(settingsPath_, keys::kBookmarkSection, changes))
+    prompt_.Ask(BookmarkNotSavedMessage(settingsPath_), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
   // The new bookmark is always listed, also when slot 1 had been hidden by a label that no
   // longer matched; and a slot whose caption became empty is not shown as a blank item.
   first.visible = first.enabled = true;
@@ -130,18 +134,20 @@ void Bookmarks::Follow(int slot) {
   Show();
 }
 
-void Bookmarks::ReplaceAll(const std::vector<std::string>& labels) {
-  for (int k = 1; k <= kBookmarkSlotCount; ++k) {
-    DeleteSetting(settingsPath_, keys::kBookmarkSection, SlotKey(k));
-    slots_[static_cast<size_t>(k - 1)] = BookmarkSlot{};
-  }
+bool Bookmarks::ReplaceAll(const std::vector<std::string>& labels) {
+  // One write of the whole section: removing every key first and writing the labels back
+  // one by one would lose them all to a crash in between.
+  std::vector<SettingChange> changes;
   size_t n = std::min(labels.size(), static_cast<size_t>(kBookmarkSlotCount));
-  for (size_t j = 0; j < n; ++j) {
-    Write(static_cast<int>(j + 1), labels[j]);
-    slots_[j] = BookmarkSlot{labels[j], true, true};
+  for (int k = 1; k <= kBookmarkSlotCount; ++k) {
+    const size_t j = static_cast<size_t>(k - 1);
+    changes.push_back({SlotKey(k), j < n ? std::optional<std::string>(labels[j]) : std::nullopt});
+    slots_[j] = j < n ? BookmarkSlot{labels[j], true, true} : BookmarkSlot{};
   }
+  const bool saved = WriteSettings(settingsPath_, keys::kBookmarkSection, changes);
   if (n == 0) SetEmptyState();
   Show();
+  return saved;
 }
 
 std::vector<std::string> Bookmarks::ListedLabels() const {

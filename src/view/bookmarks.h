@@ -74,13 +74,14 @@ class Bookmarks {
   // Reloads the slots from the open novel's NovelSettingsFile (the opening calls it).
   void Refresh();
   // "添加(&N)": the current tree item becomes the most recent bookmark (nothing happens while
-  // no item is current).
+  // no item is current). When the NovelSettingsFile cannot be written, a message says so.
   void Add();
   // Slot k (1..10) chosen: goes to its item, or reports a label that no longer matches the
   // tree and hides the slot until the novel is opened again (the file keeps the label).
   void Follow(int slot);
-  // The bookmarks page's OK: the list becomes the whole set of bookmarks, in its order.
-  void ReplaceAll(const std::vector<std::string>& labels);
+  // The bookmarks page's OK: the list becomes the whole set of bookmarks, in its order, in
+  // one write of the file. False when it could not be written (the file keeps its old set).
+  bool ReplaceAll(const std::vector<std::string>& labels);
 
   const BookmarkSlots& Slots() const { return slots_; }
   // The labels of the visible, enabled slots in slot order.
@@ -93,7 +94,6 @@ class Bookmarks {
 
  private:
   void SetEmptyState();
-  void Write(int slot, const std::string& caption);
   void Show();
 
   const std::string& settingsPath_;
@@ -104,6 +104,8 @@ class Bookmarks {
   BookmarkSlots slots_;
 };
 
+// The message for bookmarks that could not be written into the novel's settings file.
+std::string BookmarkNotSavedMessage(std::string_view settingsPath);
 // The message of a label that no longer matches its item.
 std::string BrokenBookmarkMessage(std::string_view label);
 

@@ -15,12 +15,13 @@ std::string AuthorFromFileName(std::string_view fileName) {
 std::string EscapeHtml(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  // Walk by character: the second byte of a two-byte character is never markup.
+  // Walk by character as the engine decodes them: the second byte of a two-byte character
+  // is never markup, but a stray lead byte before "<" is a byte of its own.
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80 && i + 1 < text.size()) {
-      out += text[i];
-      out += text[++i];
+    if (const size_t length = MarkupCharLength(text, i); length > 1) {
+      out.append(text.substr(i, length));
+      i += length - 1;
       continue;
     }
     switch (c) {

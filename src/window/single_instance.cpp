@@ -26,11 +26,9 @@ std::string SecondInstanceMessage() {
 }
 
 bool RefuseSecondInstance(std::string_view configFile, uint64_t ownWindowId, WindowCaptions& captions,
-                          UserPrompt& prompt, const std::string& novelPath) {
+                          UserPrompt& prompt, const std::string& novelPath, uint64_t* displacedReader) {
   uint64_t stored = ParseWindowId(ReadKey(configFile, keys::kWindowHandle));
-  std::string caption;
-  if (stored != 0 && stored != ownWindowId) caption = captions.CaptionOf(stored);
-  if (TextFind(caption, kProductCaption) >= 1) {
+  if (stored != 0 && stored != ownWindowId && captions.IsReaderWindow(stored)) {
     if (captions.WindowAnswers(stored)) {
       if (!novelPath.empty() && captions.HandOverNovel(stored, novelPath)) return true;
       prompt.Ask(SecondInstanceMessage(), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
@@ -39,9 +37,18 @@ bool RefuseSecondInstance(std::string_view configFile, uint64_t ownWindowId, Win
     if (prompt.Ask(kUnansweringInstanceQuestion, kQuestionTitle, PromptIcon::Question, PromptButtons::YesNo) !=
         PromptAnswer::Yes)
       return true;
+    if (displacedReader) *displacedReader = stored;
   }
   WriteKey(configFile, keys::kWindowHandle, std::to_string(ownWindowId));
   return false;
+}
+
+void GiveBackInstanceEntry(std::string_view configFile, uint64_t ownWindowId, uint64_t displacedReader,
+                           WindowCaptions& captions) {
+  if (displacedReader == 0 || ownWindowId == 0) return;
+  if (ParseWindowId(ReadKey(configFile, keys::kWindowHandle)) != ownWindowId) return;
+  if (captions.IsReaderWindow(displacedReader))
+    WriteKey(configFile, keys::kWindowHandle, std::to_string(displacedReader));
 }
 
 }  // namespace vm

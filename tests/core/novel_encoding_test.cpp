@@ -318,8 +318,9 @@ TEST(ReadNovelFile, OnlyRegularFilesAreRead) {
   ASSERT_TRUE(WriteFileAtomically(dir.path() + "/empty.txt", ""));
   const std::pair<std::string, NovelFileProblem> cases[] = {
       {dir.path() + "/missing.txt", NovelFileProblem::Unreadable},
-      {pipe, NovelFileProblem::Unreadable},
-      {dir.path(), NovelFileProblem::Unreadable},
+      {pipe, NovelFileProblem::NotRegularFile},
+      {dir.path(), NovelFileProblem::NotRegularFile},
+      {"/dev/zero", NovelFileProblem::NotRegularFile},
       {dir.path() + "/empty.txt", NovelFileProblem::Empty},
   };
   for (const auto& [path, problem] : cases)

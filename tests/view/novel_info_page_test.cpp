@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/encoding.h"
+
 namespace vm {
 namespace {
 
@@ -19,6 +21,24 @@ TEST(NovelInfoPageTest, EscapesEveryOutsideText) {
   EXPECT_NE(html.find("2048 字节（2 KB）"), std::string::npos);
   EXPECT_NE(html.find("<th>章节数</th><td>3</td>"), std::string::npos);
   EXPECT_NE(html.find("<th>进度</th><td>12.50%</td>"), std::string::npos);
+}
+
+// A lead byte the engine does not pair with the next byte (0x80, 0xFF, or any lead before an
+// ASCII byte) is a character of its own: the "<" or quote after it is escaped all the same,
+// so the page, converted as the view converts it, holds no markup from outside.
+TEST(NovelInfoPageTest, StrayLeadBytesCannotHideMarkup) {
+  for (const char* lead : {"\x80", "\x81", "\xB1", "\xFE", "\xFF", "\x81\x30", "\x81\x30\x81"}) {
+    for (const char* special : {"<", ">", "\"", "'", "&"}) {
+      const std::string name =
+          std::string(lead) + special + "img src=x onerror=document.body.style.background='#FF00FF';//>";
+      const std::string utf8 = GbToUtf8(EscapeHtml(name));
+      for (char c : {'<', '>', '"', '\''}) EXPECT_EQ(utf8.find(c), std::string::npos) << name;
+      NovelInfo info{true, name, name, name, 1, 1, 1, name, "1%"};
+      const std::string page = GbToUtf8(NovelInfoPageHtml(info));
+      EXPECT_EQ(page.find("<img"), std::string::npos) << page;
+      EXPECT_EQ(page.find("onerror=\""), std::string::npos) << page;
+    }
+  }
 }
 
 TEST(NovelInfoPageTest, UnknownAuthorAndNoNovel) {
