@@ -23,7 +23,7 @@ const char* const kUsage = reinterpret_cast<const char*>(
 int EpubUsage(const std::string& why) { return BadUsage("epub", kUsage, why); }
 
 int RunEpub(const std::vector<std::string>& args) {
-  NovelSettings settings;
+  PaginationChoice pagination;
   EncodingChoice encoding = EncodingChoice::Auto;
   EpubOptions options;
   std::string junkArgument;
@@ -40,7 +40,7 @@ int RunEpub(const std::vector<std::string>& args) {
       continue;
     }
     std::string error;
-    OptionResult taken = TakePaginationOption(args, i, settings, error);
+    OptionResult taken = TakePaginationOption(args, i, pagination, error);
     if (taken == OptionResult::NotMine) taken = TakeEncodingOption(args, i, encoding, error);
     if (taken == OptionResult::Error) return EpubUsage(error);
     if (taken == OptionResult::Taken) continue;
@@ -84,6 +84,7 @@ int RunEpub(const std::vector<std::string>& args) {
     std::fputs("velmoratxt-cli epub: cannot create a temporary directory for the page store\n", stderr);
     return 1;
   }
+  const NovelSettings settings = pagination.For(novel.Text());
   built.Build(novel.Text(), settings);
 
   const std::string fileName = FileNameOf(Utf8ToGb(file));
