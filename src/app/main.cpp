@@ -28,8 +28,9 @@ class ReaderApp : public wxApp {
  public:
   bool OnInit() override {
     // No wxApp::OnInit: the command line is the novel's path, not options for wx.
+    vm::ui::UseMessageLocaleFromEnvironment();
     state_ = std::make_unique<vm::ReaderState>();
-    state_->paths = vm::PathsFor(vm::ProgramDirectory());
+    state_->paths = vm::PathsFor(vm::ProgramDirectory(), vm::ScratchDirectory());
     state_->speech.settingsVoice = std::make_unique<vm::SpeechEngine>(vm::SpeechOutput::Playback);
     state_->speech.pinyinVoice = std::make_unique<vm::SpeechEngine>(vm::SpeechOutput::Playback);
     std::vector<std::string> args;

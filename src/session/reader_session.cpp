@@ -320,7 +320,7 @@ void ReaderSession::Shutdown() {
   ended_ = true;
   FlushSettingWrites();
   if (hooks_.closePageStore) hooks_.closePageStore();
-  DeleteTempFiles(state_.paths.templateDirectory, ports_.pump);
+  DeleteTempFiles(state_.paths.scratchDirectory, ports_.pump);
 }
 
 }  // namespace vm
