@@ -7,6 +7,7 @@
 #include "ui/tray_icon.h"
 #include "ui/web_page_view.h"
 #include "ui/x11_events.h"
+#include "window/main_window_lifecycle.h"
 #include "window/window_toggle.h"
 
 namespace vm::ui {
@@ -37,7 +38,12 @@ MainWindowChrome::MainWindowChrome(ChromeParts parts) : p_(std::move(parts)) {
                                                 p_.layout.RestoreSizes(), p_.prompt, std::move(hooks));
   p_.toolbar.SetCommands(commands_.get());
   p_.view.SetLocalPageSource([this](const std::string& address) {
-    return IsNovelInfoAddress(address) ? NovelInfoPageHtml(CurrentNovelInfo()) : std::string();
+    if (IsNovelInfoAddress(address)) return NovelInfoPageHtml(CurrentNovelInfo());
+    // The start page stands in with the welcome page; every other page says it could not
+    // be reached.
+    const bool web = address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+    if (!web || address == StartPageAddress()) return std::string();
+    return UnreachablePageHtml(address);
   });
 }
 
