@@ -114,6 +114,44 @@ TEST_F(HelpMenuTest, ContextMenuEntryOnAndOff) {
   EXPECT_EQ(prompt.shown.size(), 3u);
 }
 
+// With an editor for text files and no default chosen, the entry joins "open with" and the
+// editor stays the default of text files (and of the types derived from them).
+TEST_F(HelpMenuTest, ContextMenuEntryIsOfferedButNeverBecomesTheDefault) {
+  if (!runner.real.Run({"gio", "help"})) GTEST_SKIP() << "gio is not installed";
+  const std::string system = home.path() + "/system";
+  ASSERT_TRUE(MakeDirectories(system + "/applications"));
+  ASSERT_TRUE(MakeDirectories(home.path() + "/etc"));
+  ASSERT_TRUE(WriteFileAtomically(system + "/applications/editor.desktop",
+                                  "[Desktop Entry]\nType=Application\nName=Editor\nExec=true %f\n"
+                                  "MimeType=text/plain;\n"));
+  env.Set("XDG_DATA_DIRS", system);
+  env.Set("XDG_CONFIG_DIRS", home.path() + "/etc");
+  auto gioMime = [&](const char* type) {
+    return runner.real.Run({"env", "LC_ALL=C", "gio", "mime", type}).value_or("");
+  };
+  ASSERT_EQ(DefaultApplicationInGioMime(gioMime("text/plain")), "editor.desktop");
+
+  EXPECT_TRUE(help.SetContextMenuEntry(true));
+  for (const char* type : {"text/plain", "text/markdown", "text/x-log"}) {
+    const std::string listed = gioMime(type);
+    EXPECT_EQ(DefaultApplicationInGioMime(listed), "editor.desktop") << type << "\n" << listed;
+    EXPECT_NE(listed.find(kOpenWithFileName), std::string::npos) << type << "\n" << listed;
+  }
+  EXPECT_TRUE(runner.Called({"gio", "mime", "text/plain", "editor.desktop"}));
+}
+
+TEST(DefaultApplicationInGioMime, NamesTheDesktopIdOfTheFirstLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Default application for \xE2\x80\x9Ctext/plain\xE2\x80\x9D: vim.desktop\nRegistered applications:\n",
+       "vim.desktop"},
+      {"Default application for 'text/plain': org.gnome.TextEditor.desktop\n", "org.gnome.TextEditor.desktop"},
+      {"No default applications for \xE2\x80\x9Ctext/plain\xE2\x80\x9D\nRegistered applications:\n\tvim.desktop\n", ""},
+      {"", ""},
+      {"Default application for 'text/plain': ../x.desktop\n", ""},
+  };
+  for (const auto& [output, id] : cases) EXPECT_EQ(DefaultApplicationInGioMime(output), id) << output;
+}
+
 TEST_F(HelpMenuTest, ContextMenuEntryFollowsXdgDataHomeAndReportsAFolderItCannotWrite) {
   env.Set("XDG_DATA_HOME", home.path() + "/data");
   EXPECT_TRUE(help.SetContextMenuEntry(true));
