@@ -1,5 +1,6 @@
 #include "ui/toolbar_view.h"
 
+#include <gtk/gtk.h>
 #include <wx/bmpbndl.h>
 #include <wx/filename.h>
 
@@ -74,7 +75,40 @@ void ToolbarView::Click(int index) {
   // "加粗" turns itself over on a click; the command then shows the state it set.
   wxToolBarToolBase* tool = bar_->FindById(ToolId(index));
   if (tool == nullptr || commands_ == nullptr) return;
-  commands_->Click(Gb(tool->GetShortHelp()));
+  const std::string tooltip = Gb(tool->GetShortHelp());
+  HideToolTips();
+  commands_->Click(tooltip);
+}
+
+bool ToolbarView::ToolTipsEnabled() const {
+  auto* widget = static_cast<GtkWidget*>(bar_->GetHandle());
+  if (widget == nullptr || !GTK_IS_CONTAINER(widget)) return false;
+  GList* items = gtk_container_get_children(GTK_CONTAINER(widget));
+  int withTooltip = 0;
+  for (GList* i = items; i != nullptr; i = i->next)
+    if (gtk_widget_get_has_tooltip(GTK_WIDGET(i->data))) ++withTooltip;
+  g_list_free(items);
+  int buttons = 0;
+  for (int i = 0; i < kToolbarButtonCount; ++i)
+    if (kToolbarButtons[i].picture >= 0) ++buttons;
+  return withTooltip == buttons;
+}
+
+void ToolbarView::HideToolTips() {
+  // GTK keeps a button's tooltip on screen while a modal dialog (or the pinyin window) it
+  // opened covers the pointer; turning the tooltips of the buttons off and on again hides it,
+  // and the next hover shows them as before.
+  auto* widget = static_cast<GtkWidget*>(bar_->GetHandle());
+  if (widget == nullptr || !GTK_IS_CONTAINER(widget)) return;
+  gtk_container_foreach(
+      GTK_CONTAINER(widget),
+      [](GtkWidget* item, gpointer) {
+        if (!gtk_widget_get_has_tooltip(item)) return;
+        gtk_widget_set_has_tooltip(item, FALSE);
+        gtk_widget_set_has_tooltip(item, TRUE);
+      },
+      nullptr);
+  ++toolTipsHidden_;
 }
 
 void ToolbarView::ShowBoldPressed(bool pressed) {

@@ -131,8 +131,13 @@ TEST_F(WindowChromeTest, ResizeAndSplitterDragPutTheWidgetsOnTheComputedRectangl
 
   // Full screen and back: the design's widths come back, whatever the tree had.
   ToolbarView& toolbar = window.Toolbar();
+  EXPECT_TRUE(toolbar.ToolTipsEnabled());
+  const int hidden = toolbar.ToolTipsHidden();
   toolbar.Click(1);
   test::PumpPending();
+  // The click hid the tooltips (one may be on screen) and every button keeps its tooltip.
+  EXPECT_EQ(toolbar.ToolTipsHidden(), hidden + 1);
+  EXPECT_TRUE(toolbar.ToolTipsEnabled());
   EXPECT_EQ(window.WindowLayout().Sizes().treeWidth, 0);
   EXPECT_EQ(window.WindowLayout().Sizes().stripHeight, 0);
   EXPECT_EQ(window.View().GetRect(), wxRect(3, 0, 717, 460));
