@@ -16,8 +16,8 @@ struct FourByteReading {
   uint16_t syllable;
 };
 struct Phrase {
-  const char* word;         // GB18030 bytes of two or more hanzi
-  uint32_t firstSyllable;   // index into kPhraseSyllables; one syllable per character
+  const char* word;        // GB18030 bytes of two or more hanzi
+  uint32_t firstSyllable;  // index into kPhraseSyllables; one syllable per character
 };
 
 extern const Syllable kSyllables[];

@@ -79,7 +79,10 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   settings_ = std::make_unique<SettingsDialogLauncher>(SettingsDialogParts{
       *this, state_, *display_, *displayView_, *view_, bookmarks_->Logic(), prompt_, dialogs_, help_->Browser(),
       [this] { return session_->Model().menus.bookmarkMenuEnabled; }, [this] { return session_->Model().debugMode; },
-      [this](const std::string& path) { OpenNovel(path); }});
+      [this](const std::string& path) { OpenNovel(path); },
+      [this] {
+        if (chrome_) chrome_->ApplyHotKeySetting();
+      }});
   BuildChrome();
   chrome_->SetToolbarWindows({[this] { OpenSettingsDialog(state_.program.settingsStartPage); },
                               [this] { AnnotateSelection(this, *view_, state_, prompt_, menu_.DebugMenuShown()); }});
@@ -181,6 +184,7 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
   chrome_->Start(windowId);
   layout_->Apply();
   bool started = session_->Start(windowId, args);
+  chrome_->ReportTakenHotKey();
   const CheckMarks& marks = session_->Model().marks;
   reading_->Options().conversion = marks.conversionSimplified    ? ConversionMode::Simplified
                                    : marks.conversionTraditional ? ConversionMode::Traditional

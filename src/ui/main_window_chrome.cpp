@@ -8,6 +8,7 @@
 #include "ui/web_page_view.h"
 #include "ui/x11_events.h"
 #include "window/main_window_lifecycle.h"
+#include "window/window_ports.h"
 #include "window/window_toggle.h"
 
 namespace vm::ui {
@@ -59,10 +60,36 @@ void MainWindowChrome::Start(uint64_t windowId) {
   hotKeys_ = std::make_unique<HotKeyTable>(*x11_);
   if (!x11_->Start(windowId)) return;
   hotKeys_->InstallHook(windowId);
-  // Refused when another program (or another reader) holds F11: the registration stays,
-  // nothing is shown, and F11 does nothing here.
-  hotKeyGrabbed_ = hotKeys_->Register(0, kKeyF11, [this] { ToggleMainWindow(*visibility_); });
+  startedWindow_ = windowId;
+  // A setting that names no usable key falls back to the default.
+  hotKey_ =
+      ParseHotKey(ReadKey(p_.state.paths.configFile, keys::kHotKey)).value_or(*ParseHotKey(keys::kHotKey.defaultValue));
+  hotKeyGrabbed_ = false;
+  if (!hotKey_.None()) {
+    // Refused when another program (or another reader) holds the key: the registration
+    // stays and the key does nothing here (ReportTakenHotKey says so).
+    hotKeyGrabbed_ = hotKeys_->Register(hotKey_.modifiers, hotKey_.key, [this] { ToggleMainWindow(*visibility_); });
+  }
   x11_->Listen();
+}
+
+void MainWindowChrome::ReportTakenHotKey() {
+  if (hotKeyGrabbed_ || hotKey_.None()) return;
+  if (auto* view = dynamic_cast<MainWindowView*>(&p_.frame)) view->SetStatusText(0, HotKeyTakenMessage(hotKey_));
+}
+
+void MainWindowChrome::ApplyHotKeySetting() {
+  if (startedWindow_ == 0) return;
+  const HotKeyChoice wanted =
+      ParseHotKey(ReadKey(p_.state.paths.configFile, keys::kHotKey)).value_or(*ParseHotKey(keys::kHotKey.defaultValue));
+  if (wanted == hotKey_) return;
+  // Keys are grabbed before the X connection is read, so the watcher starts afresh; the
+  // window is shown (the dialog was open), so no tray icon is lost.
+  if (hotKeys_) hotKeys_->RemoveHook();
+  x11_.reset();
+  hotKeys_.reset();
+  Start(startedWindow_);
+  ReportTakenHotKey();
 }
 
 void MainWindowChrome::Stop() {

@@ -220,6 +220,50 @@ TEST_F(WindowChromeTest, WithoutATrayF11MinimisesAndRestores) {
   EXPECT_TRUE(window.IsShown());
 }
 
+// The reader's own key: F11 is left to other programs, the chosen combination toggles, and a
+// key another program holds is said in the status bar.
+TEST_F(WindowChromeTest, ChosenHotKeyReplacesF11AndATakenKeyIsReported) {
+  Helper manager({"openbox", "--sm-disable"});
+  ASSERT_TRUE(manager.Started());
+  ASSERT_TRUE(test::PumpUntil(WindowManagerRuns, std::chrono::seconds(20)));
+  MainWindow& window = Open();
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(window.Chrome().HotKeyGrabbed());
+  ASSERT_TRUE(WriteSetting(state_.paths.configFile, "程序", "热键", "Ctrl+Alt+R"));
+  window.Chrome().ApplyHotKeySetting();
+  EXPECT_TRUE(window.Chrome().HotKeyGrabbed());
+  EXPECT_EQ(window.Chrome().HotKey(), (HotKeyChoice{hot_key_mod::kControl | hot_key_mod::kAlt, 'R'}));
+  wxFrame* other = OtherWindow();
+  {
+    // F11 is free again for other programs; the chosen key is the reader's.
+    X11Events rival([](int64_t, int64_t) {}, [] {});
+    ASSERT_TRUE(rival.Start(NativeWindowId(*other)));
+    EXPECT_TRUE(rival.GrabKey(0, 0, kKeyF11, 1));
+    EXPECT_FALSE(rival.GrabKey(0, hot_key_mod::kControl | hot_key_mod::kAlt, 'R', 2));
+  }
+  Xdotool("key F11 ctrl+alt+r");
+  ASSERT_TRUE(test::PumpUntil([&] { return window.IsIconized(); }, std::chrono::seconds(20)));
+  Xdotool("key ctrl+alt+r");
+  ASSERT_TRUE(test::PumpUntil([&] { return !window.IsIconized(); }, std::chrono::seconds(20)));
+
+  // No hot key at all.
+  ASSERT_TRUE(WriteSetting(state_.paths.configFile, "程序", "热键", "无"));
+  window.Chrome().ApplyHotKeySetting();
+  EXPECT_TRUE(window.Chrome().HotKey().None());
+  EXPECT_TRUE(window.Chrome().HotKeys().Registrations().empty());
+
+  // A key another program holds.
+  X11Events holder([](int64_t, int64_t) {}, [] {});
+  ASSERT_TRUE(holder.Start(NativeWindowId(*other)));
+  ASSERT_TRUE(holder.GrabKey(0, hot_key_mod::kControl | hot_key_mod::kShift, 'Q', 1));
+  ASSERT_TRUE(WriteSetting(state_.paths.configFile, "程序", "热键", "Ctrl+Shift+Q"));
+  window.Chrome().ApplyHotKeySetting();
+  EXPECT_FALSE(window.Chrome().HotKeyGrabbed());
+  EXPECT_EQ(Gb(window.Status().GetStatusText(0)).rfind("热键 Ctrl+Shift+Q 已被其他程序占用", 0), 0u)
+      << window.Status().GetStatusText(0);
+  other->Destroy();
+}
+
 TEST_F(WindowChromeTest, BoldRegeneratesTheStylesheetAndPressesTheButton) {
   WriteSetting(state_.paths.configFile, "显示区", "字体效果", "特粗");
   MainWindow& window = Open();
