@@ -84,6 +84,8 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
         if (chrome_) chrome_->ApplyHotKeySetting();
       }});
   BuildChrome();
+  chrome_->Visibility().SetTrayMenu({[this] { return session_->Model().recentSlots; },
+                                     [this](int slot) { session_->OpenRecent(slot); }, [this] { Close(); }});
   chrome_->SetToolbarWindows({[this] { OpenSettingsDialog(state_.program.settingsStartPage); },
                               [this] { AnnotateSelection(this, *view_, state_, prompt_, menu_.DebugMenuShown()); }});
   BindCommands();

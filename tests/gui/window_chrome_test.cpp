@@ -199,6 +199,18 @@ TEST_F(WindowChromeTest, F11FromAnotherWindowHidesIntoTheTrayAndBringsBack) {
   Xdotool("key F11");
   ASSERT_TRUE(test::PumpUntil([&] { return window.IsShown(); }));
   EXPECT_FALSE(visibility.TrayIconShown());
+
+  // The icon's menu: hidden, it offers the window back; its "退出" ends the program.
+  Xdotool("key F11");
+  ASSERT_TRUE(test::PumpUntil([&] { return !window.IsShown(); }));
+  std::vector<TrayMenuItem> menu = visibility.TrayMenu();
+  ASSERT_FALSE(menu.empty());
+  EXPECT_EQ(menu.front().caption, "显示主窗口");
+  EXPECT_EQ(menu.back().caption, "退出");
+  visibility.ChooseTrayItem(menu.front());
+  ASSERT_TRUE(test::PumpUntil([&] { return window.IsShown(); }));
+  EXPECT_FALSE(visibility.TrayIconShown());
+  EXPECT_EQ(visibility.TrayMenu().front().caption, "隐藏主窗口");
   other->Destroy();
 }
 
