@@ -76,7 +76,9 @@ wxIconBundle ProgramIcons() {
   return icons;
 }
 
-WxWindowVisibility::WxWindowVisibility(wxFrame& frame) : frame_(frame) {}
+WxWindowVisibility::WxWindowVisibility(wxFrame& frame) : frame_(frame) {
+  trayWatch_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CheckTrayHost(*this, TrayIconShown()); });
+}
 
 std::vector<TrayMenuItem> WxWindowVisibility::TrayMenu() {
   std::array<MenuSlot, kRecentSlotCount> recent{};
@@ -128,9 +130,12 @@ void WxWindowVisibility::AddTrayIcon(const std::string& tooltip) {
   wxVector<wxBitmap> bitmaps;
   for (size_t i = 0; i < icons.GetIconCount(); ++i) bitmaps.push_back(wxBitmap(icons.GetIconByIndex(i)));
   if (icon_->SetIcon(wxBitmapBundle::FromBitmaps(bitmaps), Wx(tooltip))) tooltip_ = tooltip;
+  // A tray host that ends would leave the window hidden without a way back but the hot key.
+  trayWatch_.Start(500);
 }
 
 void WxWindowVisibility::RemoveTrayIcon() {
+  trayWatch_.Stop();
   if (!icon_) return;
   icon_->RemoveIcon();
   tooltip_.clear();

@@ -5,6 +5,7 @@
 
 #include <wx/frame.h>
 #include <wx/taskbar.h>
+#include <wx/timer.h>
 
 #include <array>
 #include <functional>
@@ -55,6 +56,8 @@ class WxWindowVisibility final : public WindowVisibility {
   std::unique_ptr<TrayIcon> icon_;
   std::string tooltip_;
   TrayMenuHooks menuHooks_;
+  // While the icon is shown: whether its tray host is still there.
+  wxTimer trayWatch_;
 };
 
 // The program icon in its three sizes (from the resources folder), for the window and the tray.

@@ -19,6 +19,12 @@ void BringMainWindowBack(WindowVisibility& window) {
   window.RemoveTrayIcon();
 }
 
+bool CheckTrayHost(WindowVisibility& window, bool trayIconShown) {
+  if (!trayIconShown || window.IsShown() || window.TrayAvailable()) return false;
+  BringMainWindowBack(window);
+  return true;
+}
+
 void ToggleMainWindow(WindowVisibility& window) {
   if (!window.IsShown() || window.IsMinimised()) {
     BringMainWindowBack(window);

@@ -53,6 +53,10 @@ void ToggleMainWindow(WindowVisibility& window);
 void OnTrayEvent(WindowVisibility& window, TrayEvent event);
 // The window comes to the front, out of the tray if it was hidden there.
 void BringMainWindowBack(WindowVisibility& window);
+// Checked while the window is hidden with its tray icon: when the tray has gone (its host
+// ended), the icon can no longer bring the window back, so the window comes back at once.
+// Returns whether it did.
+bool CheckTrayHost(WindowVisibility& window, bool trayIconShown);
 
 // The tray icon's menu (a right click): the window shown or hidden, the recent novels, the
 // end of the program.

@@ -41,10 +41,13 @@ class Helper {
     argv.push_back(nullptr);
     pid_ = wxExecute(const_cast<char**>(argv.data()), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
   }
-  ~Helper() {
+  ~Helper() { Stop(); }
+  // Ends the helper (and waits for it).
+  void Stop() {
     if (pid_ > 0) {
       kill(static_cast<pid_t>(pid_), SIGTERM);
       test::PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid_)); }, std::chrono::seconds(10));
+      pid_ = 0;
     }
   }
   bool Started() const { return pid_ > 0; }
@@ -211,6 +214,13 @@ TEST_F(WindowChromeTest, F11FromAnotherWindowHidesIntoTheTrayAndBringsBack) {
   ASSERT_TRUE(test::PumpUntil([&] { return window.IsShown(); }));
   EXPECT_FALSE(visibility.TrayIconShown());
   EXPECT_EQ(visibility.TrayMenu().front().caption, "隐藏主窗口");
+
+  // Hidden in the tray when the tray host ends: the window comes back by itself.
+  Xdotool("key F11");
+  ASSERT_TRUE(test::PumpUntil([&] { return !window.IsShown() && visibility.TrayIconShown(); }));
+  tray.Stop();
+  ASSERT_TRUE(test::PumpUntil([&] { return window.IsShown(); }, std::chrono::seconds(20)));
+  EXPECT_FALSE(visibility.TrayIconShown());
   other->Destroy();
 }
 

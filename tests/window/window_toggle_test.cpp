@@ -76,6 +76,23 @@ TEST(WindowToggleTest, TwoQuickPressesMakeADoubleClick) {
   for (const Case& c : presses) EXPECT_EQ(clicks.Press(c.at), c.doubleClick) << c.at;
 }
 
+TEST(WindowToggleTest, TrayHostGoneWhileHiddenShowsTheWindow) {
+  FakeWindow w;
+  ToggleMainWindow(w);
+  ASSERT_FALSE(w.shown);
+  EXPECT_FALSE(CheckTrayHost(w, true));  // the tray is still there
+  EXPECT_FALSE(w.shown);
+  w.tray = false;
+  EXPECT_TRUE(CheckTrayHost(w, true));
+  EXPECT_TRUE(w.shown);
+  EXPECT_EQ(w.icon, "");
+  // Shown, or without an icon: nothing to do.
+  EXPECT_FALSE(CheckTrayHost(w, true));
+  w.shown = false;
+  EXPECT_FALSE(CheckTrayHost(w, false));
+  EXPECT_FALSE(w.shown);
+}
+
 TEST(TrayMenuTest, ShowOrHideTheRecentNovelsAndExit) {
   std::array<MenuSlot, kRecentSlotCount> recent{};
   recent[0] = {"/书/甲.txt", true};
