@@ -104,7 +104,8 @@ void MainWindowChrome::TakeHandedNovels() {
   if (paths.empty()) return;
   BringMainWindowBack(*visibility_);
   // Each opening supersedes the one before; the last novel handed over is the one shown.
-  for (const std::string& path : paths) p_.openNovel(path);
+  for (const std::string& path : paths)
+    if (!path.empty()) p_.openNovel(path);
 }
 
 NovelInfo MainWindowChrome::CurrentNovelInfo() const {

@@ -371,6 +371,22 @@ TEST_F(WindowChromeTest, ASecondStartHandsItsNovelToTheRunningReader) {
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史1"), novel);
   EXPECT_EQ(ReadKey(state_.paths.configFile, keys::kWindowHandle), handle);
   EXPECT_TRUE(prompt_.Asked().empty());
+
+  // A second start without a novel brings the hidden reader forward, without a message.
+  window.Hide();
+  ended = false;
+  exitCode = -1;
+  auto* plain = new wxProcess;
+  plain->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
+    ended = true;
+    exitCode = event.GetExitCode();
+  });
+  const char* bare[] = {VELMORA_APP_PATH, nullptr};
+  ASSERT_GT(wxExecute(const_cast<char**>(bare), wxEXEC_ASYNC, plain), 0);
+  ASSERT_TRUE(test::PumpUntil([&] { return ended && window.IsShown(); }));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(window.Tree().MirroredCount(), 3);  // the open novel stays
+  EXPECT_TRUE(prompt_.Asked().empty());
 }
 
 }  // namespace
