@@ -81,7 +81,9 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
       [this] { return session_->Model().menus.bookmarkMenuEnabled; }, [this] { return session_->Model().debugMode; },
       [this](const std::string& path) { OpenNovel(path); },
       [this] {
-        if (chrome_) chrome_->ApplyHotKeySetting();
+        if (!chrome_) return;
+        chrome_->ApplyHotKeySetting();
+        menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().None());
       }});
   BuildChrome();
   chrome_->Visibility().SetTrayMenu({[this] { return session_->Model().recentSlots; },
@@ -187,6 +189,7 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
   layout_->Apply();
   bool started = session_->Start(windowId, args);
   chrome_->ReportTakenHotKey();
+  menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().None());
   const CheckMarks& marks = session_->Model().marks;
   reading_->Options().conversion = marks.conversionSimplified    ? ConversionMode::Simplified
                                    : marks.conversionTraditional ? ConversionMode::Traditional

@@ -268,9 +268,13 @@ TEST_F(WindowChromeTest, ChosenHotKeyReplacesF11AndATakenKeyIsReported) {
   Xdotool("key ctrl+alt+r");
   ASSERT_TRUE(test::PumpUntil([&] { return !window.IsIconized(); }, std::chrono::seconds(20)));
 
-  // No hot key at all.
+  // No hot key at all, chosen in the settings dialog: the menu bar's caption follows.
   ASSERT_TRUE(WriteSetting(state_.paths.configFile, "程序", "热键", "无"));
-  window.Chrome().ApplyHotKeySetting();
+  window.OpenSettingsDialogModeless(0);
+  ASSERT_NE(window.Settings().Modeless(), nullptr);
+  window.Settings().Modeless()->Cancel();
+  ASSERT_TRUE(test::PumpUntil([&] { return window.Chrome().HotKey().None(); }));
+  EXPECT_EQ(Gb(window.GetMenuBar()->GetMenuLabel(4)), "[无热键]");
   EXPECT_TRUE(window.Chrome().HotKey().None());
   EXPECT_TRUE(window.Chrome().HotKeys().Registrations().empty());
 
