@@ -1,6 +1,5 @@
 #include "ui/toolbar_view.h"
 
-#include <gtk/gtk.h>
 #include <wx/bmpbndl.h>
 #include <wx/filename.h>
 
@@ -81,45 +80,24 @@ void ToolbarView::Click(int index) {
 }
 
 bool ToolbarView::ToolTipsEnabled() const {
-  auto* widget = static_cast<GtkWidget*>(bar_->GetHandle());
-  if (widget == nullptr || !GTK_IS_CONTAINER(widget)) return false;
-  GList* items = gtk_container_get_children(GTK_CONTAINER(widget));
-  int withTooltip = 0;
-  for (GList* i = items; i != nullptr; i = i->next)
-    if (gtk_widget_get_has_tooltip(GTK_WIDGET(i->data))) ++withTooltip;
-  g_list_free(items);
-  int buttons = 0;
-  for (int i = 0; i < kToolbarButtonCount; ++i)
-    if (kToolbarButtons[i].picture >= 0) ++buttons;
-  return withTooltip == buttons;
+  for (int i = 0; i < kToolbarButtonCount; ++i) {
+    if (kToolbarButtons[i].picture < 0) continue;
+    wxToolBarToolBase* tool = bar_->FindById(ToolId(i));
+    if (tool == nullptr || Gb(tool->GetShortHelp()) != kToolbarButtons[i].tooltip) return false;
+  }
+  return true;
 }
 
 void ToolbarView::HideToolTips() {
   // GTK keeps a button's tooltip on screen while a modal dialog (or the pinyin window) it
-  // opened covers the pointer; turning the tooltips of the buttons off and on again hides it,
-  // and the next hover shows them as before.
-  auto* widget = static_cast<GtkWidget*>(bar_->GetHandle());
-  if (widget == nullptr || !GTK_IS_CONTAINER(widget)) return;
-  gtk_container_foreach(
-      GTK_CONTAINER(widget),
-      [](GtkWidget* item, gpointer) {
-        if (!gtk_widget_get_has_tooltip(item)) return;
-        gtk_widget_set_has_tooltip(item, FALSE);
-        gtk_widget_set_has_tooltip(item, TRUE);
-      },
-      nullptr);
+  // opened covers the pointer. Taking the tooltips away hides the one shown (GTK drops an
+  // empty tooltip), and giving them back lets the next hover show them as before.
+  for (int i = 0; i < kToolbarButtonCount; ++i) {
+    if (kToolbarButtons[i].picture < 0) continue;
+    bar_->SetToolShortHelp(ToolId(i), wxString());
+    bar_->SetToolShortHelp(ToolId(i), Wx(kToolbarButtons[i].tooltip));
+  }
   ++toolTipsHidden_;
-}
-
-void ToolbarView::ShowBoldPressed(bool pressed) {
-  for (int i = 0; i < kToolbarButtonCount; ++i)
-    if (CommandOfTooltip(kToolbarButtons[i].tooltip) == ToolbarCommand::Bold) bar_->ToggleTool(ToolId(i), pressed);
-}
-
-bool ToolbarView::BoldPressed() const {
-  for (int i = 0; i < kToolbarButtonCount; ++i)
-    if (CommandOfTooltip(kToolbarButtons[i].tooltip) == ToolbarCommand::Bold) return bar_->GetToolState(ToolId(i));
-  return false;
 }
 
 }  // namespace vm::ui

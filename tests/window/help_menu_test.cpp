@@ -119,8 +119,9 @@ TEST_F(HelpMenuTest, ContextMenuEntryOnAndOff) {
 TEST_F(HelpMenuTest, ContextMenuEntryIsOfferedButNeverBecomesTheDefault) {
   if (!runner.real.Run({"gio", "help"})) GTEST_SKIP() << "gio is not installed";
   const std::string system = home.path() + "/system";
-  ASSERT_TRUE(MakeDirectories(system + "/applications"));
-  ASSERT_TRUE(MakeDirectories(home.path() + "/etc"));
+  ASSERT_TRUE(CreateDirectory(system));
+  ASSERT_TRUE(CreateDirectory(system + "/applications"));
+  ASSERT_TRUE(CreateDirectory(home.path() + "/etc"));
   ASSERT_TRUE(WriteFileAtomically(system + "/applications/editor.desktop",
                                   "[Desktop Entry]\nType=Application\nName=Editor\nExec=true %f\n"
                                   "MimeType=text/plain;\n"));
