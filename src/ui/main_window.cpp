@@ -83,7 +83,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
       [this] {
         if (!chrome_) return;
         chrome_->ApplyHotKeySetting();
-        menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().None());
+        menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
       }});
   BuildChrome();
   chrome_->Visibility().SetTrayMenu({[this] { return session_->Model().recentSlots; },
@@ -189,7 +189,7 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
   layout_->Apply();
   bool started = session_->Start(windowId, args);
   chrome_->ReportTakenHotKey();
-  menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().None());
+  menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
   const CheckMarks& marks = session_->Model().marks;
   reading_->Options().conversion = marks.conversionSimplified    ? ConversionMode::Simplified
                                    : marks.conversionTraditional ? ConversionMode::Traditional

@@ -65,7 +65,7 @@ void MainWindowChrome::Start(uint64_t windowId) {
   hotKey_ =
       ParseHotKey(ReadKey(p_.state.paths.configFile, keys::kHotKey)).value_or(*ParseHotKey(keys::kHotKey.defaultValue));
   hotKeyGrabbed_ = false;
-  if (!hotKey_.None()) {
+  if (!hotKey_.NoKey()) {
     // Refused when another program (or another reader) holds the key: the registration
     // stays and the key does nothing here (ReportTakenHotKey says so).
     hotKeyGrabbed_ = hotKeys_->Register(hotKey_.modifiers, hotKey_.key, [this] { ToggleMainWindow(*visibility_); });
@@ -74,7 +74,7 @@ void MainWindowChrome::Start(uint64_t windowId) {
 }
 
 void MainWindowChrome::ReportTakenHotKey() {
-  if (hotKeyGrabbed_ || hotKey_.None()) return;
+  if (hotKeyGrabbed_ || hotKey_.NoKey()) return;
   if (auto* view = dynamic_cast<MainWindowView*>(&p_.frame)) view->SetStatusText(0, HotKeyTakenMessage(hotKey_));
 }
 

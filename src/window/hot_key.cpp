@@ -109,7 +109,7 @@ std::optional<HotKeyChoice> ParseHotKey(std::string_view text) {
 }
 
 std::string HotKeyText(const HotKeyChoice& choice) {
-  if (choice.None()) return kNoHotKeyText;
+  if (choice.NoKey()) return kNoHotKeyText;
   std::string text;
   if (choice.modifiers & hot_key_mod::kControl) text += "Ctrl+";
   if (choice.modifiers & hot_key_mod::kAlt) text += "Alt+";

@@ -34,7 +34,7 @@ inline constexpr const char* kNoHotKeyText = "无";
 struct HotKeyChoice {
   uint32_t modifiers = 0;
   uint32_t key = 0;  // 0: no hot key
-  bool None() const { return key == 0; }
+  bool NoKey() const { return key == 0; }
   bool operator==(const HotKeyChoice&) const = default;
 };
 // The choice a text names: modifiers and key joined by "+", in any order and letter case

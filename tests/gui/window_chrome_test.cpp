@@ -273,9 +273,9 @@ TEST_F(WindowChromeTest, ChosenHotKeyReplacesF11AndATakenKeyIsReported) {
   window.OpenSettingsDialogModeless(0);
   ASSERT_NE(window.Settings().Modeless(), nullptr);
   window.Settings().Modeless()->Cancel();
-  ASSERT_TRUE(test::PumpUntil([&] { return window.Chrome().HotKey().None(); }));
+  ASSERT_TRUE(test::PumpUntil([&] { return window.Chrome().HotKey().NoKey(); }));
   EXPECT_EQ(Gb(window.GetMenuBar()->GetMenuLabel(4)), "[无热键]");
-  EXPECT_TRUE(window.Chrome().HotKey().None());
+  EXPECT_TRUE(window.Chrome().HotKey().NoKey());
   EXPECT_TRUE(window.Chrome().HotKeys().Registrations().empty());
 
   // A key another program holds.

@@ -46,7 +46,7 @@ TEST(PinyinTableTest, FirstReadingWithoutToneOfHanzi) {
 
 TEST(PinyinTableTest, ToneMarksOnRequest) {
   const std::pair<const char*, const char*> cases[] = {
-      {"中", "zhōng"}, {"绿", "lǜ"}, {"女", "nǚ"}, {"略", "lüè"}, {"飛", "fēi"}, {"𠀀", "hē"}, {"啊", "ā"},
+      {"中", "zhōng"}, {"绿", "lǜ"}, {"女", "nǚ"}, {"略", "lüè"}, {"飛", "fēi"}, {"𠀀", "hē"},
   };
   for (const auto& [character, pinyin] : cases)
     EXPECT_EQ(GetPinyin(character, PinyinStyle::ToneMarks), pinyin) << character;

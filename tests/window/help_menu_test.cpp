@@ -117,7 +117,7 @@ TEST_F(HelpMenuTest, ContextMenuEntryOnAndOff) {
 // With an editor for text files and no default chosen, the entry joins "open with" and the
 // editor stays the default of text files (and of the types derived from them).
 TEST_F(HelpMenuTest, ContextMenuEntryIsOfferedButNeverBecomesTheDefault) {
-  if (!runner.real.Run({"gio", "help"})) GTEST_SKIP() << "gio is not installed";
+  if (!runner.real.Run({"gio", "version"})) GTEST_SKIP() << "gio is not installed";
   const std::string system = home.path() + "/system";
   ASSERT_TRUE(CreateDirectory(system));
   ASSERT_TRUE(CreateDirectory(system + "/applications"));

@@ -18,8 +18,11 @@ class SingleInstanceTest : public ::testing::Test {
   std::string Stored() { return ReadSetting(config_, "程序", "句柄", "<none>"); }
 };
 
+// A running instance that does not come forward when asked (it does not take the request in
+// time): the refusal.
 TEST_F(SingleInstanceTest, ARunningInstanceRefusesAndKeepsItsEntry) {
   WriteSetting(config_, "程序", "句柄", "4194311");
+  captions_.takesNovels = false;
   for (const char* caption : {"VelmoraTXT小说阅读器", "书名 - VelmoraTXT小说阅读器 v4.012"}) {
     captions_.windows[4194311] = caption;
     prompt_.shown.clear();
