@@ -100,4 +100,15 @@ void ToolbarView::HideToolTips() {
   ++toolTipsHidden_;
 }
 
+void ToolbarView::ShowBoldPressed(bool pressed) {
+  for (int i = 0; i < kToolbarButtonCount; ++i)
+    if (CommandOfTooltip(kToolbarButtons[i].tooltip) == ToolbarCommand::Bold) bar_->ToggleTool(ToolId(i), pressed);
+}
+
+bool ToolbarView::BoldPressed() const {
+  for (int i = 0; i < kToolbarButtonCount; ++i)
+    if (CommandOfTooltip(kToolbarButtons[i].tooltip) == ToolbarCommand::Bold) return bar_->GetToolState(ToolId(i));
+  return false;
+}
+
 }  // namespace vm::ui

@@ -14,6 +14,7 @@
 #include "gui/main_window_fixture.h"
 #include "session/novel_opening.h"
 #include "test_support/fake_voice.h"
+#include "ui/main_status_bar.h"
 #include "ui/pinyin_commands.h"
 #include "ui/voice_page.h"
 #include "ui/web_page_view.h"

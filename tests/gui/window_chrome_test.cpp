@@ -18,6 +18,8 @@
 #include "ui/main_status_bar.h"
 #include "ui/main_window_chrome.h"
 #include "ui/page_strip.h"
+#include "ui/settings_dialog.h"
+#include "ui/settings_dialog_launcher.h"
 #include "ui/toolbar_view.h"
 #include "ui/tray_icon.h"
 #include "ui/web_page_view.h"

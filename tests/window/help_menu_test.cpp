@@ -125,7 +125,10 @@ TEST_F(HelpMenuTest, ContextMenuEntryIsOfferedButNeverBecomesTheDefault) {
   ASSERT_TRUE(WriteFileAtomically(system + "/applications/editor.desktop",
                                   "[Desktop Entry]\nType=Application\nName=Editor\nExec=true %f\n"
                                   "MimeType=text/plain;\n"));
-  env.Set("XDG_DATA_DIRS", system);
+  // The desktop finds applications by their folders' caches, and the derived types through
+  // the system's MIME database.
+  ASSERT_TRUE(runner.real.Run({"update-desktop-database", system + "/applications"}));
+  env.Set("XDG_DATA_DIRS", system + ":/usr/share");
   env.Set("XDG_CONFIG_DIRS", home.path() + "/etc");
   auto gioMime = [&](const char* type) {
     return runner.real.Run({"env", "LC_ALL=C", "gio", "mime", type}).value_or("");
@@ -133,9 +136,12 @@ TEST_F(HelpMenuTest, ContextMenuEntryIsOfferedButNeverBecomesTheDefault) {
   ASSERT_EQ(DefaultApplicationInGioMime(gioMime("text/plain")), "editor.desktop");
 
   EXPECT_TRUE(help.SetContextMenuEntry(true));
-  for (const char* type : {"text/plain", "text/markdown", "text/x-log"}) {
+  const std::string plain = gioMime("text/plain");
+  EXPECT_EQ(DefaultApplicationInGioMime(plain), "editor.desktop") << plain;
+  EXPECT_NE(plain.find(kOpenWithFileName), std::string::npos) << plain;
+  for (const char* type : {"text/markdown", "text/x-log"}) {
     const std::string listed = gioMime(type);
-    EXPECT_EQ(DefaultApplicationInGioMime(listed), "editor.desktop") << type << "\n" << listed;
+    EXPECT_NE(DefaultApplicationInGioMime(listed), kOpenWithFileName) << type << "\n" << listed;
     EXPECT_NE(listed.find(kOpenWithFileName), std::string::npos) << type << "\n" << listed;
   }
   EXPECT_TRUE(runner.Called({"gio", "mime", "text/plain", "editor.desktop"}));

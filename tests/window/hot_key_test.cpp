@@ -122,7 +122,9 @@ TEST(HotKeyChoiceTest, ParsesTheTextsAReaderWrites) {
   for (const auto& c : cases) {
     std::optional<HotKeyChoice> parsed = ParseHotKey(c.text);
     EXPECT_EQ(parsed, c.choice) << c.text;
-    if (parsed) EXPECT_EQ(HotKeyText(*parsed), c.stored) << c.text;
+    if (parsed) {
+      EXPECT_EQ(HotKeyText(*parsed), c.stored) << c.text;
+    }
   }
   EXPECT_EQ(HotKeyTakenMessage(HotKeyChoice{0, kKeyF11}).rfind("热键 F11 已被其他程序占用", 0), 0u);
 }
