@@ -28,13 +28,14 @@ class ReaderApp : public wxApp {
  public:
   bool OnInit() override {
     // No wxApp::OnInit: the command line is the novel's path, not options for wx.
+    vm::ui::UseMessageLocaleFromEnvironment();
     // Asked to end by the system (the session ends, `kill`): the window closes as with its
     // close box, so the reading position that still waits is written. The handler runs in
     // the event loop, not inside the signal; it is in place first, since the first opening
     // lets events run.
     for (int signal : {SIGTERM, SIGHUP}) SetSignalHandler(signal, &CloseMainWindow);
     state_ = std::make_unique<vm::ReaderState>();
-    state_->paths = vm::PathsFor(vm::ProgramDirectory());
+    state_->paths = vm::PathsFor(vm::ProgramDirectory(), vm::ScratchDirectory());
     state_->speech.settingsVoice = std::make_unique<vm::SpeechEngine>(vm::SpeechOutput::Playback);
     state_->speech.pinyinVoice = std::make_unique<vm::SpeechEngine>(vm::SpeechOutput::Playback);
     std::vector<std::string> args;

@@ -38,6 +38,10 @@ inline constexpr SettingKey kPageSize{"程序", "分页字数", "10000"};
 inline constexpr SettingKey kVoiceName{"程序", "语音库名称", "Microsoft Simplified Chinese"};
 // The main window's place on the screen, "x,y,width,height" ("" until it was first closed).
 inline constexpr SettingKey kWindowPlacement{"程序", "窗口位置", ""};
+// The key that hides and shows the main window from any program ("F11", "Ctrl+Alt+R", "无").
+inline constexpr SettingKey kHotKey{"程序", "热键", "F11"};
+// The pinyin window's "显示声调": "1" shows the readings with their tone marks.
+inline constexpr SettingKey kPinyinToneMarks{"程序", "显示声调", "0"};
 
 // ConfigFile, "显示区".
 inline constexpr SettingKey kFont{"显示区", "字体", "Fixedsys"};

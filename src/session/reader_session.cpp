@@ -337,7 +337,7 @@ void ReaderSession::Shutdown() {
   FlushSettingWrites();
   GiveBackInstanceEntry(state_.paths.configFile, ownWindowId_, displacedReader_, ports_.captions);
   if (hooks_.closePageStore) hooks_.closePageStore();
-  DeleteTempFiles(state_.paths.templateDirectory, ports_.pump);
+  DeleteTempFiles(state_.paths.scratchDirectory, ports_.pump);
 }
 
 }  // namespace vm

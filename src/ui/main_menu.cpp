@@ -153,4 +153,9 @@ void MainMenu::ShowDebugMenu() {
   debugMenu_ = nullptr;
 }
 
+void MainMenu::ShowHotKey(const std::string& keyText, bool none) {
+  bar_->SetMenuLabel(static_cast<size_t>(hotKeyMenuIndex_),
+                     Wx(none ? "[无热键]" : "[" + keyText + "隐藏本窗口至右下角]"));
+}
+
 }  // namespace vm::ui

@@ -80,8 +80,15 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   settings_ = std::make_unique<SettingsDialogLauncher>(SettingsDialogParts{
       *this, state_, *display_, *displayView_, *view_, bookmarks_->Logic(), prompt_, dialogs_, help_->Browser(),
       [this] { return session_->Model().menus.bookmarkMenuEnabled; }, [this] { return session_->Model().debugMode; },
-      [this](const std::string& path) { OpenNovel(path); }});
+      [this](const std::string& path) { OpenNovel(path); },
+      [this] {
+        if (!chrome_) return;
+        chrome_->ApplyHotKeySetting();
+        menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
+      }});
   BuildChrome();
+  chrome_->Visibility().SetTrayMenu({[this] { return session_->Model().recentSlots; },
+                                     [this](int slot) { session_->OpenRecent(slot); }, [this] { Close(); }});
   chrome_->SetToolbarWindows({[this] { OpenSettingsDialog(state_.program.settingsStartPage); },
                               [this] { AnnotateSelection(this, *view_, state_, prompt_, menu_.DebugMenuShown()); }});
   BindCommands();
@@ -190,6 +197,8 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
   MarkReaderWindow(windowId);
   layout_->Apply();
   bool started = session_->Start(windowId, args);
+  chrome_->ReportTakenHotKey();
+  menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
   const CheckMarks& marks = session_->Model().marks;
   reading_->Options().conversion = marks.conversionSimplified    ? ConversionMode::Simplified
                                    : marks.conversionTraditional ? ConversionMode::Traditional

@@ -7,6 +7,7 @@
 #include <wx/hyperlink.h>
 #include <wx/listbox.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -36,6 +37,7 @@ class VoicePagePanel final : public wxPanel {
   wxTextCtrl* text_;
   wxButton* test_;
   wxHyperlinkCtrl* link_;
+  wxStaticText* defaultNote_ = nullptr;
 };
 
 }  // namespace vm::ui

@@ -89,4 +89,12 @@ std::string NovelInfoPageHtml(const NovelInfo& info) {
   return html;
 }
 
+std::string UnreachablePageHtml(std::string_view address) {
+  return "<!DOCTYPE html><html><head><title>无法打开网页</title>"
+         "<style>body{font-family:sans-serif;margin:2em;color:#333;background:#fdfdf6}"
+         "h1{font-size:1.4em}code{word-break:break-all}</style></head><body id=\"Unreachable\">"
+         "<h1>无法打开网页</h1><p>网站现在连接不上，这个页面打不开：</p><p><code>" +
+         EscapeHtml(address) + "</code></p><p>请检查网络连接，稍后再试。阅读小说不需要网络。</p></body></html>";
+}
+
 }  // namespace vm

@@ -22,7 +22,7 @@ uint64_t ParseWindowId(const std::string& text) {
 }  // namespace
 
 std::string SecondInstanceMessage() {
-  return "禁止重复运行本程序！\r\n如果你找不到程序窗口，看右下角是否存在一个蝴蝶图标，如存在请双击显示主窗口！";
+  return "禁止重复运行本程序！\r\n如果你找不到程序窗口，看右下角是否存在一个书本图标，如存在请双击显示主窗口！";
 }
 
 bool RefuseSecondInstance(std::string_view configFile, uint64_t ownWindowId, WindowCaptions& captions,
@@ -30,7 +30,9 @@ bool RefuseSecondInstance(std::string_view configFile, uint64_t ownWindowId, Win
   uint64_t stored = ParseWindowId(ReadKey(configFile, keys::kWindowHandle));
   if (stored != 0 && stored != ownWindowId && captions.IsReaderWindow(stored)) {
     if (captions.WindowAnswers(stored)) {
-      if (!novelPath.empty() && captions.HandOverNovel(stored, novelPath)) return true;
+      // The running reader takes the novel, or (without one) just comes forward, out of the
+      // tray or from its minimised state.
+      if (captions.HandOverNovel(stored, novelPath)) return true;
       prompt.Ask(SecondInstanceMessage(), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
       return true;
     }

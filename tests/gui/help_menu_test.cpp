@@ -107,6 +107,11 @@ TEST_F(HelpMenuWindowTest, DesktopShortcutAndWebLinks) {
     return window.View().LastLoadCompleted() && (window.View().LocalPagesShown() > localPages ||
                                                  Gb(window.View().Engine()->GetCurrentURL()) == FeedbackAddress());
   }));
+  // The local page says that the site could not be reached, not the welcome page.
+  if (window.View().LocalPagesShown() > localPages) {
+    EXPECT_TRUE(test::PumpUntil([&] { return Gb(window.View().Engine()->GetCurrentTitle()) == "无法打开网页"; }))
+        << window.View().Engine()->GetCurrentTitle();
+  }
   EXPECT_EQ(prompt_.Asked().size(), 1u);
 }
 

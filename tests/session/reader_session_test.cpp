@@ -620,11 +620,12 @@ TEST_F(ReaderSessionTest, ASecondStartHandsItsNovelOverAndEndsQuietly) {
   captions_.windows[555] = "VelmoraTXT小说阅读器";
   captions_.readers.insert(555);
   std::string path = Novel("n.txt", "n", "直接分页");
-  // The path is rebuilt from its pieces before it is handed over; "Debug" hands nothing.
+  // The path is rebuilt from its pieces before it is handed over; "Debug" hands no novel,
+  // only the request to come forward, which the running reader takes quietly.
   EXPECT_FALSE(Session().Start(777, {"Debug", path}));
-  EXPECT_TRUE(captions_.handedOver.empty());
-  EXPECT_EQ(prompt_.shown.size(), 1u);
-  prompt_.shown.clear();
+  EXPECT_EQ(captions_.handedOver, (std::vector<std::pair<uint64_t, std::string>>{{555, ""}}));
+  EXPECT_TRUE(prompt_.shown.empty());
+  captions_.handedOver.clear();
   EXPECT_FALSE(Session().Start(778, {path}));
   EXPECT_TRUE(prompt_.shown.empty());
   ASSERT_EQ(captions_.handedOver.size(), 1u);

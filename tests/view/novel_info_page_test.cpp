@@ -49,6 +49,14 @@ TEST(NovelInfoPageTest, UnknownAuthorAndNoNovel) {
   EXPECT_NE(NovelInfoPageHtml(NovelInfo{}).find("还没有打开小说！"), std::string::npos);
 }
 
+TEST(NovelInfoPageTest, UnreachablePageSaysSoAndEscapesTheAddress) {
+  const std::string html = UnreachablePageHtml("http://www.velmoratxt.com/gbook.asp?a=<b>&c=\"d\"");
+  EXPECT_NE(html.find("<title>无法打开网页</title>"), std::string::npos);
+  EXPECT_NE(html.find("http://www.velmoratxt.com/gbook.asp?a=&lt;b&gt;&amp;c=&quot;d&quot;"), std::string::npos);
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_EQ(html.find("请从“文件”菜单"), std::string::npos);
+}
+
 TEST(NovelInfoPageTest, AuthorFromFileName) {
   const std::pair<const char*, const char*> cases[] = {
       {"《书名》-作者.txt", "作者"}, {"书名 - 某 人.TXT", "某 人"}, {"书名.txt", ""}, {"-.txt", ""}};

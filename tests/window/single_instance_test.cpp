@@ -18,8 +18,11 @@ class SingleInstanceTest : public ::testing::Test {
   std::string Stored() { return ReadSetting(config_, "程序", "句柄", "<none>"); }
 };
 
+// A running instance that does not come forward when asked (it does not take the request in
+// time): the refusal.
 TEST_F(SingleInstanceTest, ARunningInstanceRefusesAndKeepsItsEntry) {
   WriteSetting(config_, "程序", "句柄", "4194311");
+  captions_.takesNovels = false;
   for (const char* caption : {"VelmoraTXT小说阅读器", "书名 - VelmoraTXT小说阅读器 v4.012"}) {
     captions_.windows[4194311] = caption;
     captions_.readers.insert(4194311);
@@ -128,9 +131,20 @@ TEST_F(SingleInstanceTest, ASecondStartWithANovelHandsItToTheRunningInstance) {
   EXPECT_TRUE(RefuseSecondInstance(config_, 8388615, captions_, prompt_, "/书/甲.txt"));
   ASSERT_EQ(prompt_.shown.size(), 1u);
   EXPECT_EQ(prompt_.shown[0].text, SecondInstanceMessage());
-  // Without a novel nothing is handed over; a frozen instance is not asked to take one.
+  // Without a novel the running instance is asked to come forward: no message when it
+  // does, the refusal when it does not answer in time; a frozen instance is not asked.
   captions_.handedOver.clear();
+  prompt_.shown.clear();
+  captions_.takesNovels = true;
   EXPECT_TRUE(RefuseSecondInstance(config_, 8388615, captions_, prompt_));
+  EXPECT_EQ(captions_.handedOver, (std::vector<std::pair<uint64_t, std::string>>{{4194311, ""}}));
+  EXPECT_TRUE(prompt_.shown.empty());
+  captions_.takesNovels = false;
+  EXPECT_TRUE(RefuseSecondInstance(config_, 8388615, captions_, prompt_));
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_NE(prompt_.shown[0].text.find("书本图标"), std::string::npos);
+  EXPECT_EQ(prompt_.shown[0].text.find("蝴蝶"), std::string::npos);
+  captions_.handedOver.clear();
   captions_.frozen.insert(4194311);
   prompt_.answers = {PromptAnswer::No};
   EXPECT_TRUE(RefuseSecondInstance(config_, 8388615, captions_, prompt_, "/书/甲.txt"));
