@@ -230,8 +230,8 @@ LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::stri
         if (!open && contents) {
           // The store's records follow the tree: "序" is item 0, its pages items 1.., then "目录".
           int preface = ctx.tree.AddRoot(kPrefaceItem);
-          if (PaginateBySize(novelText.substr(0, contents->start), pageSize, preface, ctx.tree, ctx.store,
-                             ctx.pump) == LoadOutcome::Cancelled) {
+          if (PaginateBySize(novelText.substr(0, contents->start), pageSize, preface, ctx.tree, ctx.store, ctx.pump) ==
+              LoadOutcome::Cancelled) {
             outcome = LoadOutcome::Cancelled;
             return false;
           }
