@@ -10,23 +10,19 @@
 
 #include "core/encoding.h"
 #include "core/file_system.h"
+#include "test_support/novel_text.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
 namespace {
 
+using test::ChineseNumber;
+using test::WithLineEnds;
+
 std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
   return q + "'";
-}
-
-std::string ChineseNumber(int n) {
-  const char* d[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
-  std::string s;
-  if (n >= 10) s += (n / 10 == 1 ? std::string() : std::string(d[n / 10])) + "十", n %= 10;
-  if (n > 0) s += d[n];
-  return s;
 }
 
 class CliSuggestedTest : public ::testing::Test {
@@ -67,19 +63,6 @@ std::string VolumesWithContents() {
     }
   }
   return contents + "\r\n" + body;
-}
-
-std::string WithLineEnds(const std::string& crLf, const std::string& lineEnd) {
-  std::string out;
-  for (size_t i = 0; i < crLf.size(); ++i) {
-    if (crLf.compare(i, 2, "\r\n") == 0) {
-      out += lineEnd;
-      ++i;
-    } else {
-      out += crLf[i];
-    }
-  }
-  return out;
 }
 
 TEST_F(CliSuggestedTest, LfAndCrCopiesGiveTheOutputOfTheCrLfOriginal) {

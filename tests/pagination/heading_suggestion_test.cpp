@@ -4,25 +4,19 @@
 
 #include "dialogs/first_open_dialog.h"
 #include "pagination/tree_builder.h"
+#include "test_support/novel_text.h"
 #include "test_support/port_fakes.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
 namespace {
 
+using test::ChineseNumber;
+
 std::string Body(int n) {
   std::string b;
   for (int i = 0; i < n; ++i) b += "　　他们一路向北走去，路上遇到了许多奇怪的事情，风雪越来越大。\r\n";
   return b;
-}
-
-std::string ChineseNumber(int n) {
-  const char* d[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
-  std::string s;
-  if (n >= 100) s += std::string(d[n / 100]) + "百", n %= 100;
-  if (n >= 10) s += (n / 10 == 1 && s.empty() ? std::string() : std::string(d[n / 10])) + "十", n %= 10;
-  if (n > 0) s += d[n];
-  return s;
 }
 
 // `count` headings made by `heading(i)`, each followed by some text.

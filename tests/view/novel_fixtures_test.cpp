@@ -11,6 +11,7 @@
 #include "pagination/heading_suggestion.h"
 #include "pagination/table_of_contents.h"
 #include "pagination/tree_builder.h"
+#include "test_support/novel_text.h"
 #include "test_support/port_fakes.h"
 #include "test_support/temp_dir.h"
 #include "view/page_navigation.h"
@@ -18,14 +19,8 @@
 namespace vm {
 namespace {
 
-std::string ChineseNumber(int n) {
-  const char* d[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
-  std::string s;
-  if (n >= 100) s += std::string(d[n / 100]) + "百", n %= 100;
-  if (n >= 10) s += (n / 10 == 1 && s.empty() ? std::string() : std::string(d[n / 10])) + "十", n %= 10;
-  if (n > 0) s += d[n];
-  return s;
-}
+using test::ChineseNumber;
+using test::WithLineEnds;
 
 struct Chapter {
   std::string heading;
@@ -70,19 +65,6 @@ std::string Text(const Fixture& f) {
     }
   }
   return t;
-}
-
-std::string WithLineEnds(const std::string& crLf, const std::string& lineEnd) {
-  std::string out;
-  for (size_t i = 0; i < crLf.size(); ++i) {
-    if (crLf.compare(i, 2, "\r\n") == 0) {
-      out += lineEnd;
-      ++i;
-    } else {
-      out += crLf[i];
-    }
-  }
-  return out;
 }
 
 std::vector<Chapter> Chapters(int count, const std::function<std::string(int)>& heading, int lines = 3) {
