@@ -16,6 +16,7 @@
 #include "pinyin/speech_engine.h"
 #include "ui/main_window.h"
 #include "ui/toolkit_environment.h"
+#include "ui/x11_window.h"
 #include "ui/wx_prompt.h"
 
 namespace {
@@ -29,6 +30,7 @@ class ReaderApp : public wxApp {
   bool OnInit() override {
     // No wxApp::OnInit: the command line is the novel's path, not options for wx.
     vm::ui::UseMessageLocaleFromEnvironment();
+    vm::ui::TolerateVanishedWindows();
     // Asked to end by the system (the session ends, `kill`): the window closes as with its
     // close box, so the reading position that still waits is written. The handler runs in
     // the event loop, not inside the signal; it is in place first, since the first opening

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -192,6 +193,24 @@ bool WindowOfAnsweringProgram(uint64_t windowId) {
   XSetErrorHandler(previous);
   XCloseDisplay(display);
   return answered;
+}
+
+namespace {
+XErrorHandler toolkitErrorHandler = nullptr;
+
+int PassVanishedWindowErrors(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow &&
+      (error->request_code == X_ChangeProperty || error->request_code == X_DeleteProperty))
+    return 0;
+  return toolkitErrorHandler != nullptr ? toolkitErrorHandler(display, error) : 0;
+}
+}  // namespace
+
+void TolerateVanishedWindows() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  toolkitErrorHandler = XSetErrorHandler(PassVanishedWindowErrors);
 }
 
 }  // namespace vm::ui

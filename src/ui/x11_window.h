@@ -29,4 +29,11 @@ bool IsMarkedReaderWindow(uint64_t windowId);
 // names no window, counts as answering: only a program seen not to answer is reported.
 bool WindowOfAnsweringProgram(uint64_t windowId);
 
+// Another program may destroy a window of ours at any time: when the tray host ends, the
+// icon's window inside it goes with it, and GTK then still writes a property on it. The
+// toolkit's X error handler ends the process on such an error; after this call a property
+// written to or deleted from a window that no longer exists is let pass, and every other
+// error still reaches the toolkit. Call once the toolkit is up; later calls do nothing.
+void TolerateVanishedWindows();
+
 }  // namespace vm::ui
