@@ -16,8 +16,8 @@
 #include "pinyin/speech_engine.h"
 #include "ui/main_window.h"
 #include "ui/toolkit_environment.h"
-#include "ui/x11_window.h"
 #include "ui/wx_prompt.h"
+#include "ui/x11_window.h"
 
 namespace {
 
