@@ -133,6 +133,7 @@ class EpubPackage {
                                 stored ? 0 : Z_BEST_SPEED, 0, -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY,
                                 nullptr, 0, 0) != ZIP_OK)
       failed_ = true;
+    ++entries_;
     return ok();
   }
   bool Write(std::string_view bytes) {
@@ -166,14 +167,16 @@ class EpubPackage {
         zipWriteInFileInZip(zip_, compressed_.data(), static_cast<unsigned>(deflate_.total_out)) != ZIP_OK ||
         zipCloseFileInZipRaw64(zip_, bytes.size(), crc) != ZIP_OK)
       failed_ = true;
+    ++entries_;
     return ok();
   }
   // Closes the zip and renames the temporary over the target.
   bool Finish() {
     if (!ok()) return false;
+    const int64_t centralStart = io_.position;
     const int closed = zipClose(zip_, nullptr);
     zip_ = nullptr;
-    if (closed != ZIP_OK || io_.failed) {
+    if (closed != ZIP_OK || io_.failed || !AddZip64EndRecords(centralStart)) {
       failed_ = true;
       return false;
     }
@@ -182,8 +185,47 @@ class EpubPackage {
   }
 
  private:
+  // The end record counts entries in 16 bits. minizip writes its ZIP64 end records only for
+  // an archive past 4 GB and otherwise leaves 0xFFFF as the count of a larger one, which
+  // readers take for 65 535 entries. Here the ZIP64 record and its locator are put in front
+  // of the end record, which is rewritten to point to them.
+  bool AddZip64EndRecords(int64_t centralStart) {
+    constexpr int64_t kEndRecord = 22;  // no comment
+    if (entries_ < 0xFFFF || centralStart >= 0xFFFFFFFF) return true;
+    const int64_t recordAt = io_.end - kEndRecord;
+    const uint64_t centralSize = static_cast<uint64_t>(recordAt - centralStart);
+    std::string tail;
+    auto put = [&tail](uint64_t value, int bytes) {
+      for (int i = 0; i < bytes; ++i) tail += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(0x06064b50, 4);  // ZIP64 end of central directory record
+    put(44, 8);          // its size after this field
+    put(45, 2);          // made by: version 4.5
+    put(45, 2);          // needed to extract: 4.5
+    put(0, 4);           // this disk
+    put(0, 4);           // the disk of the central directory
+    put(entries_, 8);    // entries on this disk
+    put(entries_, 8);    // entries in all
+    put(centralSize, 8);
+    put(static_cast<uint64_t>(centralStart), 8);
+    put(0x07064b50, 4);  // ZIP64 end of central directory locator
+    put(0, 4);           // the disk of the ZIP64 record
+    put(static_cast<uint64_t>(recordAt), 8);
+    put(1, 4);           // disks in all
+    put(0x06054b50, 4);  // end of central directory record
+    put(0, 2);
+    put(0, 2);
+    put(0xFFFF, 2);  // the counts are in the ZIP64 record
+    put(0xFFFF, 2);
+    put(centralSize, 4);
+    put(static_cast<uint64_t>(centralStart), 4);
+    put(0, 2);  // no comment
+    return file_.WriteAt(recordAt, tail);
+  }
+
   AtomicFileWriter file_;
   BufferedZipFile io_;
+  int64_t entries_ = 0;
   zipFile zip_ = nullptr;
   zip_fileinfo info_{};
   z_stream deflate_{};

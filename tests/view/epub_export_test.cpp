@@ -1,6 +1,7 @@
 #include "view/epub_export.h"
 
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
 
 #include <string>
 #include <vector>
@@ -65,9 +66,10 @@ class CancelAt final : public EpubProgress {
 
 class EpubExportTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { MakeChapters(100); }
+  void MakeChapters(int count) {
     tree_.AddRoot("正文");
-    for (int c = 1; c <= 100; ++c) {
+    for (int c = 1; c <= count; ++c) {
       const int64_t position = static_cast<int64_t>(text_.size()) + 1;
       text_ += "第" + std::to_string(c) + "章 题\r\n　　文。\r\n";
       tree_.AddChild(0, "第" + std::to_string(c) + "章 题", position);
@@ -98,6 +100,43 @@ TEST_F(EpubExportTest, ProgressReachesTheEndAndCancelLeavesNoFile) {
   EXPECT_EQ(cancelled.status, EpubResult::Status::Cancelled);
   EXPECT_FALSE(EpubFailureMessage(cancelled, target).empty());
   EXPECT_EQ(ListFiles(dir_.path()), std::vector<std::string>{});
+}
+
+// Past 65 535 entries the zip's end record cannot hold the count: a reader must still find
+// every entry.
+class EpubExportOfManyChaptersTest : public EpubExportTest {
+ protected:
+  void SetUp() override { MakeChapters(65600); }
+};
+
+TEST_F(EpubExportOfManyChaptersTest, MoreThan65535EntriesAreAllListed) {
+  const std::string target = dir_.path() + "/book.epub";
+  EpubResult done = Export(target, nullptr);
+  ASSERT_EQ(done.status, EpubResult::Status::Written);
+  ASSERT_GT(done.files, 0xFFFF);
+  unzFile zip = unzOpen64(target.c_str());
+  ASSERT_NE(zip, nullptr);
+  unz_global_info64 info{};
+  ASSERT_EQ(unzGetGlobalInfo64(zip, &info), UNZ_OK);
+  EXPECT_GT(info.number_entry, static_cast<ZPOS64_T>(done.files));
+  ZPOS64_T listed = 0;
+  for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) ++listed;
+  EXPECT_EQ(listed, info.number_entry);
+  // The last chapter is whole.
+  char name[256];
+  ASSERT_EQ(unzGoToFirstFile(zip), UNZ_OK);
+  std::string lastChapter;
+  for (int at = UNZ_OK; at == UNZ_OK; at = unzGoToNextFile(zip)) {
+    ASSERT_EQ(unzGetCurrentFileInfo64(zip, nullptr, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
+    if (std::string(name).find("text/") != std::string::npos) lastChapter = name;
+  }
+  ASSERT_EQ(unzLocateFile(zip, lastChapter.c_str(), 1), UNZ_OK);
+  ASSERT_EQ(unzOpenCurrentFile(zip), UNZ_OK);
+  std::string xhtml(4096, '\0');
+  xhtml.resize(static_cast<size_t>(unzReadCurrentFile(zip, xhtml.data(), static_cast<unsigned>(xhtml.size()))));
+  EXPECT_EQ(unzCloseCurrentFile(zip), UNZ_OK);
+  EXPECT_NE(xhtml.find(GbToUtf8("第65600章 题")), std::string::npos) << lastChapter;
+  unzClose(zip);
 }
 
 TEST_F(EpubExportTest, TargetThatIsAFolderIsRefused) {
