@@ -1,5 +1,6 @@
 #include "view/epub_export.h"
 
+#include <libdeflate.h>
 #include <minizip/zip.h>
 
 #include <algorithm>
@@ -24,11 +25,13 @@ constexpr const char* kTextFolder = "OEBPS/text/";
 constexpr size_t kWriteBuffer = 1 << 20;
 constexpr size_t kEntryChunk = 256 * 1024;  // generated lists are handed to the zip in pieces
 constexpr int kProgressStep = 16;
-// Chapters are small, so a 4 KB window and a small hash lose little; any inflater reads a
-// stream made with a smaller window. Whole entries are compressed by one deflate state that
-// is only reset between them: setting one up per entry cost more than compressing it.
+// Whole entries (the chapters) are compressed in one call by libdeflate, several times
+// faster than zlib at its fastest level; its compressor is set up once. Generated lists too
+// long to hold are streamed through minizip's zlib with a 4 KB window and a small hash: they
+// repeat short lines, and any inflater reads a stream made with a smaller window.
 constexpr int kDeflateWindowBits = 12;
 constexpr int kDeflateMemLevel = 5;
+constexpr int kWholeEntryLevel = 1;
 
 // minizip writes through these functions into the temporary of an AtomicFileWriter. Writes
 // are gathered in a buffer and written by position, so going back to fill in an entry's
@@ -106,8 +109,7 @@ class EpubPackage {
     functions.zerror_file = ErrorZip;
     functions.opaque = &io_;
     zip_ = zipOpen2_64("epub", APPEND_STATUS_CREATE, nullptr, &functions);
-    deflating_ = deflateInit2(&deflate_, Z_BEST_SPEED, Z_DEFLATED, -kDeflateWindowBits, kDeflateMemLevel,
-                              Z_DEFAULT_STRATEGY) == Z_OK;
+    compressor_ = libdeflate_alloc_compressor(kWholeEntryLevel);
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -120,7 +122,7 @@ class EpubPackage {
   }
   ~EpubPackage() {
     if (zip_) zipClose(zip_, nullptr);  // an abandoned package: the temporary is removed anyway
-    if (deflating_) deflateEnd(&deflate_);
+    if (compressor_) libdeflate_free_compressor(compressor_);
   }
 
   bool ok() const { return zip_ != nullptr && !failed_ && file_.IsOpen() && !io_.failed; }
@@ -149,22 +151,19 @@ class EpubPackage {
     return ok();
   }
   bool Entry(const char* name, std::string_view bytes, bool stored = false) {
-    if (stored || !deflating_) return Begin(name, stored) && Write(bytes) && End();
+    if (stored || compressor_ == nullptr) return Begin(name, stored) && Write(bytes) && End();
     if (!ok()) return false;
-    deflateReset(&deflate_);
-    compressed_.resize(deflateBound(&deflate_, static_cast<uLong>(bytes.size())));
-    deflate_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    deflate_.avail_in = static_cast<uInt>(bytes.size());
-    deflate_.next_out = reinterpret_cast<Bytef*>(compressed_.data());
-    deflate_.avail_out = static_cast<uInt>(compressed_.size());
-    if (deflate(&deflate_, Z_FINISH) != Z_STREAM_END) {
+    compressed_.resize(libdeflate_deflate_compress_bound(compressor_, bytes.size()));
+    const size_t packed =
+        libdeflate_deflate_compress(compressor_, bytes.data(), bytes.size(), compressed_.data(), compressed_.size());
+    if (packed == 0) {
       failed_ = true;
       return false;
     }
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    const uLong crc = libdeflate_crc32(0, bytes.data(), bytes.size());
     if (zipOpenNewFileInZip3_64(zip_, name, &info_, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_SPEED, 1,
                                 -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0, 0) != ZIP_OK ||
-        zipWriteInFileInZip(zip_, compressed_.data(), static_cast<unsigned>(deflate_.total_out)) != ZIP_OK ||
+        zipWriteInFileInZip(zip_, compressed_.data(), static_cast<unsigned>(packed)) != ZIP_OK ||
         zipCloseFileInZipRaw64(zip_, bytes.size(), crc) != ZIP_OK)
       failed_ = true;
     ++entries_;
@@ -228,8 +227,7 @@ class EpubPackage {
   int64_t entries_ = 0;
   zipFile zip_ = nullptr;
   zip_fileinfo info_{};
-  z_stream deflate_{};
-  bool deflating_ = false;
+  libdeflate_compressor* compressor_ = nullptr;
   std::string compressed_;
   bool failed_ = false;
 };
