@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "core/encoding.h"
 #include "core/file_system.h"
@@ -32,6 +37,8 @@ constexpr int kProgressStep = 16;
 constexpr int kDeflateWindowBits = 12;
 constexpr int kDeflateMemLevel = 5;
 constexpr int kWholeEntryLevel = 1;
+// Whole entries waiting for their compression or their turn in the zip, at most.
+constexpr size_t kMaxQueuedBytes = 1 << 20;
 
 // minizip writes through these functions into the temporary of an AtomicFileWriter. Writes
 // are gathered in a buffer and written by position, so going back to fill in an entry's
@@ -92,6 +99,83 @@ long ZCALLBACK SeekZip(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
 int ZCALLBACK CloseZip(voidpf, voidpf stream) { return static_cast<BufferedZipFile*>(stream)->Flush() ? 0 : -1; }
 int ZCALLBACK ErrorZip(voidpf, voidpf stream) { return static_cast<BufferedZipFile*>(stream)->failed ? 1 : 0; }
 
+// Compresses whole entries on a thread of its own, in the order they were given, while the
+// export makes the next ones; the zip is written by the export's thread alone.
+class EntryCompressor {
+ public:
+  struct Entry {
+    std::string name;
+    std::string plain;
+    std::string packed;  // empty when the compression failed
+    uint32_t crc = 0;
+  };
+
+  EntryCompressor() : compressor_(libdeflate_alloc_compressor(kWholeEntryLevel)) {
+    if (compressor_ != nullptr) worker_ = std::thread([this] { Run(); });
+  }
+  ~EntryCompressor() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    if (compressor_ != nullptr) libdeflate_free_compressor(compressor_);
+  }
+  bool Usable() const { return compressor_ != nullptr; }
+
+  void Add(const char* name, std::string_view plain) {
+    auto entry = std::make_unique<Entry>();
+    entry->name = name;
+    entry->plain.assign(plain);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queued_.push_back(std::move(entry));
+    }
+    changed_.notify_all();
+  }
+  bool Empty() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queued_.empty();
+  }
+  // The oldest entry once it is compressed; with `wait` false, null while it is not yet.
+  std::unique_ptr<Entry> Take(bool wait) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (wait) changed_.wait(lock, [this] { return compressed_ > 0 || queued_.empty(); });
+    if (compressed_ == 0) return nullptr;
+    std::unique_ptr<Entry> entry = std::move(queued_.front());
+    queued_.pop_front();
+    --compressed_;
+    return entry;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return stopping_ || compressed_ < queued_.size(); });
+      if (stopping_) return;
+      Entry* entry = queued_[compressed_].get();  // stays in place: only compressed ones are taken
+      lock.unlock();
+      entry->packed.resize(libdeflate_deflate_compress_bound(compressor_, entry->plain.size()));
+      entry->packed.resize(libdeflate_deflate_compress(compressor_, entry->plain.data(), entry->plain.size(),
+                                                       entry->packed.data(), entry->packed.size()));
+      entry->crc = libdeflate_crc32(0, entry->plain.data(), entry->plain.size());
+      lock.lock();
+      ++compressed_;
+      changed_.notify_all();
+    }
+  }
+
+  libdeflate_compressor* compressor_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::unique_ptr<Entry>> queued_;
+  size_t compressed_ = 0;  // the first ones of `queued_`
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
 // The package being written: one entry open at a time.
 class EpubPackage {
  public:
@@ -109,7 +193,6 @@ class EpubPackage {
     functions.zerror_file = ErrorZip;
     functions.opaque = &io_;
     zip_ = zipOpen2_64("epub", APPEND_STATUS_CREATE, nullptr, &functions);
-    compressor_ = libdeflate_alloc_compressor(kWholeEntryLevel);
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -122,7 +205,6 @@ class EpubPackage {
   }
   ~EpubPackage() {
     if (zip_) zipClose(zip_, nullptr);  // an abandoned package: the temporary is removed anyway
-    if (compressor_) libdeflate_free_compressor(compressor_);
   }
 
   bool ok() const { return zip_ != nullptr && !failed_ && file_.IsOpen() && !io_.failed; }
@@ -130,6 +212,7 @@ class EpubPackage {
 
   // `stored`: without compression, as the "mimetype" entry must be.
   bool Begin(const char* name, bool stored) {
+    WriteCompressed(true);
     if (!ok()) return false;
     if (zipOpenNewFileInZip3_64(zip_, name, &info_, nullptr, 0, nullptr, 0, nullptr, stored ? 0 : Z_DEFLATED,
                                 stored ? 0 : Z_BEST_SPEED, 0, -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY,
@@ -150,27 +233,20 @@ class EpubPackage {
     if (ok() && zipCloseFileInZip(zip_) != ZIP_OK) failed_ = true;
     return ok();
   }
+  // A whole entry; compressed ones are written in their turn, later.
   bool Entry(const char* name, std::string_view bytes, bool stored = false) {
-    if (stored || compressor_ == nullptr) return Begin(name, stored) && Write(bytes) && End();
+    if (stored || !compressor_.Usable()) return Begin(name, stored) && Write(bytes) && End();
     if (!ok()) return false;
-    compressed_.resize(libdeflate_deflate_compress_bound(compressor_, bytes.size()));
-    const size_t packed =
-        libdeflate_deflate_compress(compressor_, bytes.data(), bytes.size(), compressed_.data(), compressed_.size());
-    if (packed == 0) {
-      failed_ = true;
-      return false;
-    }
-    const uLong crc = libdeflate_crc32(0, bytes.data(), bytes.size());
-    if (zipOpenNewFileInZip3_64(zip_, name, &info_, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_SPEED, 1,
-                                -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0, 0) != ZIP_OK ||
-        zipWriteInFileInZip(zip_, compressed_.data(), static_cast<unsigned>(packed)) != ZIP_OK ||
-        zipCloseFileInZipRaw64(zip_, bytes.size(), crc) != ZIP_OK)
-      failed_ = true;
-    ++entries_;
+    compressor_.Add(name, bytes);
+    queuedBytes_ += bytes.size();
+    WriteCompressed(false);
+    while (queuedBytes_ > kMaxQueuedBytes && ok()) WriteOne(compressor_.Take(true));
     return ok();
   }
   // Closes the zip and renames the temporary over the target.
+  // Closes the zip and renames the temporary over the target.
   bool Finish() {
+    WriteCompressed(true);
     if (!ok()) return false;
     const int64_t centralStart = io_.position;
     const int closed = zipClose(zip_, nullptr);
@@ -184,6 +260,28 @@ class EpubPackage {
   }
 
  private:
+  // Writes the compressed entries that are ready, or (`all`) every queued one.
+  void WriteCompressed(bool all) {
+    while (!compressor_.Empty()) {
+      std::unique_ptr<EntryCompressor::Entry> entry = compressor_.Take(all);
+      if (!entry) return;
+      WriteOne(std::move(entry));
+    }
+  }
+  void WriteOne(std::unique_ptr<EntryCompressor::Entry> entry) {
+    if (!entry) return;
+    queuedBytes_ -= entry->plain.size();
+    if (!ok()) return;
+    if (entry->packed.empty() ||
+        zipOpenNewFileInZip3_64(zip_, entry->name.c_str(), &info_, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                Z_BEST_SPEED, 1, -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                0) != ZIP_OK ||
+        zipWriteInFileInZip(zip_, entry->packed.data(), static_cast<unsigned>(entry->packed.size())) != ZIP_OK ||
+        zipCloseFileInZipRaw64(zip_, entry->plain.size(), entry->crc) != ZIP_OK)
+      failed_ = true;
+    ++entries_;
+  }
+
   // The end record counts entries in 16 bits. minizip writes its ZIP64 end records only for
   // an archive past 4 GB and otherwise leaves 0xFFFF as the count of a larger one, which
   // readers take for 65 535 entries. Here the ZIP64 record and its locator are put in front
@@ -227,8 +325,8 @@ class EpubPackage {
   int64_t entries_ = 0;
   zipFile zip_ = nullptr;
   zip_fileinfo info_{};
-  libdeflate_compressor* compressor_ = nullptr;
-  std::string compressed_;
+  EntryCompressor compressor_;
+  size_t queuedBytes_ = 0;
   bool failed_ = false;
 };
 
