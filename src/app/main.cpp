@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "core/encoding.h"
+#include "core/file_system.h"
 #include "core/ini_store.h"
 #include "core/program_paths.h"
 #include "core/program_state.h"
 #include "core/settings_write_behind.h"
+#include "pagination/heading_suggestion.h"
 #include "pinyin/speech_engine.h"
+#include "session/novel_opening.h"
 #include "ui/main_window.h"
 #include "ui/toolkit_environment.h"
 #include "ui/wx_prompt.h"
 #include "ui/x11_window.h"
+#include "window/main_window_lifecycle.h"
 
 namespace {
 
@@ -42,6 +46,16 @@ class ReaderApp : public wxApp {
     state_->speech.pinyinVoice = std::make_unique<vm::SpeechEngine>(vm::SpeechOutput::Playback);
     std::vector<std::string> args;
     for (const std::string& arg : commandLine) args.push_back(vm::Utf8ToGb(arg));
+    // The novel named on the command line is read while the window and its web engine start.
+    const vm::CommandLineAction action = vm::ParseCommandLine(args);
+    // A novel met for the first time gets its heading suggestion there too, for the dialog.
+    if (!action.debugMode && !action.novelPath.empty()) {
+      const std::string settings = vm::NovelSettingsLocationFor(action.novelPath, state_->paths.programDir).path;
+      vm::NovelPrefetch::FurtherWork suggest;
+      if (!vm::FileExists(settings))
+        suggest = [](const vm::NovelText& novel) { return std::any(vm::SuggestHeadings(novel.text)); };
+      state_->prefetch.Start(action.novelPath, vm::ReadEncodingChoice(settings), std::move(suggest));
+    }
     auto* window = new vm::ui::MainWindow(*state_, prompt_);
     SetTopWindow(window);
     // The program ends with its main window, whatever other window may still exist.

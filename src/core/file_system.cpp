@@ -259,6 +259,14 @@ std::optional<int64_t> FileSize(std::string_view path) {
   return static_cast<int64_t>(st.st_size);
 }
 
+std::optional<FileStamp> FileStampOf(std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  struct stat st {};
+  if (::stat(Os(path).c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 bool FileExists(std::string_view path) {
   if (path.empty()) return false;
   struct stat st {};

@@ -59,6 +59,13 @@ class AtomicFileWriter {
 
 // The size in bytes of the file at `path` (links followed), or nothing when it cannot be told.
 std::optional<int64_t> FileSize(std::string_view path);
+// What tells a file's version apart: which file it is, its size and its modification time.
+struct FileStamp {
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0, modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> FileStampOf(std::string_view path);  // nothing when it cannot be stat'd
 
 bool FileExists(std::string_view path);  // a regular file (or a link to one)
 bool DirectoryExists(std::string_view path);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/novel_prefetch.h"
 #include "core/program_paths.h"
 #include "core/speech_voice.h"
 
@@ -29,6 +30,7 @@ struct ReaderState {
   std::string novelSettingsPath;  // its NovelSettingsFile, empty while no novel is open
   std::string encodingStatus;     // shown after the character count: the encoding in use
   SpeechVoices speech;            // SettingsVoice and PinyinVoice; unavailable until start-up sets them
+  NovelPrefetch prefetch;         // the novel named at start-up, read while the window starts
 };
 
 }  // namespace vm

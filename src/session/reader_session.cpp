@@ -151,7 +151,8 @@ void ReaderSession::OpenNovel(const std::string& path) {
   // open novel changes.
   const NovelSettingsLocation settings = NovelSettingsLocationFor(path, state_.paths.programDir);
   const EncodingChoice encodingChoice = ReadEncodingChoice(settings.path);
-  NovelReading reading = ReadNovelFile(path, encodingChoice);
+  std::optional<NovelPrefetch::Prefetched> prefetched = state_.prefetch.Take(path, encodingChoice);
+  NovelReading reading = prefetched ? std::move(prefetched->reading) : ReadNovelFile(path, encodingChoice);
   if (reading.problem != NovelFileProblem::None) {
     ports_.prompt.Ask(NovelFileProblemMessage(reading.problem, path), kErrorTitle, PromptIcon::Error,
                       PromptButtons::Ok);
@@ -176,7 +177,8 @@ void ReaderSession::OpenNovel(const std::string& path) {
   // A novel met for the first time is asked about while the open novel stays whole: a
   // cancelled dialog leaves its caption, texts, tree and page as they were, and writes nothing.
   if (!FileExists(settings.path)) {
-    AskAboutNewNovel(novelName, settings.path, reading.novel.text);
+    const auto* suggested = prefetched ? std::any_cast<HeadingSuggestion>(&prefetched->further) : nullptr;
+    AskAboutNewNovel(novelName, settings.path, suggested ? *suggested : SuggestHeadings(reading.novel.text));
     if (superseded() || state_.program.firstOpenConfirmed == 0) return;
   }
 
@@ -189,9 +191,8 @@ void ReaderSession::OpenNovel(const std::string& path) {
 }
 
 void ReaderSession::AskAboutNewNovel(const std::string& novelName, const std::string& settingsPath,
-                                     std::string_view text) {
+                                     const HeadingSuggestion& suggestion) {
   state_.program.firstOpenConfirmed = 0;
-  const HeadingSuggestion suggestion = SuggestHeadings(text);
   ports_.dialogs.ShowFirstOpenDialog({novelName, settingsPath, suggestion.method, suggestion.pageExpression,
                                       suggestion.volumeExpression, SuggestionSummary(suggestion),
                                       suggestion.skipContents});

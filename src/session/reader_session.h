@@ -23,6 +23,7 @@
 #include "core/program_paths.h"
 #include "core/program_state.h"
 #include "pagination/chapter_tree.h"
+#include "pagination/heading_suggestion.h"
 #include "pagination/page_store.h"
 #include "pagination/tree_builder.h"
 #include "session/novel_opening.h"
@@ -152,7 +153,8 @@ class ReaderSession {
   // The steps of OpenNovel: the first-open dialog for a novel without settings (it sets
   // `ProgramState::firstOpenConfirmed`); the read novel in place of the open one, with its
   // caption and status texts; the recent list; the tree by the novel's method.
-  void AskAboutNewNovel(const std::string& novelName, const std::string& settingsPath, std::string_view text);
+  void AskAboutNewNovel(const std::string& novelName, const std::string& settingsPath,
+                        const HeadingSuggestion& suggestion);
   void TakeNovel(const std::string& path, const std::string& novelName, const NovelSettingsLocation& settings,
                  NovelText novel, EncodingChoice encodingChoice, bool superseding);
   void ListAsRecent(const std::string& path);
