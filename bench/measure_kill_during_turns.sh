@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Kills the reader with SIGKILL while the reader turns pages, KILLS times, and reports what
+# survived each kill:
+#   * corrupt settings files: Config.ini or the novel's settings file that is no longer a
+#     GB18030 INI file (a line that is neither a section, a key=value line nor empty, a zero
+#     byte, a missing [设定] section in the novel's file);
+#   * the reading position: the chapter the next start returns to, against the chapters the
+#     window showed before the kill. A turn older than the write-behind's delay (1.6 s, plus
+#     the time one caption poll takes) must not be lost.
+# Turns are Right-arrow presses in the page (the page's script turns to the next chapter);
+# the chapter shown is read from the window's caption ("第N章 … - …").
+#
+# The window runs under its own Xvfb with openbox (display $GUI_DISPLAY, default :38) with a
+# temporary program directory and a generated novel of 3 000 short chapters.
+#
+#   bench/measure_kill_during_turns.sh [build-dir]      (KILLS=220, TURN_PAUSE=0.15 s by default;
+#                                                        VERBOSE=1 tells every kill)
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${1:-$ROOT/build}"
+APP="$BUILD/velmoratxt"
+KILLS="${KILLS:-220}"
+DISPLAY_NUMBER="${GUI_DISPLAY:-:38}"
+WRITE_BEHIND_MS=1600
+TURN_PAUSE="${TURN_PAUSE:-0.15}"  # seconds between two presses
+[ -x "$APP" ] || { echo "no $APP: build first" >&2; exit 1; }
+
+WORK="$(mktemp -d)"
+XPID=""
+WMPID=""
+APPPID=""
+cleanup() {
+  [ -n "$APPPID" ] && kill -9 "$APPPID" 2>/dev/null || true
+  [ -n "$WMPID" ] && kill "$WMPID" 2>/dev/null || true
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+NOVEL="$WORK/novel.txt"
+awk 'BEGIN { for (c = 1; c <= 3000; c++) printf "第%d章 标题%d\r\n　　正文第%d章的一段文字。\r\n", c, c, c }' |
+  iconv -f UTF-8 -t GB18030 > "$NOVEL"
+printf '[设定]\r\n小说名称=kill\r\n' | iconv -f UTF-8 -t GB18030 > "$WORK/novel.vmcfg"
+HOME_DIR="$WORK/home"
+mkdir -p "$HOME_DIR"
+cp -r "$BUILD/seed/." "$HOME_DIR/" 2>/dev/null || true
+
+Xvfb "$DISPLAY_NUMBER" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+XPID=$!
+sleep 1
+DISPLAY="$DISPLAY_NUMBER" openbox --sm-disable >/dev/null 2>&1 &
+WMPID=$!
+sleep 1
+export DISPLAY="$DISPLAY_NUMBER"
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+# The chapter number in the caption of the reader's main window, or nothing.
+shown_chapter() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$APPPID" 2>/dev/null); do
+    xdotool getwindowname "$w" 2>/dev/null | sed -n 's/^第\([0-9]*\)章.*/\1/p' | head -1
+  done | head -1
+}
+# Whether a file is a sound INI file in GB18030 (and, for the novel's file, has [设定]).
+sound_ini() {
+  local file="$1" section="${2:-}"
+  [ -f "$file" ] || return 1
+  if tr -d '\000' < "$file" | cmp -s - "$file"; then :; else return 1; fi
+  local text
+  text="$(iconv -f GB18030 -t UTF-8 "$file" 2>/dev/null)" || return 1
+  if printf '%s\n' "$text" | tr -d '\r' | grep -Evq '^(\[[^]]*\]|[^=]+=.*|)$'; then return 1; fi
+  [ -z "$section" ] || printf '%s\n' "$text" | grep -q "^\[$section\]" || return 1
+}
+
+corrupt=0
+lost_old=0
+lost_max=0
+kills=0
+for ((k = 1; k <= KILLS; k++)); do
+  VELMORA_HOME="$HOME_DIR" "$APP" "$NOVEL" >/dev/null 2>&1 &
+  APPPID=$!
+  t0=$(now_ms)
+  start=""
+  until [ -n "$start" ]; do
+    start="$(shown_chapter)"
+    if [ $(( $(now_ms) - t0 )) -gt 60000 ]; then echo "kill $k: no chapter shown within a minute" >&2; exit 1; fi
+    [ -n "$start" ] || sleep 0.05
+  done
+  # The page takes the keys once it is loaded and has been clicked.
+  sleep 2
+  w="$(xdotool search --onlyvisible --pid "$APPPID" 2>/dev/null | head -1)"
+  xdotool windowactivate --sync "$w" >/dev/null 2>&1 || true
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove $((X + WIDTH * 2 / 3)) $((Y + HEIGHT / 2)) click 1
+  sleep 0.5
+  # Turns for a random 0.5–4 s, the chapters seen with the time they were seen.
+  : > "$WORK/seen"
+  until_ms=$(( $(now_ms) + 500 + RANDOM % 3500 ))
+  while [ "$(now_ms)" -lt "$until_ms" ]; do
+    xdotool key Right
+    sleep "$TURN_PAUSE"
+    c="$(shown_chapter)"
+    [ -n "$c" ] && echo "$(now_ms) $c" >> "$WORK/seen"
+  done
+  killed_at=$(now_ms)
+  kill -9 "$APPPID"
+  wait "$APPPID" 2>/dev/null || true
+  APPPID=""
+  kills=$((k))
+  # Corrupt files?
+  if ! sound_ini "$HOME_DIR/Config.ini" || ! sound_ini "$WORK/novel.vmcfg" "设定"; then
+    corrupt=$((corrupt + 1))
+    echo "kill $k: a corrupt settings file" >&2
+    cp "$HOME_DIR/Config.ini" "$WORK/novel.vmcfg" "$ROOT/" 2>/dev/null || true
+  fi
+  # The chapter that must survive: the newest one seen at least the write-behind delay before
+  # the kill; the furthest one seen at all.
+  must="$(awk -v t=$((killed_at - WRITE_BEHIND_MS)) '$1 <= t { c = $2 } END { print c + 0 }' "$WORK/seen")"
+  furthest="$(awk '{ if ($2 > c) c = $2 } END { print c + 0 }' "$WORK/seen")"
+  # Where the next start returns to.
+  VELMORA_HOME="$HOME_DIR" "$APP" "$NOVEL" >/dev/null 2>&1 &
+  APPPID=$!
+  t0=$(now_ms)
+  back=""
+  until [ -n "$back" ]; do
+    back="$(shown_chapter)"
+    if [ $(( $(now_ms) - t0 )) -gt 60000 ]; then echo "kill $k: no chapter after the restart" >&2; exit 1; fi
+    [ -n "$back" ] || sleep 0.05
+  done
+  # The start itself may have been seen as a chapter; it is where the reader came back.
+  sleep 0.3
+  back="$(shown_chapter)"
+  kill "$APPPID"
+  wait "$APPPID" 2>/dev/null || true
+  APPPID=""
+  if [ "$back" -lt "$must" ]; then
+    lost_old=$((lost_old + 1))
+    echo "kill $k: came back to chapter $back, chapter $must was shown more than ${WRITE_BEHIND_MS} ms before the kill" >&2
+  fi
+  [ -n "${VERBOSE:-}" ] && echo "kill $k: started at $start, turned to $furthest, kept $must, came back to $back" >&2
+  lost=$(( furthest > back ? furthest - back : 0 ))
+  [ "$lost" -gt "$lost_max" ] && lost_max=$lost
+done
+echo "kills: $kills, corrupt settings files after them: $corrupt"
+echo "restarts that lost a chapter older than ${WRITE_BEHIND_MS} ms: $lost_old"
+echo "chapters of rapid turns lost at most: $lost_max"
+[ "$corrupt" -eq 0 ] && [ "$lost_old" -eq 0 ]
