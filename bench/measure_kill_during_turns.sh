@@ -61,6 +61,19 @@ shown_chapter() {
     xdotool getwindowname "$w" 2>/dev/null | sed -n 's/^第\([0-9]*\)章.*/\1/p' | head -1
   done | head -1
 }
+# Starts the reader on the novel and waits until it shows a chapter (SHOWN, its number).
+start_reader() {
+  VELMORA_HOME="$HOME_DIR" "$APP" "$NOVEL" >/dev/null 2>&1 &
+  APPPID=$!
+  local t0
+  t0=$(now_ms)
+  SHOWN=""
+  until [ -n "$SHOWN" ]; do
+    SHOWN="$(shown_chapter)"
+    if [ $(( $(now_ms) - t0 )) -gt 60000 ]; then echo "no chapter shown within a minute of a start" >&2; exit 1; fi
+    [ -n "$SHOWN" ] || sleep 0.05
+  done
+}
 # Whether a file is a sound INI file in GB18030 (and, for the novel's file, has [设定]).
 sound_ini() {
   local file="$1" section="${2:-}"
@@ -77,15 +90,8 @@ lost_old=0
 lost_max=0
 kills=0
 for ((k = 1; k <= KILLS; k++)); do
-  VELMORA_HOME="$HOME_DIR" "$APP" "$NOVEL" >/dev/null 2>&1 &
-  APPPID=$!
-  t0=$(now_ms)
-  start=""
-  until [ -n "$start" ]; do
-    start="$(shown_chapter)"
-    if [ $(( $(now_ms) - t0 )) -gt 60000 ]; then echo "kill $k: no chapter shown within a minute" >&2; exit 1; fi
-    [ -n "$start" ] || sleep 0.05
-  done
+  start_reader
+  start="$SHOWN"
   # The page takes the keys once it is loaded and has been clicked.
   sleep 2
   w="$(xdotool search --onlyvisible --pid "$APPPID" 2>/dev/null | head -1)"
@@ -118,15 +124,7 @@ for ((k = 1; k <= KILLS; k++)); do
   must="$(awk -v t=$((killed_at - WRITE_BEHIND_MS)) '$1 <= t { c = $2 } END { print c + 0 }' "$WORK/seen")"
   furthest="$(awk '{ if ($2 > c) c = $2 } END { print c + 0 }' "$WORK/seen")"
   # Where the next start returns to.
-  VELMORA_HOME="$HOME_DIR" "$APP" "$NOVEL" >/dev/null 2>&1 &
-  APPPID=$!
-  t0=$(now_ms)
-  back=""
-  until [ -n "$back" ]; do
-    back="$(shown_chapter)"
-    if [ $(( $(now_ms) - t0 )) -gt 60000 ]; then echo "kill $k: no chapter after the restart" >&2; exit 1; fi
-    [ -n "$back" ] || sleep 0.05
-  done
+  start_reader
   # The start itself may have been seen as a chapter; it is where the reader came back.
   sleep 0.3
   back="$(shown_chapter)"
