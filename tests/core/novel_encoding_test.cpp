@@ -309,6 +309,41 @@ TEST(ReadNovelFile, LineEndsAreReadAsCrLf) {
   }
 }
 
+// Line ends are judged many bytes at a time: a lone CR or LF is found wherever it stands
+// against those blocks, also beside a CR LF cut by a block's edge, and a text of CR LF only is
+// left as it is.
+TEST(MendLineEnds, FindsALoneBreakAtEveryPlace) {
+  auto mendOneByOne = [](const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' || text[i] == '\n') {
+        out += "\r\n";
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
+  };
+  for (size_t crLfAt = 0; crLfAt + 2 <= 40; ++crLfAt) {
+    std::string crLf(40, 'a');
+    crLf.replace(crLfAt, 2, "\r\n");
+    std::string same = crLf;
+    EXPECT_EQ(MendLineEnds(same), LineEnds::CrLf);
+    EXPECT_EQ(same, crLf) << crLfAt;
+    for (size_t loneAt = 0; loneAt < 40; ++loneAt) {
+      if (loneAt == crLfAt || loneAt == crLfAt + 1) continue;
+      for (char lone : {'\r', '\n'}) {
+        std::string text = crLf;
+        text[loneAt] = lone;
+        const std::string expected = mendOneByOne(text);
+        MendLineEnds(text);
+        EXPECT_EQ(text, expected) << "CR LF at " << crLfAt << ", lone " << int(lone) << " at " << loneAt;
+      }
+    }
+  }
+}
+
 // What is no regular file is refused at once: a named pipe with no writer does not hold the
 // opening, a folder is no novel.
 TEST(ReadNovelFile, OnlyRegularFilesAreRead) {
