@@ -116,13 +116,15 @@ int64_t ParseNumber(std::string_view s, size_t& used, bool& defaultDigits) {
   return total + section + std::max<int64_t>(digit, 0);
 }
 
+constexpr std::string_view kWideBlank = "　";
+
 // Leading blanks of a line: ASCII blanks, tabs and full-width blanks.
 size_t SkipBlanks(std::string_view line) {
   size_t i = 0;
   while (i < line.size()) {
     if (line[i] == ' ' || line[i] == '\t') {
       ++i;
-    } else if (Starts(line.substr(i), "　")) {
+    } else if (i + 1 < line.size() && line[i] == kWideBlank[0] && line[i + 1] == kWideBlank[1]) {
       i += 2;
     } else {
       break;
@@ -297,6 +299,17 @@ std::string GroupedNumber(int n) {
   return out;
 }
 
+// Whether a line whose text begins with this byte can be a heading of any kind: most lines
+// are passed over on their first byte.
+bool MayBeginHeading(char first) {
+  static constexpr std::array<std::string_view, 4> kFirstWords = {"第", "卷", "Chapter ", "CHAPTER "};
+  for (std::string_view word : kFirstWords)
+    if (first == word[0]) return true;
+  for (std::string_view word : kOtherHeadingWords)
+    if (first == word[0]) return true;
+  return false;
+}
+
 // What the one pass over the lines finds.
 struct LineScan {
   std::array<FormLines, kUnitCount> forms;
@@ -311,7 +324,8 @@ LineScan ScanLines(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() <= 200 && SkipBlanks(line) < line.size()) {
+    const size_t blanks = line.size() <= 200 ? SkipBlanks(line) : line.size();
+    if (blanks < line.size() && MayBeginHeading(line[blanks])) {
       Heading h{};
       if (ReadHeading(line, h)) {
         h.position = start;
@@ -343,8 +357,11 @@ std::vector<int> RankedPageForms(const Forms& forms, size_t textSize) {
 }
 
 // Where the matches of `expression` begin, from byte `from` on: what the splitting will take.
-std::vector<size_t> MatchStarts(std::string_view expression, std::string_view text, size_t from = 0) {
+// `expected`: how many the line scan saw, so that they are held without growing.
+std::vector<size_t> MatchStarts(std::string_view expression, std::string_view text, size_t from = 0,
+                                size_t expected = 0) {
   std::vector<size_t> starts;
+  starts.reserve(expected + expected / 16);
   CompiledExpression(expression).ForEachMatch(text, [&](const TextMatch& m) {
     if (m.start >= from) starts.push_back(m.start);
     return true;
@@ -428,7 +445,7 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
   std::vector<size_t> pageStarts;
   for (int u : RankedPageForms(scan.forms, text.size())) {
     std::string expression = ExpressionOf(u, scan.forms[static_cast<size_t>(u)]);
-    std::vector<size_t> starts = MatchStarts(expression, text);
+    std::vector<size_t> starts = MatchStarts(expression, text, 0, scan.forms[static_cast<size_t>(u)].count);
     if (starts.size() < 2) continue;
     page = u;
     pageExpression = std::move(expression);
