@@ -65,10 +65,16 @@ constexpr size_t kMaxTokens = 4096;
 std::vector<std::string> tokens;
 std::unordered_set<std::string> tokenSet;
 
+// True while a token is being added: the set's own comparisons of strings are memcmp calls,
+// which AddressSanitizer hands to the memcmp hook again.
+bool addingToken = false;
+
 void AddToken(const void* bytes, size_t n) {
-  if (n == 0 || n > 64 || tokens.size() >= kMaxTokens) return;
+  if (addingToken || n == 0 || n > 64 || tokens.size() >= kMaxTokens) return;
+  addingToken = true;
   std::string token(static_cast<const char*>(bytes), n);
   if (tokenSet.insert(token).second) tokens.push_back(std::move(token));
+  addingToken = false;
 }
 
 // An integer operand: its little-endian bytes, without the zero bytes at the top (a compare
