@@ -2,9 +2,11 @@
 # The headless commands on the two generated novels (bench/make_novel.sh long and short):
 #   * time: `velmoratxt-cli toc` against `LC_ALL=C grep -P -c` with the same expression (in
 #     GBK bytes, its final "\n" written as "$" since grep matches line by line) and against
-#     `cat FILE | cat`; `page` and `render` of the first, middle and last chapter against toc;
-#   * peak memory (/usr/bin/time -v, "Maximum resident set size") of toc, page and render,
-#     against the file size.
+#     `cat FILE | cat`; `suggest` (the first-open dialog's preparation) against toc, runs of
+#     the two taken in turn; `page` and `render` of the first, middle and last chapter against
+#     toc;
+#   * peak memory (/usr/bin/time -v, "Maximum resident set size") of toc, suggest, page and
+#     render, against the file size.
 # Every output goes through a pipe: GNU grep stops at its first match when its output is
 # /dev/null itself. Times are the best of $RUNS runs.
 #
@@ -49,6 +51,25 @@ best_ms() {
   echo "$best"
 }
 
+# Best wall times in milliseconds of two commands ("A ... -- B ..."), run in turn RUNS times
+# each, so that both meet the same load: "A B".
+best_pair_ms() {
+  local a=() b=() seen=0 arg
+  for arg in "$@"; do
+    if [ "$seen" = 0 ] && [ "$arg" = "--" ]; then seen=1; elif [ "$seen" = 0 ]; then a+=("$arg"); else b+=("$arg"); fi
+  done
+  local best_a="" best_b="" t0 t1 ms
+  for _ in $(seq "$RUNS"); do
+    t0=$(date +%s%N); "${a[@]}" 2>/dev/null | cat > /dev/null; t1=$(date +%s%N)
+    ms=$(( (t1 - t0) / 1000000 ))
+    if [ -z "$best_a" ] || [ "$ms" -lt "$best_a" ]; then best_a=$ms; fi
+    t0=$(date +%s%N); "${b[@]}" 2>/dev/null | cat > /dev/null; t1=$(date +%s%N)
+    ms=$(( (t1 - t0) / 1000000 ))
+    if [ -z "$best_b" ] || [ "$ms" -lt "$best_b" ]; then best_b=$ms; fi
+  done
+  echo "$best_a $best_b"
+}
+
 # Peak resident memory in KiB of one run of "$@".
 peak_kb() {
   local log
@@ -78,6 +99,16 @@ measure() {
   printf '  %-22s %6d ms   peak %7d KiB = %s x file\n' "toc" "$toc" "$toc_kb" "$(ratio "$toc_kb" "$kb")"
   printf '  %-22s %6d ms   toc / grep = %s\n' "grep -P -c (piped)" "$grep" "$(ratio "$toc" "$grep")"
   printf '  %-22s %6d ms   toc / cat  = %s\n' "cat FILE | cat" "$cat_ms" "$(ratio "$toc" "$cat_ms")"
+  if [ $# -eq 0 ]; then
+    # suggest takes no splitting options: once per novel, beside toc with the defaults.
+    local pair suggest_ms toc_again suggest_kb
+    pair="$(best_pair_ms "$CLI" suggest "$novel" -- "$CLI" toc "$novel")"
+    suggest_ms="${pair% *}"
+    toc_again="${pair#* }"
+    suggest_kb=$(peak_kb "$CLI" suggest "$novel")
+    printf '  %-22s %6d ms   peak %7d KiB = %s x file   suggest / toc = %s (toc %d ms in turn)\n' "suggest" \
+      "$suggest_ms" "$suggest_kb" "$(ratio "$suggest_kb" "$kb")" "$(ratio "$suggest_ms" "$toc_again")" "$toc_again"
+  fi
   local last=$(( items - 1 )) which index cmd ms peak
   for which in first middle last; do
     case $which in first) index=1 ;; middle) index=$(( items / 2 )) ;; last) index=$last ;; esac

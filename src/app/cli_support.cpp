@@ -139,6 +139,8 @@ void ScratchTree::Build(std::string_view novelText, const NovelSettings& setting
   StderrPrompt prompt;
   NoEventPump pump;
   SplitContext ctx{tree, store, prompt, pump, program, {}, {}};
+  // Every command holds the novel's text until after its tree: headings stay views into it.
+  tree.KeepTextsIn(novelText);
   BuildChapterTree(novelText, settings, ctx);
 }
 

@@ -41,7 +41,8 @@ class ScratchDirectory {
 struct ScratchTree {
   explicit ScratchTree(const char* prefix);
   ~ScratchTree() { store.ClosePageStore(); }
-  // Builds the tree as the reader does (failure prompts on stderr, answered "No").
+  // Builds the tree as the reader does (failure prompts on stderr, answered "No"). The items'
+  // texts may be views into `novelText`, which is kept unchanged while the tree is read.
   void Build(std::string_view novelText, const NovelSettings& settings);
 
   ScratchDirectory scratch;

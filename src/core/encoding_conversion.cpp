@@ -14,6 +14,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "core/iconv_all.h"
 #include "core/utf8_char.h"
 
@@ -510,7 +514,30 @@ GbCount CountInvalidGbk(std::string_view bytes) {
   GbCount c;
   auto p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto end = p + bytes.size();
+  [[maybe_unused]] const unsigned char* nextBlock = p;  // where sixteen bytes are tried at once again
   while (p < end) {
+#ifdef __SSE2__
+    if (p >= nextBlock) {
+      // Sixteen ASCII bytes, or sixteen bytes 0x81..0xFE (-127..-2 as signed bytes), which from
+      // a character's start are eight two-byte characters; a block of anything else goes one
+      // character at a time.
+      while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(v) == 0) {
+          c.characters += 16;
+          p += 16;
+          continue;
+        }
+        const __m128i pairs =
+            _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-128)), _mm_cmplt_epi8(v, _mm_set1_epi8(-1)));
+        if (_mm_movemask_epi8(pairs) != 0xFFFF) break;
+        c.characters += 8;
+        p += 16;
+      }
+      nextBlock = end - p > 16 ? p + 16 : end;
+      if (p == end) break;
+    }
+#endif
     ++c.characters;
     unsigned b = *p;
     if (b < 0x80) {

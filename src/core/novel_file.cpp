@@ -8,6 +8,10 @@
 #include <cerrno>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "core/encoding.h"
 #include "core/encoding_conversion.h"
 #include "core/encoding_detection.h"
@@ -30,9 +34,44 @@ void EndAtFirstZero(std::string& text) {
   if (size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
 }
 
+// The first CR or LF byte at or after `from`; npos when there is none.
+size_t FindBreak(std::string_view text, size_t from) {
+  size_t i = from;
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const auto mask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < text.size(); ++i)
+    if (text[i] == '\r' || text[i] == '\n') return i;
+  return std::string_view::npos;
+}
+
 // Where the first lone LF or lone CR is; npos when every line end is CR LF.
 size_t FirstLoneBreak(std::string_view text) {
-  for (size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", i + 1)) {
+  size_t from = 0;
+#ifdef __SSE2__
+  // Sixteen bytes at a time while every LF follows a CR and every CR comes before an LF: the
+  // LFs of a block are then its CRs moved one byte on (a CR ending the block before included).
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  unsigned crBefore = 0;
+  for (; from + 16 <= text.size(); from += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+    const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+    const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    if (lfs != (((crs << 1) | crBefore) & 0xFFFFu)) break;
+    crBefore = crs >> 15;
+  }
+  // A CR that ended the blocks taken is judged with the byte after it.
+  from -= crBefore;
+#endif
+  for (size_t i = FindBreak(text, from); i != std::string_view::npos; i = FindBreak(text, i + 1)) {
     if (text[i] == '\n') return i;                              // an LF not taken with a CR before it
     if (i + 1 >= text.size() || text[i + 1] != '\n') return i;  // a CR without its LF
     ++i;                                                        // a CR LF: past its LF
@@ -179,7 +218,7 @@ LineEnds MendLineEnds(std::string& text) {
   const size_t first = FirstLoneBreak(text);
   if (first == std::string::npos) return LineEnds::CrLf;
   size_t crLf = 0, lf = 0, cr = 0;
-  for (size_t i = text.find_first_of("\r\n"); i != std::string::npos; i = text.find_first_of("\r\n", i + 1)) {
+  for (size_t i = FindBreak(text, 0); i != std::string::npos; i = FindBreak(text, i + 1)) {
     if (text[i] == '\n') {
       ++lf;
     } else if (i + 1 < text.size() && text[i + 1] == '\n') {
@@ -193,7 +232,7 @@ LineEnds MendLineEnds(std::string& text) {
   ReserveText(mended, text.size() + lf + cr);
   mended.append(text, 0, first);
   for (size_t i = first; i < text.size();) {
-    const size_t next = text.find_first_of("\r\n", i);
+    const size_t next = FindBreak(text, i);
     if (next == std::string::npos) {
       mended.append(text, i, std::string::npos);
       break;

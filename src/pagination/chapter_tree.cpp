@@ -1,5 +1,6 @@
 #include "pagination/chapter_tree.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -25,6 +26,9 @@ void ChapterTree::RemoveFrom(int index) {
 
 const char* ChapterTree::StoreText(std::string_view text) {
   if (text.empty()) return "";
+  const auto at = reinterpret_cast<uintptr_t>(text.data());
+  const auto from = reinterpret_cast<uintptr_t>(borrowed_.data());
+  if (at >= from && at - from <= borrowed_.size() && text.size() <= borrowed_.size() - (at - from)) return text.data();
   if (text.size() > kTextBlockSize / 4) {
     // A long text gets a block of its own.
     auto block = std::make_unique_for_overwrite<char[]>(text.size());

@@ -12,7 +12,9 @@
 // Novels have hundreds of thousands of headings, so items live in fixed blocks that never move
 // (adding never copies what is there) and their texts in one arena of large blocks: a text
 // stays where it is until the tree is cleared or cut back past its item. Past the first
-// megabyte of each, blocks come from memory that may be backed by huge pages.
+// megabyte of each, blocks come from memory that may be backed by huge pages. An owner that
+// keeps the novel's text unchanged for as long as the items live can let the tree keep the
+// texts that lie inside it (most headings, as matched) as views instead of copies.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +50,10 @@ class ChapterTree {
   ChapterTree& operator=(const ChapterTree&) = delete;
 
   void Clear();
+  // From now on, an added text that lies inside `text` is kept as a view into it, not copied;
+  // other texts are copied as before. The caller keeps `text` unchanged until the tree is
+  // cleared, cut back past those items or destroyed. An empty view ends it.
+  void KeepTextsIn(std::string_view text) { borrowed_ = text; }
   // Drops the items from `index` (0..Count()) on; observers see it as a clear.
   void RemoveFrom(int index);
 
@@ -100,6 +106,7 @@ class ChapterTree {
   std::vector<std::unique_ptr<char[]>> longTexts_;  // texts too long for a text block
   char* textBlock_ = nullptr;                       // the text block being filled
   size_t textUsed_ = kTextBlockSize;                // in textBlock_; full when there is none
+  std::string_view borrowed_;                       // texts inside it are not copied
   int count_ = 0;
   uint64_t clearCount_ = 0;
 };

@@ -343,7 +343,7 @@ CompiledExpression::CompiledExpression(std::string_view expression) {
   }
 }
 
-bool CompiledExpression::NextMatch(std::string_view text, size_t pos, TextMatch& match) const {
+bool CompiledExpression::NextMatch(std::string_view text, size_t pos, size_t limit, TextMatch& match) const {
   const char* const base = text.data();
   const char* const end = base + text.size();
   const std::string_view prefix = literalPrefix_;
@@ -360,7 +360,7 @@ bool CompiledExpression::NextMatch(std::string_view text, size_t pos, TextMatch&
     const char* from = base + pos;
     while (!found) {
       const char* candidate = FindPrefix(from, end, prefix);
-      if (!candidate) break;
+      if (!candidate || static_cast<size_t>(candidate - base) >= limit) break;
       const char* after = candidate + prefix.size();
       if (!continuations_ || static_cast<size_t>(end - after) < kProbeBytes || continuations_->MayMatch(regex_, after))
         found = BoundedSearch(candidate, end, m, regex_, flags | boost::match_continuous, base);
@@ -374,6 +374,17 @@ bool CompiledExpression::NextMatch(std::string_view text, size_t pos, TextMatch&
 
 MatchScan CompiledExpression::ForEachMatch(std::string_view text, const std::function<bool(const TextMatch&)>& onMatch,
                                            const std::function<bool()>& keepGoing) const {
+  return Scan(text, std::string_view::npos, onMatch, keepGoing);
+}
+
+MatchScan CompiledExpression::ForEachMatchBefore(std::string_view text, size_t limit,
+                                                 const std::function<bool(const TextMatch&)>& onMatch) const {
+  return Scan(text, limit, onMatch, {});
+}
+
+MatchScan CompiledExpression::Scan(std::string_view text, size_t limit,
+                                   const std::function<bool(const TextMatch&)>& onMatch,
+                                   const std::function<bool()>& keepGoing) const {
   if (!valid_) return MatchScan::Failed;
   // The work of this scan; a scan started from keepGoing or onMatch counts its own.
   ScanWork work;
@@ -397,20 +408,21 @@ MatchScan CompiledExpression::ForEachMatch(std::string_view text, const std::fun
       scanWork = &work;
       TextMatch match;
       if (branches_.empty()) {
-        if (!NextMatch(text, pos, match)) break;
+        if (!NextMatch(text, pos, limit, match)) break;
       } else {
         const Next* best = nullptr;
         for (size_t b = 0; b < branches_.size(); ++b) {
           Next& n = next[b];
           if (!n.searched || (n.found && n.match.start < pos)) {
             n.searched = true;
-            n.found = branches_[b].NextMatch(text, pos, n.match);
+            n.found = branches_[b].NextMatch(text, pos, limit, n.match);
           }
           if (n.found && (!best || n.match.start < best->match.start)) best = &n;
         }
         if (!best) break;
         match = best->match;
       }
+      if (match.start >= limit) break;
       if (match.length == 0) {
         // An empty match is no heading (one per byte, for "x*"): the search goes on a byte
         // further, so the expression finds only its non-empty matches.

@@ -53,9 +53,19 @@ class CompiledExpression {
   MatchScan ForEachMatch(std::string_view text, const std::function<bool(const TextMatch&)>& onMatch,
                          const std::function<bool()>& keepGoing = {}) const;
 
+  // The matches of ForEachMatch that start before `limit` (they may end after it). Where the
+  // expression (or each branch of it) begins with literal bytes, the search stops at the
+  // first place past `limit` where they stand, so the start of a long text costs what the
+  // start costs; otherwise it may search the rest of the text for a match that is not taken.
+  MatchScan ForEachMatchBefore(std::string_view text, size_t limit,
+                               const std::function<bool(const TextMatch&)>& onMatch) const;
+
  private:
-  // The first match starting at or after `pos`; throws when Boost gives up.
-  bool NextMatch(std::string_view text, size_t pos, TextMatch& match) const;
+  MatchScan Scan(std::string_view text, size_t limit, const std::function<bool(const TextMatch&)>& onMatch,
+                 const std::function<bool()>& keepGoing) const;
+  // The first match starting at or after `pos` (and, with a literal prefix, before `limit`);
+  // throws when Boost gives up.
+  bool NextMatch(std::string_view text, size_t pos, size_t limit, TextMatch& match) const;
 
   boost::regex regex_;
   std::string literalPrefix_;  // bytes every match starts with, for a fast skip

@@ -116,13 +116,15 @@ int64_t ParseNumber(std::string_view s, size_t& used, bool& defaultDigits) {
   return total + section + std::max<int64_t>(digit, 0);
 }
 
+constexpr std::string_view kWideBlank = "　";
+
 // Leading blanks of a line: ASCII blanks, tabs and full-width blanks.
 size_t SkipBlanks(std::string_view line) {
   size_t i = 0;
   while (i < line.size()) {
     if (line[i] == ' ' || line[i] == '\t') {
       ++i;
-    } else if (Starts(line.substr(i), "　")) {
+    } else if (i + 1 < line.size() && line[i] == kWideBlank[0] && line[i + 1] == kWideBlank[1]) {
       i += 2;
     } else {
       break;
@@ -221,30 +223,43 @@ std::string WithOtherHeadings(std::string pageExpression) {
   return pageExpression + "$|" + kOtherHeadingExpression + std::string(kLineEnd);
 }
 
-struct FormScore {
+// What the line scan keeps of a form's headings, in the order of the text: enough to score
+// the form and to choose its expression without holding its headings.
+struct FormLines {
   int count = 0;
-  double score = 0;
+  int regular = 0;  // headings whose number follows the previous one's
+  int64_t lastNumber = 0;
+  size_t lastPosition = 0;
+  size_t largestGap = 0;      // the text before the first heading, then the gaps between headings
+  size_t blanks = 0;          // headings with a blank after the unit
+  bool defaultDigits = true;  // the default X definition takes every number
+
+  void Add(const Heading& h) {
+    if (count == 0) {
+      largestGap = h.position;
+    } else {
+      // A restart at 1 counts as regular: books number chapters within each volume.
+      if (h.number == lastNumber + 1 || (h.number <= 1 && lastNumber >= 1)) ++regular;
+      largestGap = std::max(largestGap, h.position - lastPosition);
+    }
+    lastNumber = h.number;
+    lastPosition = h.position;
+    blanks += h.blankAfter;
+    defaultDigits = defaultDigits && h.defaultDigits;
+    ++count;
+  }
 };
 
-// Lines of a form, how regularly its numbers go up (a restart at 1 counts as regular: books
-// number chapters within each volume), and how evenly they are spread over the text.
-FormScore ScoreForm(const std::vector<const Heading*>& hs, size_t textSize) {
-  FormScore s;
-  s.count = static_cast<int>(hs.size());
-  if (hs.size() < 2) return s;
-  int regular = 0;
-  size_t largestGap = hs.front()->position;
-  for (size_t i = 1; i < hs.size(); ++i) {
-    int64_t prev = hs[i - 1]->number, cur = hs[i]->number;
-    if (cur == prev + 1 || (cur <= 1 && prev >= 1)) ++regular;
-    largestGap = std::max(largestGap, hs[i]->position - hs[i - 1]->position);
-  }
-  largestGap = std::max(largestGap, textSize - hs.back()->position);
-  double regularity = static_cast<double>(regular) / static_cast<double>(hs.size() - 1);
+// Lines of a form, how regularly its numbers go up, and how evenly they are spread over the
+// text.
+double ScoreForm(const FormLines& form, size_t textSize) {
+  if (form.count < 2) return 0;
+  const size_t largestGap = std::max(form.largestGap, textSize - form.lastPosition);
+  const double regularity = static_cast<double>(form.regular) / static_cast<double>(form.count - 1);
   // One gap holding most of the text means the form only touches a part of the book.
-  double spread = 1.0 - 0.5 * static_cast<double>(largestGap) / static_cast<double>(std::max<size_t>(textSize, 1));
-  s.score = static_cast<double>(s.count) * (0.2 + regularity) * spread;
-  return s;
+  const double spread =
+      1.0 - 0.5 * static_cast<double>(largestGap) / static_cast<double>(std::max<size_t>(textSize, 1));
+  return static_cast<double>(form.count) * (0.2 + regularity) * spread;
 }
 
 std::string TemplateOf(int unit, bool blank) {
@@ -266,16 +281,10 @@ std::string TemplateOf(int unit, bool blank) {
   return t + (blank ? " *" : "*");
 }
 
-std::string ExpressionOf(int unit, const std::vector<const Heading*>& hs) {
-  size_t blanks = 0;
-  bool defaults = true;
-  for (const Heading* h : hs) {
-    blanks += h->blankAfter;
-    defaults = defaults && h->defaultDigits;
-  }
-  const bool blank = blanks * 10 >= hs.size() * 9;
+std::string ExpressionOf(int unit, const FormLines& form) {
+  const bool blank = form.blanks * 10 >= static_cast<size_t>(form.count) * 9;
   const char* digits = unit == kChapter || unit == kChapterUpper ? kArabicDigits
-                       : defaults                                ? keys::kDefaultDigits
+                       : form.defaultDigits                      ? keys::kDefaultDigits
                                                                  : kWideDigits;
   return TemplateToExpression(TemplateOf(unit, blank), digits);
 }
@@ -290,10 +299,22 @@ std::string GroupedNumber(int n) {
   return out;
 }
 
+// Whether a line whose text begins with this byte can be a heading of any kind: most lines
+// are passed over on their first byte.
+bool MayBeginHeading(char first) {
+  static constexpr std::array<std::string_view, 4> kFirstWords = {"第", "卷", "Chapter ", "CHAPTER "};
+  for (std::string_view word : kFirstWords)
+    if (first == word[0]) return true;
+  for (std::string_view word : kOtherHeadingWords)
+    if (first == word[0]) return true;
+  return false;
+}
+
 // What the one pass over the lines finds.
 struct LineScan {
-  std::vector<Heading> headings;
-  std::vector<size_t> otherHeadings;  // line starts of 序章, 楔子, 番外, 尾声 lines
+  std::array<FormLines, kUnitCount> forms;
+  bool otherHeadings = false;   // lines of 序章, 楔子, 番外 or 尾声
+  size_t lastOtherHeading = 0;  // the line start of the last of them
 };
 
 LineScan ScanLines(std::string_view text) {
@@ -303,13 +324,15 @@ LineScan ScanLines(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (SkipBlanks(line) < line.size() && line.size() <= 200) {
+    const size_t blanks = line.size() <= 200 ? SkipBlanks(line) : line.size();
+    if (blanks < line.size() && MayBeginHeading(line[blanks])) {
       Heading h{};
       if (ReadHeading(line, h)) {
         h.position = start;
-        scan.headings.push_back(h);
+        scan.forms[static_cast<size_t>(h.unit)].Add(h);
       } else if (IsOtherHeading(line)) {
-        scan.otherHeadings.push_back(start);
+        scan.otherHeadings = true;
+        scan.lastOtherHeading = start;
       }
     }
     start = end + 1;
@@ -317,24 +340,28 @@ LineScan ScanLines(std::string_view text) {
   return scan;
 }
 
-using HeadingsByUnit = std::array<std::vector<const Heading*>, kUnitCount>;
+using Forms = std::array<FormLines, kUnitCount>;
 
 // The forms that may serve as pages (a volume unit too, when it stands alone), best first.
-std::vector<int> RankedPageForms(const HeadingsByUnit& byUnit, size_t textSize) {
+std::vector<int> RankedPageForms(const Forms& forms, size_t textSize) {
   std::vector<std::pair<double, int>> ranked;
   for (int u = 0; u < kUnitCount; ++u) {
-    const FormScore s = ScoreForm(byUnit[static_cast<size_t>(u)], textSize);
-    if (s.count >= 2 && s.score >= 1.0) ranked.emplace_back(s.score, u);
+    const FormLines& form = forms[static_cast<size_t>(u)];
+    const double score = ScoreForm(form, textSize);
+    if (form.count >= 2 && score >= 1.0) ranked.emplace_back(score, u);
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<int> forms;
-  for (const auto& r : ranked) forms.push_back(r.second);
-  return forms;
+  std::vector<int> units;
+  for (const auto& r : ranked) units.push_back(r.second);
+  return units;
 }
 
 // Where the matches of `expression` begin, from byte `from` on: what the splitting will take.
-std::vector<size_t> MatchStarts(std::string_view expression, std::string_view text, size_t from = 0) {
+// `expected`: how many the line scan saw, so that they are held without growing.
+std::vector<size_t> MatchStarts(std::string_view expression, std::string_view text, size_t from = 0,
+                                size_t expected = 0) {
   std::vector<size_t> starts;
+  starts.reserve(expected + expected / 16);
   CompiledExpression(expression).ForEachMatch(text, [&](const TextMatch& m) {
     if (m.start >= from) starts.push_back(m.start);
     return true;
@@ -380,34 +407,35 @@ struct VolumeForm {
   std::vector<size_t> starts;  // after the table of contents
 };
 
-// The best scoring volume form whose matches behave as volumes around the page headings.
-VolumeForm CheckedVolumeForm(std::string_view text, const HeadingsByUnit& byUnit, int page,
-                             const std::string& pageExpression, const std::vector<size_t>& pageStarts) {
-  VolumeForm best;
-  double bestScore = 0;
+// The best scoring volume form whose matches behave as volumes around the page headings (the
+// first in the order of the units among equals). The forms are tried best first, so the
+// text is matched only until one behaves.
+VolumeForm CheckedVolumeForm(std::string_view text, const Forms& forms, int page, const std::string& pageExpression,
+                             const std::vector<size_t>& pageStarts) {
+  std::vector<std::pair<double, int>> candidates;
   for (int u = 0; u < kUnitCount; ++u) {
-    const auto& vs = byUnit[static_cast<size_t>(u)];
-    if (u == page || !IsVolumeUnit(u) || vs.size() < 2 || vs.size() >= byUnit[static_cast<size_t>(page)].size())
+    const FormLines& form = forms[static_cast<size_t>(u)];
+    if (u == page || !IsVolumeUnit(u) || form.count < 2 || form.count >= forms[static_cast<size_t>(page)].count)
       continue;
-    const double score = ScoreForm(vs, text.size()).score;
-    if (score <= bestScore) continue;
-    VolumeForm form{u, ExpressionOf(u, vs), {}};
+    const double score = ScoreForm(form, text.size());
+    if (score > 0) candidates.emplace_back(score, u);
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [score, u] : candidates) {
+    VolumeForm form{u, ExpressionOf(u, forms[static_cast<size_t>(u)]), {}};
     const std::optional<TableOfContents> contents = FindTableOfContents(text, pageExpression, form.expression);
     const size_t from = contents ? contents->end : 0;
     form.starts = MatchStarts(form.expression, text, from);
-    if (!BehaveAsVolumes(text, form.starts, pageStarts, from)) continue;
-    best = std::move(form);
-    bestScore = score;
+    if (BehaveAsVolumes(text, form.starts, pageStarts, from)) return form;
   }
-  return best;
+  return {};
 }
 
 }  // namespace
 
 HeadingSuggestion SuggestHeadings(std::string_view text) {
   const LineScan scan = ScanLines(text);
-  HeadingsByUnit byUnit;
-  for (const Heading& h : scan.headings) byUnit[static_cast<size_t>(h.unit)].push_back(&h);
 
   HeadingSuggestion out;
   out.method = keys::kMethodBySize;
@@ -415,9 +443,9 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
   int page = -1;
   std::string pageExpression;
   std::vector<size_t> pageStarts;
-  for (int u : RankedPageForms(byUnit, text.size())) {
-    std::string expression = ExpressionOf(u, byUnit[static_cast<size_t>(u)]);
-    std::vector<size_t> starts = MatchStarts(expression, text);
+  for (int u : RankedPageForms(scan.forms, text.size())) {
+    std::string expression = ExpressionOf(u, scan.forms[static_cast<size_t>(u)]);
+    std::vector<size_t> starts = MatchStarts(expression, text, 0, scan.forms[static_cast<size_t>(u)].count);
     if (starts.size() < 2) continue;
     page = u;
     pageExpression = std::move(expression);
@@ -426,7 +454,7 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
   }
   if (page < 0) return out;
 
-  const VolumeForm volume = CheckedVolumeForm(text, byUnit, page, pageExpression, pageStarts);
+  const VolumeForm volume = CheckedVolumeForm(text, scan.forms, page, pageExpression, pageStarts);
   if (volume.unit >= 0) {
     out.method = keys::kMethodVolumes;
     out.volumeExpression = volume.expression;
@@ -437,8 +465,7 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
   // They are neither numbered nor scored; they only become chapters where they stand, which
   // with volumes is after the first volume heading (the text before it is cut by size).
   const size_t othersFrom = volume.unit >= 0 ? volume.starts.front() : 0;
-  const bool others =
-      std::any_of(scan.otherHeadings.begin(), scan.otherHeadings.end(), [&](size_t at) { return at >= othersFrom; });
+  const bool others = scan.otherHeadings && scan.lastOtherHeading >= othersFrom;
   out.pageExpression = others ? WithOtherHeadings(pageExpression) : pageExpression;
 
   // The table of contents exactly as the split with these settings finds it.

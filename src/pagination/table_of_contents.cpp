@@ -55,8 +55,7 @@ struct Run {
 std::vector<size_t> MatchStarts(const CompiledExpression& expression, std::string_view text, size_t limit) {
   std::vector<size_t> starts;
   if (!expression.IsValid()) return starts;
-  expression.ForEachMatch(text, [&](const TextMatch& m) {
-    if (m.start >= limit) return false;
+  expression.ForEachMatchBefore(text, limit, [&](const TextMatch& m) {
     starts.push_back(m.start);
     return true;
   });

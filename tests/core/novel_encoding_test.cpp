@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <sys/stat.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,47 @@ TEST(ConvertToGb18030, CountsInvalidSequencesAndShowsTheReplacementCharacter) {
   EXPECT_EQ(gbk.characters, 4u);
 }
 
+// Runs of ASCII and of two-byte characters are counted many bytes at a time: the counts are
+// those of a walk character by character, wherever the runs begin and end and whatever
+// stands between them (four-byte sequences, stray bytes, a lead byte at the very end).
+TEST(CountInvalidGbk, CountsAsACharacterWalkDoes) {
+  auto walk = [](std::string_view bytes) {
+    GbCount c;
+    for (size_t i = 0; i < bytes.size(); ++c.characters) {
+      auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+      const unsigned b = at(i);
+      const bool lead = b >= 0x81 && b <= 0xFE && i + 1 < bytes.size();
+      const bool four = lead && i + 3 < bytes.size() && at(i + 1) >= 0x30 && at(i + 1) <= 0x39 && at(i + 2) >= 0x81 &&
+                        at(i + 2) <= 0xFE && at(i + 3) >= 0x30 && at(i + 3) <= 0x39;
+      if (b < 0x80) {
+        i += 1;
+      } else if (lead && at(i + 1) >= 0x40 && at(i + 1) <= 0xFE && at(i + 1) != 0x7F) {
+        i += 2;
+      } else if (four) {
+        i += 4;
+      } else {
+        ++c.invalid;
+        i += 1;
+      }
+    }
+    return c;
+  };
+  // Pieces that make runs of every kind and the edges between them.
+  const std::string pieces[] = {
+      "a",    "\r\n",     "中文",     "\x81\x40", "\x81\x30\x81\x30", "\x80",
+      "\xFF", "\x81\x7F", "\xFE\xFE", "\x81",     "abcdefghijklmnop", "中华人民共和国中华人民共和国"};
+  std::mt19937 random(23);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const size_t count = random() % 12;
+    for (size_t k = 0; k < count; ++k) text += pieces[random() % std::size(pieces)];
+    const GbCount expected = walk(text);
+    const GbCount got = CountInvalidGbk(text);
+    ASSERT_EQ(got.characters, expected.characters) << round;
+    ASSERT_EQ(got.invalid, expected.invalid) << round;
+  }
+}
+
 TEST(ResolveEncoding, AChoiceOverridesDetectionAndSkipsItsOwnMark) {
   const std::string utf8Bom = "\xEF\xBB\xBF" + GbToUtf8(kSimplified);
   EXPECT_EQ(ResolveEncoding(utf8Bom, EncodingChoice::Gbk).encoding, NovelEncoding::Gbk);
@@ -306,6 +348,41 @@ TEST(ReadNovelFile, LineEndsAreReadAsCrLf) {
     ASSERT_EQ(r.problem, NovelFileProblem::None) << c.name;
     EXPECT_TRUE(r.novel.text == c.gb) << c.name;
     EXPECT_EQ(EncodingStatusText(r.novel), c.status) << c.name;
+  }
+}
+
+// Line ends are judged many bytes at a time: a lone CR or LF is found wherever it stands
+// against those blocks, also beside a CR LF cut by a block's edge, and a text of CR LF only is
+// left as it is.
+TEST(MendLineEnds, FindsALoneBreakAtEveryPlace) {
+  auto mendOneByOne = [](const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' || text[i] == '\n') {
+        out += "\r\n";
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
+  };
+  for (size_t crLfAt = 0; crLfAt + 2 <= 40; ++crLfAt) {
+    std::string crLf(40, 'a');
+    crLf.replace(crLfAt, 2, "\r\n");
+    std::string same = crLf;
+    EXPECT_EQ(MendLineEnds(same), LineEnds::CrLf);
+    EXPECT_EQ(same, crLf) << crLfAt;
+    for (size_t loneAt = 0; loneAt < 40; ++loneAt) {
+      if (loneAt == crLfAt || loneAt == crLfAt + 1) continue;
+      for (char lone : {'\r', '\n'}) {
+        std::string text = crLf;
+        text[loneAt] = lone;
+        const std::string expected = mendOneByOne(text);
+        MendLineEnds(text);
+        EXPECT_EQ(text, expected) << "CR LF at " << crLfAt << ", lone " << int(lone) << " at " << loneAt;
+      }
+    }
   }
 }
 

@@ -75,5 +75,36 @@ TEST(ChapterTreeTest, ItemsStayWholeAcrossBlocksCutsAndClears) {
   check(tree, 0, 2);
 }
 
+// Texts inside the kept text stay where they are; any other text is copied, also one that
+// only begins or ends inside it, and after the kept text is let go.
+TEST(ChapterTreeTest, TextsInsideTheKeptTextAreViews) {
+  const std::string novel = "第1章 甲\r\n正文\r\n第2章 乙\r\n";
+  const std::string_view text = novel;
+  std::string elsewhere = "第3章 丙";
+  std::string around = "xx" + novel + "yy";
+  ChapterTree tree;
+  tree.KeepTextsIn(text);
+  tree.AddRoot("正文");
+  const std::string_view inside[] = {text.substr(0, 8), text.substr(16, 8), text.substr(novel.size() - 1), text};
+  for (std::string_view t : inside) tree.AddChild(0, t);
+  tree.AddChild(0, elsewhere);
+  tree.AddChild(0, std::string_view(around).substr(0, 4));
+  tree.AddChild(0, std::string_view(around).substr(around.size() - 4));
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(tree.Text(i).data(), inside[i - 1].data()) << i;
+  elsewhere = "changed";
+  around.assign(around.size(), 'z');
+  EXPECT_EQ(tree.Text(5), "第3章 丙");
+  EXPECT_EQ(tree.Text(6), "xx" + novel.substr(0, 2));
+  EXPECT_EQ(tree.Text(7), novel.substr(novel.size() - 2) + "yy");
+
+  tree.Clear();
+  tree.AddRoot(text.substr(0, 8));
+  EXPECT_EQ(tree.Text(0).data(), text.data()) << "kept across a clear";
+  tree.KeepTextsIn({});
+  tree.AddRoot(text.substr(0, 8));
+  EXPECT_NE(tree.Text(1).data(), text.data());
+  EXPECT_EQ(tree.Text(1), text.substr(0, 8));
+}
+
 }  // namespace
 }  // namespace vm

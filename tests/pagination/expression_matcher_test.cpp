@@ -110,6 +110,41 @@ TEST(ExpressionMatcherTest, AScanIsBoundedByItsWork) {
   EXPECT_EQ(FindAllMatches(text, "第.{1,3}章").size(), 40000u);
 }
 
+// The matches before a limit are those of the whole scan that start before it, a match that
+// runs past the limit included, for prefixed expressions, alternations and expressions
+// without a prefix alike.
+TEST(ExpressionMatcherTest, MatchesBeforeALimitAreTheWholeScansFirstOnes) {
+  const std::string text = "第1章 a\r\n序章\r\n第2章 bb\r\n正文第3章\r\n序章 c\r\n第4章 d";
+  for (const char* expression : {"第.章", "第.章.*?\\n", "^序章|第.章", "(?:序|第.)章", "章"}) {
+    const CompiledExpression compiled(expression);
+    std::vector<size_t> all;
+    compiled.ForEachMatch(text, [&](const TextMatch& m) { return all.push_back(m.start), true; });
+    ASSERT_GE(all.size(), 3u) << expression;
+    for (size_t limit : {size_t{0}, size_t{1}, all[1], all[1] + 1, all.back(), text.size(), std::string::npos}) {
+      std::vector<size_t> before;
+      EXPECT_EQ(
+          compiled.ForEachMatchBefore(text, limit, [&](const TextMatch& m) { return before.push_back(m.start), true; }),
+          MatchScan::Completed);
+      std::vector<size_t> expected;
+      for (size_t at : all)
+        if (at < limit) expected.push_back(at);
+      EXPECT_EQ(before, expected) << expression << " before " << limit;
+    }
+  }
+}
+
+// Past the limit the text is not searched: a search that would be given up for its cost over
+// the whole text finds the match before the limit and completes.
+TEST(ExpressionMatcherTest, NothingPastTheLimitIsSearched) {
+  std::string text = "第QQQ\r\n";
+  for (int i = 0; i < 40000; ++i) text += "第x章\r\n";
+  const CompiledExpression costly("第[\\s\\S]*?QQQ");
+  EXPECT_EQ(costly.ForEachMatch(text, [](const TextMatch&) { return true; }), MatchScan::TooCostly);
+  int seen = 0;
+  EXPECT_EQ(costly.ForEachMatchBefore(text, 100, [&](const TextMatch&) { return ++seen, true; }), MatchScan::Completed);
+  EXPECT_EQ(seen, 1);
+}
+
 // keepGoing is asked inside one long search too, so a split that finds nothing for a long
 // time can still be cancelled; false stops the scan.
 TEST(ExpressionMatcherTest, KeepGoingIsAskedInsideALongSearch) {
