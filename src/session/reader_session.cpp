@@ -115,6 +115,7 @@ bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& 
   LoadRecentList(model_.recentSlots, configFile);
   ShowRecent();
   if (hooks_.applyDisplaySettings) hooks_.applyDisplaySettings();
+  if (hooks_.showWindow) hooks_.showWindow();
 
   // A novel named on the command line is what the user asked for: the last one is not offered.
   std::string last = action.debugMode || action.novelPath.empty() ? model_.recentSlots[0].caption : std::string();

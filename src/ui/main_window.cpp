@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 
+#include <optional>
+
 #include "core/file_system.h"
 #include "dialogs/voice_page.h"
 #include "session/novel_opening.h"
@@ -25,6 +27,7 @@
 #include "ui/wx_text.h"
 #include "ui/x11_events.h"
 #include "ui/x11_window.h"
+#include "window/window_placement.h"
 
 namespace vm::ui {
 
@@ -46,6 +49,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   menu_.Attached();
   BuildLayout();
   PlaceMainWindow(*this, state_.paths.configFile);
+  if (std::optional<int> width = ReadTreeWidth(state_.paths.configFile)) layout_->DragSplitter(*width);
   builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_,
                                                     [this] { OpenSettingsDialogModeless(1); });
   reading_ = std::make_unique<PageReading>(state_, treeModel_, store_,
@@ -64,8 +68,10 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   hooks.novelReplaced = [this] { find_->ForgetLastFind(); };
   hooks.applyDisplaySettings = [this] { display_->LoadAndApply(); };
   hooks.refreshBookmarkMenu = [this] { bookmarks_->Logic().Refresh(); };
+  hooks.showWindow = [this] { ShowBeforeQuestions(); };
   hooks.novelOpened = [this] {
     tree_->Sync();
+    bookmarks_->Logic().FollowText(state_.novelText.size());
     // An opening at start-up comes before the window is shown: the page waits for that.
     if (IsShown())
       reading_->Navigator().LandOnText();
@@ -181,12 +187,30 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
   chrome_->Start(windowId);
   layout_->Apply();
   bool started = session_->Start(windowId, args);
+  TakeConversionMark();
+  tree_->Sync();
+  return started && !ended_;
+}
+
+void MainWindow::TakeConversionMark() {
   const CheckMarks& marks = session_->Model().marks;
   reading_->Options().conversion = marks.conversionSimplified    ? ConversionMode::Simplified
                                    : marks.conversionTraditional ? ConversionMode::Traditional
                                                                  : ConversionMode::Unchanged;
-  tree_->Sync();
-  return started && !ended_;
+}
+
+void MainWindow::ShowBeforeQuestions() {
+  // The novel reopened or named on the command line is shown as stored, converted or not.
+  TakeConversionMark();
+  if (IsShown()) return;
+  Show();
+  Raise();
+  // The window manager maps the window a moment later; a question asked before that would
+  // stand alone on the screen. The wait ends when the window is up, or after a second.
+  for (int i = 0; i < 100 && !WindowMapped(*this); ++i) {
+    wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
+    wxMilliSleep(10);
+  }
 }
 
 void MainWindow::OnOpen() {
@@ -238,6 +262,9 @@ void MainWindow::OnClose(wxCloseEvent&) {
   if (closing_) return;
   closing_ = true;
   RememberMainWindowPlace(*this, state_.paths.configFile);
+  WriteTreeWidth(state_.paths.configFile, layout_->Sizes().treeWidth);
+  // The page is still there: the line at its top is the place to come back to.
+  reading_->Navigator().KeepPlace();
   chrome_->Stop();
   Hide();
   session_->Shutdown();

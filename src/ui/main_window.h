@@ -102,6 +102,8 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   void OnOpen();
   void OpenNovel(const std::string& path);
   void ChooseConversion(ConversionMode mode);
+  void TakeConversionMark();
+  void ShowBeforeQuestions();
   void OnClose(wxCloseEvent& event);
   void OnSyncTimer(wxTimerEvent& event);
   void DestroyWhenDone();

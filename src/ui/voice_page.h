@@ -7,6 +7,7 @@
 #include <wx/hyperlink.h>
 #include <wx/listbox.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -32,6 +33,7 @@ class VoicePagePanel final : public wxPanel {
   void Mirror();
 
   VoicePage model_;
+  wxStaticText* label_;
   wxListBox* list_;
   wxTextCtrl* text_;
   wxButton* test_;

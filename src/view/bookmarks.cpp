@@ -6,12 +6,14 @@
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
+#include "view/reading_place.h"
 
 namespace vm {
 
 namespace {
 
 std::string SlotKey(int slot) { return NumberedKey(keys::kBookmarkKeyPrefix, slot); }
+std::string PlaceKey(int slot) { return NumberedKey(keys::kBookmarkPlaceKeyPrefix, slot); }
 
 }  // namespace
 
@@ -56,8 +58,14 @@ void Bookmarks::SetEmptyState() {
   slots_[0] = BookmarkSlot{kNoBookmarkCaption, true, false};
 }
 
-void Bookmarks::Write(int slot, const std::string& caption) {
-  WriteSetting(settingsPath_, keys::kBookmarkSection, SlotKey(slot), caption);
+void Bookmarks::Write(int slot, const BookmarkSlot& content) {
+  // The label and its place go together: a place left from another label would send the
+  // reader elsewhere.
+  WriteSetting(settingsPath_, keys::kBookmarkSection, SlotKey(slot), content.caption);
+  if (content.place > 0)
+    WriteSetting(settingsPath_, keys::kBookmarkSection, PlaceKey(slot), NumberToText(content.place));
+  else if (!ReadSetting(settingsPath_, keys::kBookmarkSection, PlaceKey(slot), "").empty())
+    DeleteSetting(settingsPath_, keys::kBookmarkSection, PlaceKey(slot));
 }
 
 void Bookmarks::Show() { menu_.ShowBookmarkSlots(slots_); }
@@ -70,6 +78,8 @@ void Bookmarks::Refresh() {
       BookmarkSlot& slot = slots_[static_cast<size_t>(k - 1)];
       slot.caption = TextTrim(ReadSetting(settingsPath_, keys::kBookmarkSection, SlotKey(k)));
       slot.visible = slot.enabled = !slot.caption.empty();
+      const int32_t place = TextToInteger(ReadSetting(settingsPath_, keys::kBookmarkSection, PlaceKey(k)));
+      slot.place = slot.visible && place > 0 ? place : 0;
       if (slot.visible) ++counted;
     }
   }
@@ -82,6 +92,7 @@ void Bookmarks::Add() {
   // Without a current item there is nothing to mark; a label "000-1 ※ " could never be followed.
   if (index < 0 || index >= tree_.Count()) return;
   std::string label = BookmarkLabel(index, ItemText(index));
+  const int64_t place = current_.CurrentPlace();
   BookmarkSlot& first = slots_[0];
   if (!first.enabled || first.caption == kNoBookmarkCaption) {
     first.enabled = true;
@@ -92,8 +103,11 @@ void Bookmarks::Add() {
     if (TextEquals(slots_[static_cast<size_t>(k - 1)].caption, label)) found = k;
   if (found > 0) {
     for (int j = found; j >= 2; --j) {
-      slots_[static_cast<size_t>(j - 1)].caption = slots_[static_cast<size_t>(j - 2)].caption;
-      Write(j, slots_[static_cast<size_t>(j - 1)].caption);
+      BookmarkSlot& to = slots_[static_cast<size_t>(j - 1)];
+      const BookmarkSlot& from = slots_[static_cast<size_t>(j - 2)];
+      to.caption = from.caption;
+      to.place = from.place;
+      Write(j, to);
     }
   } else {
     for (int s = kBookmarkSlotCount - 1; s >= 1; --s) {
@@ -102,12 +116,14 @@ void Bookmarks::Add() {
       BookmarkSlot& to = slots_[static_cast<size_t>(s)];
       to.visible = to.enabled = true;
       to.caption = from.caption;
-      Write(s + 1, to.caption);
+      to.place = from.place;
+      Write(s + 1, to);
     }
     first.visible = true;
   }
   first.caption = label;
-  Write(1, label);
+  first.place = place;
+  Write(1, first);
   // The new bookmark is always listed, also when slot 1 had been hidden by a label that no
   // longer matched; and a slot whose caption became empty is not shown as a blank item.
   first.visible = first.enabled = true;
@@ -121,6 +137,7 @@ void Bookmarks::Follow(int slot) {
   BookmarkSlot& chosen = slots_[static_cast<size_t>(slot - 1)];
   BookmarkTarget target;
   if (!ParseBookmarkLabel(chosen.caption, target)) return;
+  if (chosen.place > 0 && current_.GoToPlace(chosen.place)) return;
   if (ItemText(target.index) == target.title) {
     current_.GoToItem(target.index);
     return;
@@ -130,15 +147,38 @@ void Bookmarks::Follow(int slot) {
   Show();
 }
 
+void Bookmarks::FollowText(size_t novelLength) {
+  bool changed = false;
+  for (int k = 1; k <= kBookmarkSlotCount; ++k) {
+    BookmarkSlot& slot = slots_[static_cast<size_t>(k - 1)];
+    if (!slot.visible || slot.place <= 0) continue;
+    const int item = ItemHoldingPlace(tree_, slot.place, novelLength);
+    if (item < 1) continue;
+    std::string label = BookmarkLabel(item, ItemText(item));
+    if (label == slot.caption) continue;
+    slot.caption = std::move(label);
+    Write(k, slot);
+    changed = true;
+  }
+  if (changed) Show();
+}
+
 void Bookmarks::ReplaceAll(const std::vector<std::string>& labels) {
+  const BookmarkSlots before = slots_;
+  auto placeOf = [&](const std::string& label) -> int64_t {
+    for (const BookmarkSlot& slot : before)
+      if (slot.caption == label) return slot.place;
+    return 0;
+  };
   for (int k = 1; k <= kBookmarkSlotCount; ++k) {
     DeleteSetting(settingsPath_, keys::kBookmarkSection, SlotKey(k));
+    DeleteSetting(settingsPath_, keys::kBookmarkSection, PlaceKey(k));
     slots_[static_cast<size_t>(k - 1)] = BookmarkSlot{};
   }
   size_t n = std::min(labels.size(), static_cast<size_t>(kBookmarkSlotCount));
   for (size_t j = 0; j < n; ++j) {
-    Write(static_cast<int>(j + 1), labels[j]);
-    slots_[j] = BookmarkSlot{labels[j], true, true};
+    slots_[j] = BookmarkSlot{labels[j], true, true, placeOf(labels[j])};
+    Write(static_cast<int>(j + 1), slots_[j]);
   }
   if (n == 0) SetEmptyState();
   Show();
