@@ -72,8 +72,9 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   hooks.novelOpened = [this] {
     tree_->Sync();
     bookmarks_->Logic().FollowText(state_.novelText.size());
-    // An opening at start-up comes before the window is shown: the page waits for that.
-    if (IsShown())
+    // An opening at start-up comes before the page view is ready (the start page is still on
+    // its way): the page waits until the start-up is over.
+    if (IsShown() && !starting_)
       reading_->Navigator().LandOnText();
     else
       CallAfter([this, opened = treeModel_.ClearCount()] {
@@ -186,7 +187,9 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
   // the start-up asks its questions.
   chrome_->Start(windowId);
   layout_->Apply();
+  starting_ = true;
   bool started = session_->Start(windowId, args);
+  starting_ = false;
   TakeConversionMark();
   tree_->Sync();
   return started && !ended_;
@@ -203,14 +206,11 @@ void MainWindow::ShowBeforeQuestions() {
   // The novel reopened or named on the command line is shown as stored, converted or not.
   TakeConversionMark();
   if (IsShown()) return;
+  // Asked for before the question's window, so it is mapped first and the question (whose
+  // owner is the shown top window) stands over it. No events are let run here: the start
+  // page's load must not be answered in the middle of the start-up.
   Show();
   Raise();
-  // The window manager maps the window a moment later; a question asked before that would
-  // stand alone on the screen. The wait ends when the window is up, or after a second.
-  for (int i = 0; i < 100 && !WindowMapped(*this); ++i) {
-    wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
-    wxMilliSleep(10);
-  }
 }
 
 void MainWindow::OnOpen() {

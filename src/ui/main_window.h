@@ -137,6 +137,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   wxTextCtrl* address_ = nullptr;
   wxTimer syncTimer_;
   bool ended_ = false;
+  bool starting_ = false;        // inside Start
   bool closing_ = false;         // closing has begun; a second close does nothing
   bool readyToDestroy_ = false;  // the clean-up is done (or skipped, when the program ends)
 };

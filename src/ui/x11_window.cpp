@@ -79,13 +79,6 @@ uint64_t NativeWindowId(wxTopLevelWindow& window) {
   return xid(gdkWindow);
 }
 
-bool WindowMapped(wxTopLevelWindow& window) {
-  using Mapped = int (*)(void*);
-  static const auto mapped = GtkFunction<Mapped>("gtk_widget_get_mapped");
-  void* widget = window.GetHandle();
-  return mapped == nullptr || widget == nullptr || mapped(widget) != 0;
-}
-
 std::string CaptionOfWindow(uint64_t windowId) {
   if (windowId == 0 || windowId > 0xFFFFFFFFu) return {};
   Display* display = XOpenDisplay(nullptr);

@@ -13,9 +13,6 @@ namespace vm::ui {
 // an X11 display.
 uint64_t NativeWindowId(wxTopLevelWindow& window);
 
-// Whether the toolkit has mapped the window onto the screen (true where that cannot be told).
-bool WindowMapped(wxTopLevelWindow& window);
-
 // The caption (GB18030) of any window on the display, read under an X error handler: an id
 // that names no window, or a window without a caption, gives the empty text.
 std::string CaptionOfWindow(uint64_t windowId);

@@ -42,7 +42,8 @@ TEST_F(VoicePageTest, TheHeadingNamesTheDefaultOfThisPlatform) {
     bool available;
     const char* label;
   } cases[] = {
-      {{"English", "Chinese (Mandarin)"}, true,
+      {{"English", "Chinese (Mandarin)"},
+       true,
        "请指定一个可以使用的中文语音库（默认为 eSpeak NG 的普通话语音“Chinese (Mandarin)”）"},
       {{"English"}, true, "请指定一个可以使用的中文语音库（默认为 eSpeak NG 的普通话语音，本机没有安装）"},
       {{}, false, "请指定一个可以使用的中文语音库（默认为 eSpeak NG 的普通话语音，本机未能使用 eSpeak NG）"},
