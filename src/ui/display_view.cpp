@@ -38,9 +38,9 @@ FontChoice WxDisplay::ChooseFont(const FontChoice& preset) {
   // The number the reader picks in the dialog is the number stored and used as the page's
   // CSS pixel size, so the dialog is preset with the same number and read back as it shows it.
   // A face this system lacks ("Fixedsys" is a Windows font) would leave the dialog without
-  // any font and so without the size: the CJK face the page falls back to stands in for it.
+  // any font and so without the size: the system's face stands in for it there.
   wxFontInfo info(preset.size > 0 ? preset.size : 16);
-  if (const wxString face = InstalledFace(preset.name); !face.empty()) info.FaceName(face);
+  if (wxFontEnumerator::IsValidFacename(Wx(preset.name))) info.FaceName(Wx(preset.name));
   wxFont font(info.Bold(preset.bold));
   data.SetInitialFont(font);
   data.SetColour(WxColour(static_cast<uint32_t>(preset.color)));

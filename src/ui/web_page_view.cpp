@@ -44,9 +44,10 @@ WebPageView::WebPageView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   web_->Bind(wxEVT_WEBVIEW_NAVIGATING, &WebPageView::OnNavigating, this);
   web_->Bind(wxEVT_WEBVIEW_LOADED, &WebPageView::OnLoaded, this);
   web_->Bind(wxEVT_WEBVIEW_ERROR, &WebPageView::OnError, this);
-  // Without the handler (an engine that has none) the place is still read when it is needed.
-  placeMessages_ = web_->AddScriptMessageHandler(kPlaceHandler);
-  web_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &WebPageView::OnScriptMessage, this);
+  // The engine's script message handler (which would report the reader's scrolling as it
+  // happens) left pages unfilled now and then under test, so it is not registered: the place
+  // is read from the page when it is needed (a display change, a bookmark, the close).
+  placeMessages_ = false;
 }
 
 WebPageView::~WebPageView() {
