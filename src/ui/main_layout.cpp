@@ -15,10 +15,9 @@ namespace {
 wxRect ToWx(const LayoutRect& r) { return wxRect(r.left, r.top, std::max(0, r.width), std::max(0, r.height)); }
 
 // The longest texts the panes 1 to 5 show (pane 3 holds the progress bar); pane 1 also
-// names the encoding of a novel that is not GBK. A novel below 2 GiB has at most ten digits
-// of characters; a page laid out whole (one long line) up to seven of lines and characters.
-constexpr const char* kWidestPaneTexts[5] = {"字数：1234567890  UTF-16LE", "进度：100.00%", "", "Line:1234567",
-                                             "Num:1234567"};
+// names the encoding of a novel that is not GBK.
+constexpr const char* kWidestPaneTexts[5] = {"字数：12345678  UTF-16LE", "进度：100.00%", "", "Line:123456",
+                                             "Num:123456"};
 // Room around a pane's text: the pane's border and the toolkit's inner margins.
 constexpr int kPanePadding = 20;
 
