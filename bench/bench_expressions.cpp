@@ -19,7 +19,7 @@ void BM_PathologicalExpressionGivesUp(benchmark::State& state) {
   state.SetLabel(kPathological[state.range(0)]);
   for (auto _ : state) {
     auto scan = expression.ForEachMatch(line, [](const vm::TextMatch&) { return true; });
-    if (scan != vm::MatchScan::Failed) state.SkipWithError("the search was not given up");
+    if (scan != vm::MatchScan::TooCostly) state.SkipWithError("the search was not given up");
   }
 }
 BENCHMARK(BM_PathologicalExpressionGivesUp)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

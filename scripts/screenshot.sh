@@ -22,12 +22,16 @@ titles=(风起青萍 山雨欲来 云涌 夜行 渡江 故人 长亭 归途)
 printf '[设定]\r\n分页方式=支持分卷\r\n' | iconv -f UTF-8 -t GB18030 >"$WORK/示例小说.vmcfg"
 
 mkdir -p "$ROOT/docs"
-HOME="$WORK" VELMORA_SHOT="$ROOT/docs/screenshot.png" VELMORA_APP="$BUILD_DIR/velmoratxt" \
+# A program folder of its own, so no other reader's settings or window take part.
+mkdir -p "$WORK/program"
+cp -r "$BUILD_DIR/seed/." "$WORK/program/"
+HOME="$WORK" VELMORA_HOME="$WORK/program" VELMORA_SHOT="$ROOT/docs/screenshot.png" VELMORA_APP="$BUILD_DIR/velmoratxt" \
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     openbox & sleep 1
     "$VELMORA_APP" "$HOME/示例小说.txt" &
-    xdotool search --sync --name "VelmoraTXT" >/dev/null
-    sleep 3  # the web view paints the page
-    import -window root "$VELMORA_SHOT"
+    window=$(xdotool search --sync --onlyvisible --class velmoratxt | head -1)
+    xdotool windowmove "$window" 0 0 windowsize "$window" 800 560
+    sleep 3  # the web view lays out and paints the page at its new size
+    import -window "$window" "$VELMORA_SHOT"
     kill %2 %1'
 echo "wrote $ROOT/docs/screenshot.png"

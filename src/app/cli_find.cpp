@@ -23,14 +23,14 @@ namespace {
 // UTF-8, for the terminal (plain literals are GB18030 in this program).
 const char* const kUsage = reinterpret_cast<const char*>(
     u8"find FILE TEXT [--from INDEX] [--up] [--case] [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] "
-    u8"[--volume-expr EXPR] [--page-size N] [--encoding auto|gbk|utf-8|utf-16|big5]");
+    u8"[--volume-expr EXPR] [--page-size N] [--skip-contents] [--suggested] [--encoding auto|gbk|utf-8|utf-16|big5]");
 const char* const kFindEnded = reinterpret_cast<const char*>(u8"查找结束！");
 constexpr int kNothingFound = 3;
 
 int FindUsage(const std::string& why) { return BadUsage("find", kUsage, why); }
 
 int RunFind(const std::vector<std::string>& args) {
-  NovelSettings settings;
+  PaginationChoice pagination;
   std::vector<std::string> positional;
   bool optionsEnded = false;
   bool upward = false;
@@ -50,7 +50,7 @@ int RunFind(const std::vector<std::string>& args) {
     } else if (a == "--from") {
       if (i + 1 >= args.size()) return FindUsage("--from needs a value");
       if (!ParseInteger(args[++i], from)) return FindUsage("INDEX must be a whole number, not '" + args[i] + "'");
-    } else if (std::string error; TakePaginationOption(args, i, settings, error) != OptionResult::NotMine ||
+    } else if (std::string error; TakePaginationOption(args, i, pagination, error) != OptionResult::NotMine ||
                                   TakeEncodingOption(args, i, encoding, error) != OptionResult::NotMine) {
       if (!error.empty()) return FindUsage(error);
     } else if (a.size() > 1 && a[0] == '-') {
@@ -72,7 +72,7 @@ int RunFind(const std::vector<std::string>& args) {
     std::fprintf(stderr, "velmoratxt-cli find: cannot create a temporary directory for the page store\n");
     return 1;
   }
-  built.Build(novelText, settings);
+  built.Build(novelText, pagination.For(novelText));
   built.store.ClosePageStore();
   const ChapterTree& tree = built.tree;
   if (from < 0 || from >= tree.Count()) {

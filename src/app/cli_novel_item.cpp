@@ -16,13 +16,13 @@ namespace vm::cli {
 int RunOnNovelItem(const char* command, const char* usage, const std::vector<std::string>& args,
                    const std::map<std::string, OptionHandler>& ownOptions, const std::function<int(NovelItem&)>& body) {
   auto badUsage = [&](const std::string& why) { return BadUsage(command, usage, why); };
-  NovelSettings settings;
+  PaginationChoice pagination;
   EncodingChoice encoding = EncodingChoice::Auto;
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
-    OptionResult taken = TakePaginationOption(args, i, settings, error);
+    OptionResult taken = TakePaginationOption(args, i, pagination, error);
     if (taken == OptionResult::NotMine) taken = TakeEncodingOption(args, i, encoding, error);
     if (taken == OptionResult::Error) return badUsage(error);
     auto own = ownOptions.find(a);
@@ -45,6 +45,7 @@ int RunOnNovelItem(const char* command, const char* usage, const std::vector<std
   if (!novel.Load(command, positional[0], encoding)) return 1;
   const std::string_view novelText = novel.Text();
 
+  const NovelSettings settings = pagination.For(novelText);
   ScratchTree built("velmoratxt-page");
   built.Build(novelText, settings);
   if (index < 1 || index >= built.tree.Count()) {

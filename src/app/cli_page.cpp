@@ -13,7 +13,7 @@ namespace {
 // The usage is printed to the terminal, so it stays UTF-8.
 const char* const kUsage = reinterpret_cast<const char*>(
     u8"page FILE INDEX [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N] "
-    u8"[--encoding auto|gbk|utf-8|utf-16|big5]");
+    u8"[--skip-contents] [--suggested] [--encoding auto|gbk|utf-8|utf-16|big5]");
 
 int RunPage(const std::vector<std::string>& args) {
   return RunOnNovelItem("page", kUsage, args, {}, [](NovelItem& item) {

@@ -15,7 +15,8 @@ namespace {
 // The usage is printed to the terminal, so it stays UTF-8.
 const char* const kUsage = reinterpret_cast<const char*>(
     u8"render FILE INDEX [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N] "
-    u8"[--convert 不变化|始终简体|始终繁体] [--junk JUNKFILE] [--encoding auto|gbk|utf-8|utf-16|big5]");
+    u8"[--skip-contents] [--suggested] [--convert 不变化|始终简体|始终繁体] [--junk JUNKFILE] [--encoding "
+    u8"auto|gbk|utf-8|utf-16|big5]");
 
 int RunRender(const std::vector<std::string>& args) {
   RenderOptions options{false, {}, ConversionMode::Unchanged};

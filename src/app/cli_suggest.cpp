@@ -1,5 +1,6 @@
 // velmoratxt-cli suggest: the pagination settings the first-open dialog preselects for a
-// novel, as one line "method<TAB>page expression<TAB>volume expression" in UTF-8. An
+// novel, as one line "method<TAB>page expression<TAB>volume expression<TAB>skip-contents" in
+// UTF-8, the last field empty when the dialog leaves its box "开头的目录不分章" unchecked. An
 // expression the suggestion leaves open is the built-in default, as in the dialog.
 #include <cstdio>
 #include <string>
@@ -42,7 +43,8 @@ int RunSuggest(const std::vector<std::string>& args) {
   if (!novel.Load("suggest", positional[0], encoding)) return 1;
   const HeadingSuggestion s = SuggestHeadings(novel.Text());
   std::string line = s.method + "\t" + (s.pageExpression.empty() ? keys::kDefaultPageExpression : s.pageExpression) +
-                     "\t" + (s.volumeExpression.empty() ? keys::kDefaultVolumeExpression : s.volumeExpression) + "\n";
+                     "\t" + (s.volumeExpression.empty() ? keys::kDefaultVolumeExpression : s.volumeExpression) + "\t" +
+                     (s.skipContents ? "skip-contents" : "") + "\n";
   if (summary) line += SuggestionSummary(s) + "\n";
   std::fputs(GbToUtf8(line).c_str(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;

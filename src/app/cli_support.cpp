@@ -9,6 +9,7 @@
 
 #include "core/encoding.h"
 #include "core/novel_file.h"
+#include "pagination/heading_suggestion.h"
 #include "session/novel_opening.h"
 
 namespace vm::cli {
@@ -69,10 +70,29 @@ int BadUsage(const char* command, const char* usage, const std::string& why) {
   return 2;
 }
 
-OptionResult TakePaginationOption(const std::vector<std::string>& args, size_t& i, NovelSettings& settings,
+NovelSettings PaginationChoice::For(std::string_view novelText) const {
+  return suggested ? SuggestedSettings(SuggestHeadings(novelText), settings) : settings;
+}
+
+OptionResult TakePaginationOption(const std::vector<std::string>& args, size_t& i, PaginationChoice& choice,
                                   std::string& error) {
   const std::string& a = args[i];
-  if (a != "--method" && a != "--page-expr" && a != "--volume-expr" && a != "--page-size") return OptionResult::NotMine;
+  const bool splitting = a == "--method" || a == "--page-expr" || a == "--volume-expr" || a == "--skip-contents";
+  if (!splitting && a != "--page-size" && a != "--suggested") return OptionResult::NotMine;
+  if ((a == "--suggested" && choice.ownSplitting) || (splitting && choice.suggested)) {
+    error = "--suggested cannot be combined with --method, --page-expr, --volume-expr or --skip-contents";
+    return OptionResult::Error;
+  }
+  choice.ownSplitting = choice.ownSplitting || splitting;
+  NovelSettings& settings = choice.settings;
+  if (a == "--suggested") {
+    choice.suggested = true;
+    return OptionResult::Taken;
+  }
+  if (a == "--skip-contents") {
+    settings.skipContents = true;
+    return OptionResult::Taken;
+  }
   if (i + 1 >= args.size()) {
     error = a + " needs a value";
     return OptionResult::Error;
@@ -135,6 +155,9 @@ bool CliNovelText::Load(const char* command, const std::string& fileUtf8, Encodi
       break;
     case NovelFileProblem::NotText:
       why = "is no text file";
+      break;
+    case NovelFileProblem::NotRegularFile:
+      why = "is no regular file (a pipe, a device or a folder)";
       break;
     case NovelFileProblem::Unreadable:
       std::fprintf(stderr, "velmoratxt-cli %s: cannot read '%s'\n", command, fileUtf8.c_str());

@@ -61,9 +61,21 @@ int BadUsage(const char* command, const char* usage, const std::string& why);
 
 enum class OptionResult { NotMine, Taken, Error };
 
-// Takes one of toc's options (--method, --page-expr, --volume-expr, --page-size) at args[i]
-// together with its value, advancing i past the value. Values arrive in UTF-8.
-OptionResult TakePaginationOption(const std::vector<std::string>& args, size_t& i, NovelSettings& settings,
+// toc's pagination options as given: settings of their own, or --suggested.
+struct PaginationChoice {
+  NovelSettings settings;
+  bool suggested = false;     // what the first-open dialog would preselect for the novel
+  bool ownSplitting = false;  // --method, --page-expr, --volume-expr or --skip-contents given
+  // The settings to split `novelText` with.
+  NovelSettings For(std::string_view novelText) const;
+};
+
+// Takes one of toc's options (--method, --page-expr, --volume-expr, --page-size with a
+// value; --skip-contents, --suggested alone) at args[i], advancing i past its value. Values
+// arrive in UTF-8. --suggested stands for the method, the expressions and the table box, so
+// it is not combined with the options that set them; --page-size stands for the program-wide
+// page size the dialog shows.
+OptionResult TakePaginationOption(const std::vector<std::string>& args, size_t& i, PaginationChoice& choice,
                                   std::string& error);
 
 // Takes --encoding auto|gbk|utf-8|utf-16|big5 at args[i] together with its value.
@@ -71,7 +83,7 @@ OptionResult TakeEncodingOption(const std::vector<std::string>& args, size_t& i,
                                 std::string& error);
 
 // A novel's text as the reader opens it: read in `choice` (detected for Auto), converted to
-// GB18030 unless it is GBK, up to its first zero byte.
+// GB18030 unless it is GBK, up to its first zero byte, with CR LF line ends.
 class CliNovelText {
  public:
   CliNovelText() = default;

@@ -24,7 +24,7 @@ namespace {
 // UTF-8, for the terminal (plain literals are GB18030 in this program).
 const char* const kUsage = reinterpret_cast<const char*>(
     u8"toc FILE [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N] "
-    u8"[--positions] [--encoding auto|gbk|utf-8|utf-16|big5]");
+    u8"[--skip-contents] [--suggested] [--positions] [--encoding auto|gbk|utf-8|utf-16|big5]");
 
 // Lines are gathered in a buffer of this size and written as it fills, so the output is never
 // held whole, however many items the tree has.
@@ -78,7 +78,7 @@ bool WriteToc(const ChapterTree& tree, bool positions) {
 int TocUsage(const std::string& why) { return BadUsage("toc", kUsage, why); }
 
 int RunToc(const std::vector<std::string>& args) {
-  NovelSettings settings;
+  PaginationChoice pagination;
   std::string file;
   bool haveFile = false;
   bool optionsEnded = false;
@@ -94,7 +94,7 @@ int RunToc(const std::vector<std::string>& args) {
       haveFile = true;
     } else if (a == "--positions") {
       positions = true;
-    } else if (std::string error; TakePaginationOption(args, i, settings, error) != OptionResult::NotMine ||
+    } else if (std::string error; TakePaginationOption(args, i, pagination, error) != OptionResult::NotMine ||
                                   TakeEncodingOption(args, i, encoding, error) != OptionResult::NotMine) {
       if (!error.empty()) return TocUsage(error);
     } else if (a.size() > 1 && a[0] == '-') {
@@ -117,7 +117,7 @@ int RunToc(const std::vector<std::string>& args) {
     std::fprintf(stderr, "velmoratxt-cli toc: cannot create a temporary directory for the page store\n");
     return 1;
   }
-  built.Build(novelText, settings);
+  built.Build(novelText, pagination.For(novelText));
   built.store.ClosePageStore();
   const ChapterTree& tree = built.tree;
 

@@ -17,6 +17,7 @@
 #include "ui/main_window.h"
 #include "ui/toolkit_environment.h"
 #include "ui/wx_prompt.h"
+#include "ui/x11_window.h"
 
 namespace {
 
@@ -28,8 +29,15 @@ class ReaderApp : public wxApp {
  public:
   bool OnInit() override {
     // No wxApp::OnInit: the command line is the novel's path, not options for wx.
+    vm::ui::UseMessageLocaleFromEnvironment();
+    vm::ui::TolerateVanishedWindows();
+    // Asked to end by the system (the session ends, `kill`): the window closes as with its
+    // close box, so the reading position that still waits is written. The handler runs in
+    // the event loop, not inside the signal; it is in place first, since the first opening
+    // lets events run.
+    for (int signal : {SIGTERM, SIGHUP}) SetSignalHandler(signal, &CloseMainWindow);
     state_ = std::make_unique<vm::ReaderState>();
-    state_->paths = vm::PathsFor(vm::ProgramDirectory());
+    state_->paths = vm::PathsFor(vm::ProgramDirectory(), vm::ScratchDirectory());
     state_->speech.settingsVoice = std::make_unique<vm::SpeechEngine>(vm::SpeechOutput::Playback);
     state_->speech.pinyinVoice = std::make_unique<vm::SpeechEngine>(vm::SpeechOutput::Playback);
     std::vector<std::string> args;
@@ -42,11 +50,11 @@ class ReaderApp : public wxApp {
       event.Skip();
     });
     // A refused or ended start destroys the window; the loop then ends at once, with 0.
+    if (endAskedBeforeWindow) {
+      window->Destroy();
+      return true;
+    }
     if (window->Start(args)) window->Show();
-    // Asked to end by the system (the session ends, `kill`): the window closes as with its
-    // close box, so the reading position that still waits is written. The handler runs in
-    // the event loop, not inside the signal.
-    for (int signal : {SIGTERM, SIGHUP}) SetSignalHandler(signal, &CloseMainWindow);
     return true;
   }
   // Every way out ends with exit code 0.
@@ -62,8 +70,15 @@ class ReaderApp : public wxApp {
 
  private:
   static void CloseMainWindow(int) {
-    if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) top->Close();
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (auto* main = dynamic_cast<vm::ui::MainWindow*>(top))
+      main->CloseAsAskedBySystem();
+    else if (top)
+      top->Close();
+    else
+      endAskedBeforeWindow = true;
   }
+  static inline bool endAskedBeforeWindow = false;
 
   // Every way out passes here (the window's destruction has written them already): a value
   // that still cannot be written is named, since the program cannot keep it any longer.

@@ -226,30 +226,39 @@ inline void ConvertOneUtf8Char(const Gb18030Table& table, const unsigned char*& 
   used += static_cast<size_t>(table.Put(cp, out + used));
 }
 
-// Appends the conversion of `bytes` to `r`, one character at a time: the reference for the
-// block-wise conversion below.
-void AppendFromUtf8OneByOne(std::string_view bytes, ConvertedText& r) {
-  const Gb18030Table& table = Gb18030Table::Get();
+// Converts `bytes` through `step` into `r`, by way of a buffer: `step(p, end, out, used,
+// characters, invalid)` converts what begins at `p` (at least one byte, at most
+// `kMaxStepBytes` written) and steps past it. Room is checked once per batch of steps.
+template <size_t kMaxStepBytes, typename Step>
+void AppendThroughBuffer(std::string_view bytes, ConvertedText& r, Step step) {
+  constexpr int kBatch = 32;
   auto p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto end = p + bytes.size();
   char buf[65536];
   size_t used = 0;
   size_t characters = 0, invalid = 0;
-  // Room is checked once per batch of characters: each writes at most four bytes.
-  constexpr int kBatch = 64;
   while (p < end) {
-    if (used > sizeof buf - 4 * kBatch) {
+    if (used > sizeof buf - kMaxStepBytes * kBatch) {
       r.text.append(buf, used);
       used = 0;
     }
-    for (int k = 0; k < kBatch && p < end; ++k) {
-      ++characters;
-      ConvertOneUtf8Char(table, p, end, buf, used, invalid);
-    }
+    for (int k = 0; k < kBatch && p < end; ++k) step(p, end, buf, used, characters, invalid);
   }
   r.text.append(buf, used);
   r.characters += characters;
   r.invalid += invalid;
+}
+
+// Appends the conversion of `bytes` to `r`, one character at a time: the reference for the
+// block-wise conversion below.
+void AppendFromUtf8OneByOne(std::string_view bytes, ConvertedText& r) {
+  const Gb18030Table& table = Gb18030Table::Get();
+  AppendThroughBuffer<4>(bytes, r,
+                         [&](const unsigned char*& p, const unsigned char* end, char* out, size_t& used,
+                             size_t& characters, size_t& invalid) {
+                           ++characters;
+                           ConvertOneUtf8Char(table, p, end, out, used, invalid);
+                         });
 }
 
 // Takes a run of sixteen ASCII bytes, four three-byte characters or the ASCII bytes before
@@ -300,29 +309,17 @@ inline bool TakeFastRun(const Gb18030Table& table, const unsigned char*& p, char
 // character-wise step, which gives exactly the bytes and counts of AppendFromUtf8OneByOne.
 void AppendFromUtf8(std::string_view bytes, ConvertedText& r) {
   const Gb18030Table& table = Gb18030Table::Get();
-  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto end = p + bytes.size();
-  char buf[65536];
-  size_t used = 0;
-  size_t characters = 0, invalid = 0;
-  // Room is checked once per batch of steps: each writes at most sixteen bytes.
-  constexpr int kBatch = 32;
-  while (p < end) {
-    if (used > sizeof buf - 16 * kBatch) {
-      r.text.append(buf, used);
-      used = 0;
-    }
-    for (int k = 0; k < kBatch && p < end; ++k) {
-      // The masks and the four-character store read and write bytes in little-endian order.
-      if (std::endian::native == std::endian::little && end - p >= 16 && TakeFastRun(table, p, buf, used, characters))
-        continue;
-      ++characters;
-      ConvertOneUtf8Char(table, p, end, buf, used, invalid);
-    }
-  }
-  r.text.append(buf, used);
-  r.characters += characters;
-  r.invalid += invalid;
+  AppendThroughBuffer<16>(
+      bytes, r,
+      [&](const unsigned char*& p, const unsigned char* end, char* out, size_t& used, size_t& characters,
+          size_t& invalid) {
+        // The masks and the four-character store read and write bytes in
+        // little-endian order.
+        if (std::endian::native == std::endian::little && end - p >= 16 && TakeFastRun(table, p, out, used, characters))
+          return;
+        ++characters;
+        ConvertOneUtf8Char(table, p, end, out, used, invalid);
+      });
 }
 
 // `room`: bytes to reserve for the result (at least the input's size).

@@ -9,6 +9,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -40,32 +41,41 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 std::optional<std::string> ReadFileBytes(std::string_view path) {
   if (path.empty()) return std::nullopt;
-  int fd = ::open(Os(path).c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a named pipe would otherwise hold the reader in open() until something
+  // writes to it. ReadOpenFile refuses it afterwards.
+  int fd = ::open(Os(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::optional<std::string> data = ReadOpenFile(fd);
   ::close(fd);
   return data;
 }
 
-std::optional<std::string> ReadOpenFile(int fd) {
+std::optional<std::string> ReadOpenFile(int fd, size_t maxBytes) {
+  // Only a regular file has an end: a pipe may never give one and a device such as
+  // /dev/zero never does. What is read is bounded by the size stat'd, so a file that grows
+  // while it is read cannot go past it.
   struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return std::nullopt;
+  const size_t size = std::min(static_cast<size_t>(st.st_size), maxBytes);
   std::string data;
-  if (regular && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+  data.reserve(size);
   char buf[1 << 16];
-  off_t offset = 0;
-  while (true) {
-    // A regular file is read from its start by position; anything else as it comes.
-    ssize_t n = regular ? ::pread(fd, buf, sizeof buf, offset) : ::read(fd, buf, sizeof buf);
+  while (data.size() < size) {
+    ssize_t n = ::pread(fd, buf, std::min(sizeof buf, size - data.size()), static_cast<off_t>(data.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;
     }
     if (n == 0) break;
     data.append(buf, static_cast<size_t>(n));
-    offset += n;
   }
   return data;
+}
+
+bool IsRegularFileOrMissing(std::string_view path) {
+  struct stat st {};
+  if (::stat(Os(path).c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+  return S_ISREG(st.st_mode);
 }
 
 namespace {
@@ -163,6 +173,83 @@ bool WriteFileAtomically(std::string_view path, std::string_view bytes) {
   ::close(fd);  // the data is on disk already (fsync), so closing cannot lose it
   if (ok) SyncDirectory(osDir);
   return ok;
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string_view path) {
+  if (path.empty()) {
+    error_ = ENOENT;
+    return;
+  }
+  ::signal(SIGXFSZ, SIG_IGN);
+  target_ = FollowLinks(Os(path));
+  size_t slash = target_.rfind('/');
+  directory_ = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target_.substr(0, slash);
+  const std::string stem = TemporaryStem(slash == std::string::npos ? target_ : target_.substr(slash + 1));
+  struct stat st {};
+  const bool exists = ::stat(target_.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    error_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return;
+  }
+  if (exists && ((st.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0)) {
+    error_ = EACCES;
+    return;
+  }
+  mode_ = exists ? (st.st_mode & 07777) : 0644;
+  RemoveStaleTemporaries(directory_, stem);
+  temporary_ = directory_ + "/" + stem + std::string(kTemporaryRandomChars, 'X');
+  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = errno;
+    temporary_.clear();
+    return;
+  }
+  ::flock(fd_, LOCK_EX);  // held until close: tells a running write from a killed one
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) {
+    ::unlink(temporary_.c_str());
+    ::close(fd_);
+  }
+}
+
+bool AtomicFileWriter::Fail(int error) {
+  if (error_ == 0) error_ = error;
+  if (fd_ >= 0) {
+    ::unlink(temporary_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+  }
+  return false;
+}
+
+bool AtomicFileWriter::WriteAt(int64_t offset, std::string_view bytes) {
+  if (fd_ < 0) return false;
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::pwrite(fd_, p, left, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Fail(errno);
+    }
+    if (n == 0) return Fail(ENOSPC);
+    p += n;
+    offset += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (fd_ < 0) return false;
+  if (::fsync(fd_) != 0 || ::fchmod(fd_, mode_) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0)
+    return Fail(errno);
+  ::close(fd_);  // the data is on disk already (fsync), so closing cannot lose it
+  fd_ = -1;
+  SyncDirectory(directory_);
+  return true;
 }
 
 std::optional<int64_t> FileSize(std::string_view path) {

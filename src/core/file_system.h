@@ -2,6 +2,9 @@
 // they are turned into UTF-8 only here, when handed to the OS.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,10 +13,15 @@
 
 namespace vm {
 
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read. Only regular files (or links to one)
+// are read: a named pipe or a device gives nothing, and never blocks.
 std::optional<std::string> ReadFileBytes(std::string_view path);
-// The same from an open file, from its first byte to its end whatever its offset.
-std::optional<std::string> ReadOpenFile(int fd);
+// The same from an open file, from its first byte up to the size it has when the read
+// starts (at most `maxBytes`), whatever its offset.
+std::optional<std::string> ReadOpenFile(int fd, size_t maxBytes = SIZE_MAX);
+// False for a path that names something other than a regular file (a named pipe, a device,
+// a directory); a missing file is no problem.
+bool IsRegularFileOrMissing(std::string_view path);
 
 // Writes through a temporary file in the same directory that is renamed over the target,
 // so the old file stays whole when anything fails. Returns success. A symbolic link is
@@ -21,6 +29,33 @@ std::optional<std::string> ReadOpenFile(int fd);
 // the file stays). Temporaries left by an earlier write of the same target that was killed
 // are removed; a file size limit (SIGXFSZ, ignored by every write) fails the write.
 bool WriteFileAtomically(std::string_view path, std::string_view bytes);
+
+// A file written piece by piece in place of `path`, with the guarantees of
+// WriteFileAtomically: the bytes go to a locked temporary beside the target, which Commit
+// renames over it; until then (and when anything fails) the target is untouched, and the
+// destructor removes the temporary of a file that was not committed. Every failure keeps its
+// errno in Error().
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::string_view path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // Writes at a byte offset of the temporary (a zip writer goes back to fill in sizes).
+  bool WriteAt(int64_t offset, std::string_view bytes);
+  // Flushes to disk and renames over the target; false (and the temporary removed) on failure.
+  bool Commit();
+  int Error() const { return error_; }
+
+ private:
+  bool Fail(int error);
+  int fd_ = -1;
+  int error_ = 0;
+  mode_t mode_ = 0644;
+  std::string temporary_, target_, directory_;
+};
 
 // The size in bytes of the file at `path` (links followed), or nothing when it cannot be told.
 std::optional<int64_t> FileSize(std::string_view path);

@@ -1,5 +1,7 @@
 #include "core/ini_store.h"
 
+#include <algorithm>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -135,10 +137,9 @@ bool IsWritableSetting(std::string_view path, std::string_view section, std::str
   return IsStorableSettingText(section) && IsStorableSettingText(key) && IsStorableSettingText(value);
 }
 
-bool WriteSettingNow(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
-  auto data = ReadFileBytes(path);
-  if (!data && FileExists(path)) return false;  // unreadable: never overwrite what we cannot keep
-  Located loc = Locate(data ? *data : std::string(), section, key);
+// The file's text with the key set to `value`.
+std::string WithSetting(std::string_view data, std::string_view section, std::string_view key, std::string_view value) {
+  Located loc = Locate(data, section, key);
   std::string line = std::string(key) + "=" + std::string(value);
   if (loc.key) {
     // Keep the key's spelling as it stands in the file.
@@ -149,19 +150,78 @@ bool WriteSettingNow(std::string_view path, std::string_view section, std::strin
     loc.lines.push_back("[" + std::string(section) + "]");
     loc.lines.push_back(line);
   }
-  return WriteFileAtomically(path, JoinLines(loc.lines));
+  return JoinLines(loc.lines);
+}
+
+// The file's text without the key's line; nothing when there is no such line.
+std::optional<std::string> WithoutSetting(std::string_view data, std::string_view section, std::string_view key) {
+  Located loc = Locate(data, section, key);
+  if (!loc.key) return std::nullopt;
+  loc.lines.erase(loc.lines.begin() + static_cast<std::ptrdiff_t>(*loc.key));
+  return JoinLines(loc.lines);
+}
+
+bool WriteSettingNow(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
+  auto data = ReadFileBytes(path);
+  if (!data && FileExists(path)) return false;  // unreadable: never overwrite what we cannot keep
+  return WriteFileAtomically(path, WithSetting(data ? *data : std::string(), section, key, value));
 }
 
 bool DeleteSettingNow(std::string_view path, std::string_view section, std::string_view key) {
   auto data = ReadFileBytes(path);
   if (!data) return !FileExists(path);
-  Located loc = Locate(*data, section, key);
-  if (!loc.key) return true;
-  loc.lines.erase(loc.lines.begin() + static_cast<std::ptrdiff_t>(*loc.key));
-  return WriteFileAtomically(path, JoinLines(loc.lines));
+  std::optional<std::string> changed = WithoutSetting(*data, section, key);
+  return !changed || WriteFileAtomically(path, *changed);
+}
+
+bool WriteSettingsNow(std::string_view path, std::string_view section, const std::vector<SettingChange>& changes) {
+  auto data = ReadFileBytes(path);
+  if (!data && FileExists(path)) return false;
+  const std::string before = data ? *data : std::string();
+  std::string text = before;
+  for (const SettingChange& change : changes) {
+    if (change.value)
+      text = WithSetting(text, section, change.key, *change.value);
+    else if (std::optional<std::string> changed = WithoutSetting(text, section, change.key))
+      text = std::move(*changed);
+  }
+  if (data && text == before) return true;
+  if (!data && text.empty()) return true;
+  return WriteFileAtomically(path, text);
 }
 
 }  // namespace
+
+namespace {
+
+std::mutex failedMutex;
+std::vector<std::string>& FailedNow() {
+  static std::vector<std::string> failed;
+  return failed;
+}
+
+// Records how a write of `path` ended, for UnwritableSettingFiles.
+bool Recorded(std::string_view path, bool written) {
+  std::lock_guard<std::mutex> lock(failedMutex);
+  auto& failed = FailedNow();
+  auto it = std::find(failed.begin(), failed.end(), path);
+  if (written && it != failed.end()) failed.erase(it);
+  if (!written && it == failed.end()) failed.emplace_back(path);
+  return written;
+}
+
+}  // namespace
+
+std::vector<std::string> UnwritableSettingFiles() {
+  std::vector<std::string> files;
+  {
+    std::lock_guard<std::mutex> lock(failedMutex);
+    files = FailedNow();
+  }
+  for (std::string& file : DeferredSettingWrites().FailedFiles())
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(std::move(file));
+  return files;
+}
 
 SettingsWriteBehind& DeferredSettingWrites() {
   static SettingsWriteBehind deferred(
@@ -174,7 +234,8 @@ SettingsWriteBehind& DeferredSettingWrites() {
 
 bool WriteSetting(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
   if (!IsWritableSetting(path, section, key, value)) return false;
-  return DeferredSettingWrites().WriteThrough(path, [&] { return WriteSettingNow(path, section, key, value); });
+  return Recorded(
+      path, DeferredSettingWrites().WriteThrough(path, [&] { return WriteSettingNow(path, section, key, value); }));
 }
 
 bool WriteSettingLater(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
@@ -185,7 +246,18 @@ bool WriteSettingLater(std::string_view path, std::string_view section, std::str
 
 bool DeleteSetting(std::string_view path, std::string_view section, std::string_view key) {
   if (path.empty() || section.empty() || key.empty()) return false;
-  return DeferredSettingWrites().WriteThrough(path, [&] { return DeleteSettingNow(path, section, key); });
+  return Recorded(path,
+                  DeferredSettingWrites().WriteThrough(path, [&] { return DeleteSettingNow(path, section, key); }));
+}
+
+bool WriteSettings(std::string_view path, std::string_view section, const std::vector<SettingChange>& changes) {
+  if (path.empty() || !IsStorableSettingText(section) || section.empty()) return false;
+  for (const SettingChange& change : changes)
+    if (change.key.empty() || !IsStorableSettingText(change.key) ||
+        (change.value && !IsStorableSettingText(*change.value)))
+      return false;
+  return Recorded(path,
+                  DeferredSettingWrites().WriteThrough(path, [&] { return WriteSettingsNow(path, section, changes); }));
 }
 
 bool FlushSettingWrites() { return DeferredSettingWrites().Flush(); }

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vm {
 
@@ -33,6 +35,15 @@ bool WriteSetting(std::string_view path, std::string_view section, std::string_v
 // Removes the key's line. Returns success (a missing key or file is no failure).
 bool DeleteSetting(std::string_view path, std::string_view section, std::string_view key);
 
+// Several keys of one section set (a value) or removed (no value) in one write of the file,
+// so that a crash leaves either all of them or none. Returns success; refused as a whole
+// when any text holds a CR or LF. Nothing is written when nothing changes.
+struct SettingChange {
+  std::string key;
+  std::optional<std::string> value;
+};
+bool WriteSettings(std::string_view path, std::string_view section, const std::vector<SettingChange>& changes);
+
 // Deferred writes, for values that change often and must not make the caller wait for the
 // disk (the reading position at every page turn). WriteSettingLater checks the texts as
 // WriteSetting does and returns at once; the value is written on a background thread about
@@ -46,6 +57,9 @@ bool DeleteSetting(std::string_view path, std::string_view section, std::string_
 inline constexpr std::chrono::milliseconds kDeferredSettingDelay{400};
 bool WriteSettingLater(std::string_view path, std::string_view section, std::string_view key, std::string_view value);
 bool FlushSettingWrites();
+// The settings files whose last write failed (a read-only file, a full disk), written now or
+// behind, in the order they first failed; a good write of a file takes it off the list.
+std::vector<std::string> UnwritableSettingFiles();
 class SettingsWriteBehind;
 // The process-wide deferred writes behind the functions above.
 SettingsWriteBehind& DeferredSettingWrites();

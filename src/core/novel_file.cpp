@@ -30,6 +30,16 @@ void EndAtFirstZero(std::string& text) {
   if (size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
 }
 
+// Where the first lone LF or lone CR is; npos when every line end is CR LF.
+size_t FirstLoneBreak(std::string_view text) {
+  for (size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", i + 1)) {
+    if (text[i] == '\n') return i;                              // an LF not taken with a CR before it
+    if (i + 1 >= text.size() || text[i + 1] != '\n') return i;  // a CR without its LF
+    ++i;                                                        // a CR LF: past its LF
+  }
+  return std::string_view::npos;
+}
+
 NovelReading Problem(NovelFileProblem problem) {
   NovelReading r;
   r.problem = problem;
@@ -46,6 +56,7 @@ NovelReading Converted(ConvertedText converted, NovelEncoding encoding) {
   if (IsUtf16(encoding) && r.novel.text.empty()) return Problem(NovelFileProblem::Empty);
   if (IsUtf16(encoding) && LooksLikeBinary(r.novel.text)) return Problem(NovelFileProblem::NotText);
   EndAtFirstZero(r.novel.text);
+  r.novel.lineEnds = MendLineEnds(r.novel.text);
   return r;
 }
 
@@ -74,7 +85,7 @@ std::optional<std::string> ReadWholeText(int fd, size_t size) {
   ReserveText(text, size);
   text.resize(size);
   if (ReadExactly(fd, text.data(), size)) return text;
-  return ReadOpenFile(fd);
+  return ReadOpenFile(fd, size);
 }
 
 // A large open file of `size` bytes: its encoding judged from samples, then read once.
@@ -93,7 +104,7 @@ NovelReading ReadLargeNovel(int fd, size_t size, EncodingChoice choice) {
     if (!converted) return Problem(NovelFileProblem::Unreadable);
     return Converted(std::move(*converted), NovelEncoding::Utf8);
   }
-  std::optional<WholeFile> file = WholeFile::ReadOpen(fd);
+  std::optional<WholeFile> file = WholeFile::ReadOpen(fd, size);
   if (!file) return Problem(NovelFileProblem::Unreadable);
   const std::string_view bytes = file->Bytes();
   if (bytes.empty()) return Problem(NovelFileProblem::Empty);
@@ -105,10 +116,11 @@ NovelReading ReadLargeNovel(int fd, size_t size, EncodingChoice choice) {
 
 NovelReading ReadOpenNovel(int fd, EncodingChoice choice) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Problem(NovelFileProblem::Unreadable);
+  if (::fstat(fd, &st) != 0) return Problem(NovelFileProblem::Unreadable);
+  if (!S_ISREG(st.st_mode)) return Problem(NovelFileProblem::NotRegularFile);
   if (st.st_size > kMaxNovelBytes) return Problem(NovelFileProblem::TooLarge);
   const size_t size = static_cast<size_t>(st.st_size);
-  if (size < kJudgedBySamples) return ReadNovelText(ReadOpenFile(fd), choice);
+  if (size < kJudgedBySamples) return ReadNovelText(ReadOpenFile(fd, size), choice);
   return ReadLargeNovel(fd, size, choice);
 }
 
@@ -149,6 +161,7 @@ NovelReading ReadNovelText(std::optional<std::string> bytes, EncodingChoice choi
   r.novel.invalid = count.invalid;
   r.novel.text = std::move(*bytes);
   EndAtFirstZero(r.novel.text);
+  r.novel.lineEnds = MendLineEnds(r.novel.text);
   return r;
 }
 
@@ -162,6 +175,39 @@ NovelReading ReadNovelFile(std::string_view path, EncodingChoice choice) {
   return r;
 }
 
+LineEnds MendLineEnds(std::string& text) {
+  const size_t first = FirstLoneBreak(text);
+  if (first == std::string::npos) return LineEnds::CrLf;
+  size_t crLf = 0, lf = 0, cr = 0;
+  for (size_t i = text.find_first_of("\r\n"); i != std::string::npos; i = text.find_first_of("\r\n", i + 1)) {
+    if (text[i] == '\n') {
+      ++lf;
+    } else if (i + 1 < text.size() && text[i + 1] == '\n') {
+      ++crLf;
+      ++i;
+    } else {
+      ++cr;
+    }
+  }
+  std::string mended;
+  ReserveText(mended, text.size() + lf + cr);
+  mended.append(text, 0, first);
+  for (size_t i = first; i < text.size();) {
+    const size_t next = text.find_first_of("\r\n", i);
+    if (next == std::string::npos) {
+      mended.append(text, i, std::string::npos);
+      break;
+    }
+    mended.append(text, i, next - i);
+    mended += "\r\n";
+    i = next + (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1);
+  }
+  text = std::move(mended);
+  if (lf > crLf && lf >= cr) return LineEnds::Lf;
+  if (cr > crLf && cr > lf) return LineEnds::Cr;
+  return LineEnds::CrLf;
+}
+
 std::string NovelFileProblemMessage(NovelFileProblem problem, std::string_view path) {
   switch (problem) {
     case NovelFileProblem::TooLarge:
@@ -172,6 +218,8 @@ std::string NovelFileProblemMessage(NovelFileProblem problem, std::string_view p
       return "文件是空的，没有可以阅读的内容：\r\n" + std::string(path);
     case NovelFileProblem::NotText:
       return "这不是文本文件，无法作为小说打开：\r\n" + std::string(path);
+    case NovelFileProblem::NotRegularFile:
+      return "这不是普通文件（管道、设备或文件夹），无法作为小说打开：\r\n" + std::string(path);
     case NovelFileProblem::None:
       break;
   }

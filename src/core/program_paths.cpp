@@ -14,7 +14,7 @@
 
 namespace vm {
 
-ProgramPaths PathsFor(std::string_view programDir) {
+ProgramPaths PathsFor(std::string_view programDir, std::string_view scratchDir) {
   ProgramPaths p;
   p.programDir = std::string(programDir);
   while (p.programDir.size() > 1 && p.programDir.back() == '/') p.programDir.pop_back();
@@ -22,7 +22,9 @@ ProgramPaths PathsFor(std::string_view programDir) {
   p.junkPhraseFile = p.programDir + "/过滤.dll";
   p.templateDirectory = p.programDir + "/模板";
   p.defaultTemplate = p.templateDirectory + "/默认/list.htm";
-  p.pageStoreFile = p.templateDirectory + "/Temp.edb";
+  p.scratchDirectory = scratchDir.empty() ? p.templateDirectory : std::string(scratchDir);
+  while (p.scratchDirectory.size() > 1 && p.scratchDirectory.back() == '/') p.scratchDirectory.pop_back();
+  p.pageStoreFile = p.scratchDirectory + "/Temp.edb";
   return p;
 }
 
@@ -83,6 +85,44 @@ bool SeedProgramDirectory(std::string_view programDir, std::string_view dataDir)
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, ec);
   }
   return true;
+}
+
+namespace {
+
+ProgramDirectoryInputs InputsOfThisProcess() {
+  ProgramDirectoryInputs in;
+  in.velmoraHome = Env("VELMORA_HOME");
+  std::string exe = ExecutablePath();
+  if (!exe.empty()) {
+    in.executableDir = DirectoryOf(exe);
+    in.executableDirWritable = ::access(GbToUtf8(in.executableDir).c_str(), W_OK) == 0;
+    in.installed = !InstalledDataDirectory(in.executableDir).empty();
+  }
+  in.xdgConfigHome = Env("XDG_CONFIG_HOME");
+  in.xdgCacheHome = Env("XDG_CACHE_HOME");
+  in.home = HomeDirectory();
+  return in;
+}
+
+}  // namespace
+
+std::string ChooseScratchDirectory(const ProgramDirectoryInputs& in) {
+  if (!in.velmoraHome.empty()) return std::string();
+  if (in.executableDirWritable && !in.installed) return std::string();
+  std::string cache = in.xdgCacheHome;
+  if (cache.empty() || cache.front() != '/') cache = in.home + "/.cache";
+  while (cache.size() > 1 && cache.back() == '/') cache.pop_back();
+  return cache + "/velmoratxt";
+}
+
+std::string ScratchDirectory() {
+  ProgramDirectoryInputs in = InputsOfThisProcess();
+  if (in.velmoraHome.empty() && in.executableDir.empty()) return std::string();
+  std::string dir = ChooseScratchDirectory(in);
+  if (dir.empty()) return dir;
+  std::error_code ec;
+  std::filesystem::create_directories(Os(dir), ec);
+  return std::filesystem::is_directory(Os(dir), ec) ? dir : std::string();
 }
 
 std::string ProgramDirectory() {

@@ -12,10 +12,14 @@ struct ProgramPaths {
   std::string junkPhraseFile;     // programDir + "/过滤.dll"
   std::string templateDirectory;  // programDir + "/模板"
   std::string defaultTemplate;    // programDir + "/模板/默认/list.htm"
-  std::string pageStoreFile;      // programDir + "/模板/Temp.edb"
+  std::string scratchDirectory;   // where the page store's "Temp.*" files live: the template
+                                  // folder, or the per-user cache folder of an installed program
+  std::string pageStoreFile;      // scratchDirectory + "/Temp.edb"
 };
 
-ProgramPaths PathsFor(std::string_view programDir);
+// The paths under `programDir`, the page store in its template folder, or in `scratchDir`
+// when one is given.
+ProgramPaths PathsFor(std::string_view programDir, std::string_view scratchDir = {});
 
 // The running executable's full path with links resolved; empty when it cannot be found.
 std::string ExecutablePath();
@@ -28,6 +32,7 @@ struct ProgramDirectoryInputs {
   bool installed = false;     // an installed program: its data folder lies beside its bin folder
   std::string xdgConfigHome;  // $XDG_CONFIG_HOME
   std::string home;           // $HOME
+  std::string xdgCacheHome;   // $XDG_CACHE_HOME
 };
 
 // The directory for Config.ini, the template folder and the junk-phrase file: $VELMORA_HOME
@@ -35,6 +40,17 @@ struct ProgramDirectoryInputs {
 // program's (a build folder, a portable copy); else "velmoratxt" in $XDG_CONFIG_HOME (used only
 // when absolute), by default $HOME/.config/velmoratxt.
 std::string ChooseProgramDirectory(const ProgramDirectoryInputs& in);
+
+// The folder for the scratch page store (tens of megabytes for a large novel, rebuilt at every
+// opening, so no settings folder should hold it): empty, meaning the template folder, for a
+// program that keeps its files in a folder of its own ($VELMORA_HOME, a build folder, a
+// portable copy); else "velmoratxt" in $XDG_CACHE_HOME (used only when absolute), by default
+// $HOME/.cache/velmoratxt.
+std::string ChooseScratchDirectory(const ProgramDirectoryInputs& in);
+
+// ChooseScratchDirectory for the running process, created; empty (the template folder) when
+// it cannot be created.
+std::string ScratchDirectory();
 
 // The directory where the program keeps its files, chosen by ChooseProgramDirectory for the
 // running process. A per-user settings folder is created and seeded from the installed data

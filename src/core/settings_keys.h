@@ -41,6 +41,10 @@ inline constexpr SettingKey kWindowPlacement{"程序", "窗口位置", ""};
 // The width of the chapter tree beside the page, in pixels ("" until the window was first
 // closed or the splitter moved).
 inline constexpr SettingKey kSplitterPosition{"程序", "分隔条位置", ""};
+// The key that hides and shows the main window from any program ("F11", "Ctrl+Alt+R", "无").
+inline constexpr SettingKey kHotKey{"程序", "热键", "F11"};
+// The pinyin window's "显示声调": "1" shows the readings with their tone marks.
+inline constexpr SettingKey kPinyinToneMarks{"程序", "显示声调", "0"};
 
 // ConfigFile, "显示区".
 inline constexpr SettingKey kFont{"显示区", "字体", "Fixedsys"};
@@ -66,6 +70,9 @@ inline constexpr SettingKey kNovelVolumeExpression{"设定", "卷表达式", ""}
 inline constexpr SettingKey kNovelPageExpression{"设定", "页表达式", ""};
 inline constexpr SettingKey kNovelPageSize{"设定", "分页字数", ""};
 inline constexpr SettingKey kReadingPosition{"设定", "阅读位置", ""};
+// "1": a table of contents at the start is one item "目录"; "0" or absent: its lines are
+// split like any other headings (settings files written before the key keep their trees).
+inline constexpr SettingKey kNovelSkipContents{"设定", "跳过目录", ""};
 // The exact reading place: the 1-based byte position in the novel text of the first line
 // visible at the top of the page. Absent in files written before it was kept; "阅读位置"
 // alone then decides.

@@ -29,6 +29,9 @@ class SpeechVoice {
   // of the speech, at most waitMs milliseconds (negative: no limit). Never fails loudly: on
   // a machine without a sound device nothing is heard and nothing is said.
   virtual void Speak(const std::string& text, int waitMs) = 0;
+  // Whether spoken text can be heard: false when playback found no sound device (nor a sound
+  // server) to play on, so that the window can say why nothing is heard.
+  virtual bool HasSoundOutput() const { return true; }
   // Ends the speech of this voice, queued and current.
   virtual void Stop() = 0;
   // 0..100; other values are ignored.
@@ -55,6 +58,8 @@ class UnavailableVoice final : public SpeechVoice {
 struct SpeechVoices {
   std::unique_ptr<SpeechVoice> settingsVoice = std::make_unique<UnavailableVoice>();
   std::unique_ptr<SpeechVoice> pinyinVoice = std::make_unique<UnavailableVoice>();
+  // Whether the window has said that speech finds no sound device (it says so once).
+  bool noSoundReported = false;
 };
 
 }  // namespace vm

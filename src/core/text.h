@@ -8,6 +8,7 @@
 // by bytes and may split a character. No operation throws; none modifies its arguments.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,27 @@ inline bool IsWalkCharStart(std::string_view text, size_t known, size_t q) {
   size_t run = 0;
   for (size_t i = q; i > known && IsLeadByte(static_cast<unsigned char>(text[i - 1])); --i) ++run;
   return run % 2 == 0;
+}
+
+// The length (1, 2 or 4) of the character at byte i as a web engine decodes GB18030: a
+// lead byte 0x81..0xFE pairs with a second byte 0x40..0x7E or 0x80..0xFE, or starts a
+// four-byte sequence with a digit; anything else is a byte of its own (0x80, 0xFF and a
+// lead byte before an ASCII byte the engine keeps as itself, so that a stray lead byte
+// cannot hide a "<", a quote or a "\\" from an escaping walk that uses this length).
+inline size_t MarkupCharLength(std::string_view text, size_t i) {
+  auto at = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+  const unsigned lead = at(i);
+  if (lead < 0x81 || lead > 0xFE || i + 1 >= text.size()) return 1;
+  const unsigned second = at(i + 1);
+  if ((second >= 0x40 && second <= 0x7E) || (second >= 0x80 && second <= 0xFE)) return 2;
+  if (second >= 0x30 && second <= 0x39 && i + 3 < text.size() && at(i + 2) >= 0x81 && at(i + 2) <= 0xFE &&
+      at(i + 3) >= 0x30 && at(i + 3) <= 0x39) {
+    // A four-byte sequence outside the code points GB18030 assigns is taken apart again.
+    const unsigned pointer =
+        (lead - 0x81) * 12600 + (second - 0x30) * 1260 + (at(i + 2) - 0x81) * 10 + (at(i + 3) - 0x30);
+    if (!((pointer > 39419 && pointer < 189000) || pointer > 1237575)) return 4;
+  }
+  return 1;
 }
 
 int TextLength(std::string_view text);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -44,10 +45,11 @@ std::optional<WholeFile> WholeFile::Read(std::string_view path) {
   return file;
 }
 
-std::optional<WholeFile> WholeFile::ReadOpen(int fd) {
+std::optional<WholeFile> WholeFile::ReadOpen(int fd, size_t maxBytes) {
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) >= kLargeFile) {
-    const size_t size = static_cast<size_t>(st.st_size);
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      std::min(static_cast<size_t>(st.st_size), maxBytes) >= kLargeFile) {
+    const size_t size = std::min(static_cast<size_t>(st.st_size), maxBytes);
     const size_t blockSize = (size + kHugePage - 1) / kHugePage * kHugePage;
     void* block = ::mmap(nullptr, blockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block != MAP_FAILED) {
@@ -63,7 +65,7 @@ std::optional<WholeFile> WholeFile::ReadOpen(int fd) {
     }
   }
   // Small files, special files, and files that changed size while being read.
-  std::optional<std::string> bytes = ReadOpenFile(fd);
+  std::optional<std::string> bytes = ReadOpenFile(fd, maxBytes);
   if (!bytes) return std::nullopt;
   WholeFile file;
   file.copy_ = std::move(*bytes);

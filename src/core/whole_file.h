@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,9 @@ class WholeFile {
   // Nothing when the file cannot be opened or read.
   static std::optional<WholeFile> Read(std::string_view path);
   // The same from an open file (from its first byte, whatever its offset); `fd` stays open.
-  static std::optional<WholeFile> ReadOpen(int fd);
+  // At most `maxBytes` of the file are read (the size the caller stat'd), so a file that
+  // grows meanwhile cannot go past it.
+  static std::optional<WholeFile> ReadOpen(int fd, size_t maxBytes = SIZE_MAX);
 
   WholeFile(WholeFile&& other) noexcept;
   WholeFile& operator=(WholeFile&& other) noexcept;

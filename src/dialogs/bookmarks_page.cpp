@@ -39,8 +39,8 @@ void ClearBookmarkList(BookmarksPageState& page) {
   page.chapter.clear();
 }
 
-void ConfirmBookmarksPage(const BookmarksPageState& page, Bookmarks& bookmarks) {
-  if (page.enabled) bookmarks.ReplaceAll(page.list);
+bool ConfirmBookmarksPage(const BookmarksPageState& page, Bookmarks& bookmarks) {
+  return !page.enabled || bookmarks.ReplaceAll(page.list);
 }
 
 }  // namespace vm

@@ -33,6 +33,7 @@ void ClearBookmarkList(BookmarksPageState& page);
 
 // OK on this page. A disabled page (no novel open) stores nothing, so it can never wipe the
 // bookmarks of a novel that is still being opened.
-void ConfirmBookmarksPage(const BookmarksPageState& page, Bookmarks& bookmarks);
+// False when the novel's settings file could not be written.
+bool ConfirmBookmarksPage(const BookmarksPageState& page, Bookmarks& bookmarks);
 
 }  // namespace vm

@@ -25,6 +25,7 @@ FirstOpenState FillFirstOpenDialog(std::string_view configFile, const FirstOpenT
       state.panel, target.suggestedMethod, orProgram(target.suggestedPageExpression, keys::kPageExpression),
       orProgram(target.suggestedVolumeExpression, keys::kVolumeExpression), ReadKey(configFile, keys::kPageSize));
   state.summary = target.suggestionSummary;
+  state.panel.skipContents = target.suggestedSkipContents;
   return state;
 }
 
@@ -57,6 +58,7 @@ bool ConfirmFirstOpen(FirstOpenState& state, std::string_view novelSettingsFile,
   WriteKey(novelSettingsFile, keys::kNovelVolumeExpression, expressions.volume);
   WriteKey(novelSettingsFile, keys::kNovelPageExpression, expressions.page);
   WriteKey(novelSettingsFile, keys::kNovelPageSize, state.panel.pageSize);
+  WriteKey(novelSettingsFile, keys::kNovelSkipContents, state.panel.skipContents ? "1" : "0");
   program.firstOpenConfirmed = 1;
   return true;
 }

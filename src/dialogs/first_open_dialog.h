@@ -53,7 +53,7 @@ void BoxLostFocus(FirstOpenState& state, FirstOpenBox box);
 // The timer fired: it stops, and the result is the box whose whole text the view selects.
 FirstOpenBox SelectAllTimerFired(FirstOpenState& state);
 
-// "确定": writes "小说名称", "分页方式", "卷表达式", "页表达式" and "分页字数" to the
+// "确定": writes "小说名称", "分页方式", "卷表达式", "页表达式", "分页字数" and "跳过目录" to the
 // section "设定" of `novelSettingsFile` and confirms; returns true (close the dialog). A page
 // size that is no number or lies outside 500..100000000 is refused through `prompt`
 // (nothing is written, the dialog stays open; false).

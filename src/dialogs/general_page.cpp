@@ -8,6 +8,7 @@
 #include "core/settings_keys.h"
 #include "core/text.h"
 #include "view/display_settings.h"
+#include "window/hot_key.h"
 
 namespace vm {
 
@@ -39,6 +40,7 @@ GeneralPageState FillGeneralPage(const DisplaySettings& display, const ReaderSta
   page.textColor = display.fontColor;
   page.font = FontChoice{display.fontName, display.fontSize, display.fontWeight != 0};
   page.scrollInterval = ReadKey(state.paths.configFile, keys::kScrollSpeed);
+  page.hotKey = ReadKey(state.paths.configFile, keys::kHotKey);
   page.lineSpacing = LineSpacingText(display.lineSpacing);
   page.backgroundImage = display.backgroundImage;
   page.repeat = display.backgroundRepeat >= 0 && display.backgroundRepeat <= 3 ? display.backgroundRepeat : 0;
@@ -132,6 +134,11 @@ SettingRefusal ConfirmGeneralPage(const GeneralPageState& page, ReaderState& sta
   if (!interval) return {kScrollIntervalBox, NumberRefusalMessage("自动滚屏时间间隔", "150")};
   if (!ScrollIntervalInRange(*interval))
     return {kScrollIntervalBox, RangeRefusalMessage("自动滚屏时间间隔", kScrollIntervalRange)};
+  std::optional<HotKeyChoice> hotKey = ParseHotKey(page.hotKey);
+  if (!hotKey)
+    return {kHotKeyBox,
+            "“热键”必须是一个按键，例如 F11、Ctrl+Alt+R；写“无”则不用热键。字母和数字键要带 Ctrl、Alt 或 "
+            "Super。请改正后再按“确认”。"};
   if (page.mainFileIndex < 0 || page.mainFileIndex >= static_cast<int>(page.mainFiles.size()) ||
       page.templateIndex < 0 || page.templateIndex >= static_cast<int>(page.templates.size())) {
     std::string name = page.templateIndex >= 0 && page.templateIndex < static_cast<int>(page.templates.size())
@@ -145,6 +152,7 @@ SettingRefusal ConfirmGeneralPage(const GeneralPageState& page, ReaderState& sta
                          page.mainFiles[static_cast<size_t>(page.mainFileIndex)];
   program.templateDir = DirectoryOf(program.templateFile);
   WriteKey(state.paths.configFile, keys::kTemplateFile, program.templateFile);
+  WriteKey(state.paths.configFile, keys::kHotKey, HotKeyText(*hotKey));
   view.Navigate(program.templateFile);
 
   program.novelName = page.novelName;

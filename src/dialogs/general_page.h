@@ -20,6 +20,7 @@ namespace vm {
 // Object names of the page's controls that a refusal points at.
 inline constexpr const char* kLineSpacingBox = "编辑框_常规_行间距";
 inline constexpr const char* kScrollIntervalBox = "编辑框_常规_滚屏速度";
+inline constexpr const char* kHotKeyBox = "编辑框_常规_热键";
 inline constexpr const char* kMainFileList = "组合框_常规_模板主文件";
 
 inline constexpr const char* kDefaultTemplateName = "默认";
@@ -41,6 +42,7 @@ struct GeneralPageState {
   int mainFileIndex = -1;              // -1: the template has no such file
   std::string novelName;
   std::string scrollInterval = "150";
+  std::string hotKey = "F11";  // "程序"/"热键" as the reader writes it
 };
 
 // The file dialog of the "..." button.
@@ -92,9 +94,10 @@ SettingRefusal CheckPageSize(std::string_view text, const char* control);
 
 // OK on "常规", in this order: the template path written and loaded, the novel name kept
 // (and written to the NovelSettingsFile when it exists), the display settings applied and
-// saved. A line spacing or scroll interval that is no number or lies outside its range (line
-// spacing above 0 and at most 10, scroll interval 10 to 60000 ms), or a template without a
-// main file, is refused before anything is stored: the message names the field (and the
+// saved, the hot key stored in its written form ("Ctrl+Alt+R"). A line spacing or scroll
+// interval that is no number or lies outside its range (line spacing above 0 and at most 10,
+// scroll interval 10 to 60000 ms), a hot key that names no usable key, or a template without
+// a main file, is refused before anything is stored: the message names the field (and the
 // range), and the caller keeps the dialog open.
 SettingRefusal ConfirmGeneralPage(const GeneralPageState& page, ReaderState& state, DisplayController& display,
                                   PageView& view);

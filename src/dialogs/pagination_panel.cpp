@@ -23,6 +23,8 @@ void BackToTemplate(std::string& copy, std::string& digits) {
   digits = TextFind(t.xDefinition, "X") >= 1 ? t.xDefinition : std::string(DefaultDigits);
 }
 
+void FollowBySize(PaginationPanelState& p) { p.skipContentsEnabled = p.skipContentsOffered && !p.bySize; }
+
 void FillStatesForFirstOpen(PaginationPanelState& p, const std::string& method) {
   if (method == keys::kMethodVolumes) {
     p.bySize = false;
@@ -90,6 +92,7 @@ void FillPaginationPanel(PaginationPanelState& panel, const std::string& method,
     FillStatesForFirstOpen(panel, method);
   else
     FillStatesForSettings(panel, method);
+  FollowBySize(panel);
 
   panel.pageExpression = pageExpression;
   panel.volumeExpression = volumeExpression;
@@ -108,6 +111,7 @@ void FillPaginationPanel(PaginationPanelState& panel, const std::string& method,
 }
 
 void ChangeBySize(PaginationPanelState& panel) {
+  FollowBySize(panel);
   if (panel.bySize) {
     panel.pageSizeEnabled = true;
     panel.pageComboEnabled = panel.volumeComboEnabled = false;
@@ -170,32 +174,47 @@ PanelExpressions TakePanelExpressions(PaginationPanelState& panel) {
   return {panel.pageExpression, panel.volumeExpression};
 }
 
+PanelChoice ChoiceShown(const PaginationPanelState& panel) {
+  return {panel.bySize,     panel.volumes,  panel.expert,     panel.skipContents, panel.pageText,
+          panel.volumeText, panel.pageSize, panel.pageDigits, panel.volumeDigits};
+}
+
 void FillSettingsPaginationTab(PaginationPanelState& panel, std::string_view configFile,
                                std::string_view novelSettingsFile) {
+  std::string method = ReadKey(configFile, keys::kMethod);
   std::string page = ReadKey(configFile, keys::kPageExpression);
   std::string volume = ReadKey(configFile, keys::kVolumeExpression);
   std::string size = ReadKey(configFile, keys::kPageSize);
-  if (FileExists(novelSettingsFile)) {
+  const bool novel = FileExists(novelSettingsFile);
+  if (novel) {
+    method = ReadKey(novelSettingsFile, keys::kNovelMethod, method);
     page = ReadKey(novelSettingsFile, keys::kNovelPageExpression, page);
     volume = ReadKey(novelSettingsFile, keys::kNovelVolumeExpression, volume);
     size = ReadKey(novelSettingsFile, keys::kNovelPageSize, size);
   }
-  FillPaginationPanel(panel, ReadKey(configFile, keys::kMethod), page, volume, size);
+  panel.skipContentsOffered = novel;
+  panel.skipContents = novel && ReadKey(novelSettingsFile, keys::kNovelSkipContents) == "1";
+  FillPaginationPanel(panel, method, page, volume, size);
+  panel.filled = ChoiceShown(panel);
 }
 
 std::string ConfirmSettingsPaginationTab(PaginationPanelState& panel, std::string_view configFile,
                                          std::string_view novelSettingsFile) {
+  const bool novel = FileExists(novelSettingsFile);
+  // Storing the same settings again would split the open novel anew for nothing.
+  if (novel && ChoiceShown(panel) == panel.filled) return {};
   PanelExpressions expressions = TakePanelExpressions(panel);
   std::string method = PanelMethod(panel);
   WriteKey(configFile, keys::kMethod, method);
   WriteKey(configFile, keys::kPageExpression, expressions.page);
   WriteKey(configFile, keys::kVolumeExpression, expressions.volume);
   WriteKey(configFile, keys::kPageSize, panel.pageSize);
-  if (!FileExists(novelSettingsFile)) return {};
+  if (!novel) return {};
   WriteKey(novelSettingsFile, keys::kNovelMethod, method);
   WriteKey(novelSettingsFile, keys::kNovelPageExpression, expressions.page);
   WriteKey(novelSettingsFile, keys::kNovelVolumeExpression, expressions.volume);
   WriteKey(novelSettingsFile, keys::kNovelPageSize, panel.pageSize);
+  WriteKey(novelSettingsFile, keys::kNovelSkipContents, panel.skipContents ? "1" : "0");
   return ReadSetting(configFile, keys::kRecentSection, NumberedKey(keys::kRecentKeyPrefix, 1));
 }
 

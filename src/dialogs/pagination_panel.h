@@ -21,6 +21,23 @@ namespace vm {
 enum class PanelHost { FirstOpenDialog, SettingsDialog };
 enum class PanelCombo { Page, Volume };
 
+inline constexpr const char* kSkipContentsBoxText = "开头的目录不分章";
+
+// What the user can change on the panel, as shown: an OK that finds it as it was filled
+// changes nothing.
+struct PanelChoice {
+  bool bySize = false;
+  bool volumes = false;
+  bool expert = false;
+  bool skipContents = false;
+  std::string pageText;
+  std::string volumeText;
+  std::string pageSize;
+  std::string pageDigits;
+  std::string volumeDigits;
+  bool operator==(const PanelChoice&) const = default;
+};
+
 struct PaginationPanelState {
   PanelHost host = PanelHost::FirstOpenDialog;
 
@@ -29,6 +46,12 @@ struct PaginationPanelState {
   bool bySize = false;
   bool volumes = false;
   bool expert = false;
+  // The box "开头的目录不分章": a table of contents at the start stays one item. It belongs to
+  // a novel ("设定"/"跳过目录"), so the settings tab offers it only with a novel's settings
+  // file; it means nothing for pages by size.
+  bool skipContents = false;
+  bool skipContentsOffered = true;
+  bool skipContentsEnabled = true;
 
   // Enabled states; an X link is blue when enabled and grey when not (LinkColour).
   bool pageComboEnabled = true;
@@ -50,7 +73,12 @@ struct PaginationPanelState {
   std::string volumeExpression;
   std::string pageDigits;
   std::string volumeDigits;
+
+  // The settings tab as it was filled.
+  PanelChoice filled;
 };
+
+PanelChoice ChoiceShown(const PaginationPanelState& panel);
 
 // Windows colour values (0x00BBGGRR) of the X links.
 inline constexpr uint32_t kLinkBlue = 0xFF0000;
@@ -93,16 +121,19 @@ struct PanelExpressions {
 // X definitions unless the expert box is checked. Also updates the working copies.
 PanelExpressions TakePanelExpressions(PaginationPanelState& panel);
 
-// The SettingsDialog's "分页" tab, each time it becomes the current tab: the method is the
-// program-wide one; expressions and page size come from the ConfigFile, overridden by the
-// open novel's NovelSettingsFile when that exists.
+// The SettingsDialog's "分页" tab, each time it becomes the current tab: the method, the
+// expressions and the page size come from the ConfigFile, each overridden by the open novel's
+// NovelSettingsFile when that exists (what the novel is split with is what the tab shows), and
+// so does the table of contents box, which only a novel has.
 void FillSettingsPaginationTab(PaginationPanelState& panel, std::string_view configFile,
                                std::string_view novelSettingsFile);
 
 // OK while the "分页" tab is current: writes the method, the expressions and the page size
-// (as typed) to the ConfigFile and, when it exists, to the open novel's NovelSettingsFile.
-// Returns the path to open again so that the settings take effect ("历史1"; empty when the
-// novel has no settings file or the list was cleared, and an empty path is never opened).
+// (as typed) to the ConfigFile and, when it exists, to the open novel's NovelSettingsFile with
+// the table of contents box. Returns the path to open again so that the settings take effect
+// ("历史1"; empty when the novel has no settings file or the list was cleared, and an empty
+// path is never opened). With a novel open, an OK that changes nothing on the tab writes
+// nothing and splits nothing again.
 std::string ConfirmSettingsPaginationTab(PaginationPanelState& panel, std::string_view configFile,
                                          std::string_view novelSettingsFile);
 

@@ -11,7 +11,9 @@ namespace vm {
 std::string SettingsVersionText() { return "Version:" + NumberToText(static_cast<int32_t>(kProductVersion)); }
 
 SettingsDialogModel::SettingsDialogModel(SettingsServices services)
-    : pagination(NewPaginationPanel(PanelHost::SettingsDialog)), services_(std::move(services)) {
+    : pagination(NewPaginationPanel(PanelHost::SettingsDialog)),
+      services_(std::move(services)),
+      novelSettingsPath_(services_.state.novelSettingsPath) {
   int start = services_.state.program.settingsStartPage;
   ShowPage(start >= 0 && start < kSettingsPageCount ? start : 0);
 }
@@ -25,7 +27,7 @@ void SettingsDialogModel::ShowPage(int page) {
       general = FillGeneralPage(services_.display.settings(), state);
       break;
     case SettingsPage::Pagination:
-      FillSettingsPaginationTab(pagination, state.paths.configFile, state.novelSettingsPath);
+      FillSettingsPaginationTab(pagination, state.paths.configFile, novelSettingsPath_);
       break;
     case SettingsPage::Bookmarks:
       bookmarks =
@@ -60,10 +62,15 @@ SettingsDialogModel::Outcome SettingsDialogModel::Confirm() {
         Refuse(outcome, std::move(refusal));
         break;
       }
-      outcome.reopenPath = ConfirmSettingsPaginationTab(pagination, state.paths.configFile, state.novelSettingsPath);
+      outcome.reopenPath = ConfirmSettingsPaginationTab(pagination, state.paths.configFile, novelSettingsPath_);
+      // The novel is opened again only when it is still the open one.
+      if (state.novelSettingsPath != novelSettingsPath_) outcome.reopenPath.clear();
       break;
     case SettingsPage::Bookmarks:
-      ConfirmBookmarksPage(bookmarks, services_.bookmarks);
+      // The list belongs to the novel the dialog was opened for; another novel's set stays.
+      if (state.novelSettingsPath == novelSettingsPath_ && !ConfirmBookmarksPage(bookmarks, services_.bookmarks))
+        services_.prompt.Ask(BookmarkNotSavedMessage(novelSettingsPath_), kErrorTitle, PromptIcon::Error,
+                             PromptButtons::Ok);
       break;
     case SettingsPage::Filter:
       if (!ConfirmFilterPage(state.paths.junkPhraseFile, filterText))

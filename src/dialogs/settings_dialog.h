@@ -81,6 +81,9 @@ class SettingsDialogModel {
   void Refuse(Outcome& outcome, SettingRefusal refusal);
   void OpenInBrowser(const std::string& address);
   SettingsServices services_;
+  // The NovelSettingsFile of the novel open when the dialog opened: its pages are filled from
+  // and stored into that file only, even if another novel has been opened meanwhile.
+  std::string novelSettingsPath_;
   int current_ = 0;
 };
 

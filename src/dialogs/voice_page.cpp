@@ -4,6 +4,7 @@
 
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
+#include "core/text.h"
 #include "pinyin/pinyin_window_model.h"
 
 namespace vm {
@@ -18,6 +19,27 @@ const char* const kVoicePageExplanation =
     "大多数 Linux 桌面系统已经安装了它。\r\n"
     "\r\n"
     "选中列表中的语音库后，可以按\"阅读测试\"朗读本段文字试听。";
+
+namespace {
+
+// 0 Mandarin, 1 another Chinese voice, 2 any other voice.
+int VoiceRank(const std::string& name, const std::string& mandarin) {
+  const std::string lower = TextToLower(name);
+  if (name == mandarin || lower.find("mandarin") != std::string::npos) return 0;
+  for (const char* mark : {"chinese", "cantonese", "中文", "普通话", "粤语"})
+    if (lower.find(mark) != std::string::npos) return 1;
+  return 2;
+}
+
+}  // namespace
+
+std::vector<std::string> VoiceListOrder(const std::vector<std::string>& names, const std::string& mandarin) {
+  std::vector<std::string> ordered = names;
+  std::stable_sort(ordered.begin(), ordered.end(), [&](const std::string& a, const std::string& b) {
+    return VoiceRank(a, mandarin) < VoiceRank(b, mandarin);
+  });
+  return ordered;
+}
 
 VoicePage::VoicePage(SpeechVoice& voice, std::string configFile) : voice_(voice), configFile_(std::move(configFile)) {}
 
@@ -34,17 +56,26 @@ const VoicePageState& VoicePage::Show() {
   state_.label = VoicePageLabelText(voice_);
   state_.linkAddress = kSpeechPackageAddress;
   voiceNames_.clear();
+  preselected_ = -1;
   if (!voice_.IsAvailable()) return state_;
-  voiceNames_ = voice_.ListVoices();
+  const std::string mandarin = voice_.MandarinVoice();
+  state_.defaultNote = mandarin.empty() ? std::string(kNoMandarinVoiceNote) : kDefaultVoiceNote + mandarin;
+  voiceNames_ = VoiceListOrder(voice_.ListVoices(), mandarin);
   if (voiceNames_.empty()) {
     state_.items = {kNoVoiceItem};
     state_.listEnabled = state_.textEnabled = state_.testEnabled = false;
     return state_;
   }
   state_.items = voiceNames_;
-  const std::string mandarin = voice_.MandarinVoice();
   if (!mandarin.empty() && std::find(voiceNames_.begin(), voiceNames_.end(), mandarin) != voiceNames_.end())
     state_.linkVisible = false;
+  const std::string stored = VoiceForSetting(
+      ReadSetting(configFile_, keys::kVoiceName.section, keys::kVoiceName.key, keys::kVoiceName.defaultValue), voice_);
+  auto it = std::find(voiceNames_.begin(), voiceNames_.end(), stored);
+  if (!stored.empty() && it != voiceNames_.end()) {
+    preselected_ = static_cast<int>(it - voiceNames_.begin());
+    SelectItem(preselected_);
+  }
   return state_;
 }
 
@@ -66,6 +97,7 @@ void VoicePage::PressTest(const std::string& text) {
 
 bool VoicePage::Confirm() {
   if (state_.selected < 0 || static_cast<size_t>(state_.selected) >= voiceNames_.size()) return true;
+  if (state_.selected == preselected_) return true;
   return WriteSetting(configFile_, keys::kVoiceName.section, keys::kVoiceName.key,
                       voiceNames_[static_cast<size_t>(state_.selected)]);
 }

@@ -20,6 +20,10 @@ inline constexpr const char* kVoiceLinkCaption = "点击这里下载 Microsoft S
 inline constexpr const char* kNoVoiceItem = "没有找到可用的语音库！";
 // The explanatory text of "编辑框_语音库", for this platform's synthesiser.
 extern const char* const kVoicePageExplanation;
+// What the default voice is on this platform (the line under the list), and the line when the
+// synthesiser has no Mandarin voice.
+inline constexpr const char* kDefaultVoiceNote = "本机的默认语音库：";
+inline constexpr const char* kNoMandarinVoiceNote = "本机没有普通话语音库，请安装 espeak-ng-data。";
 
 // The page's heading with the default of this platform: the stored default voice stands
 // for the synthesiser's Mandarin voice, named when it is installed.
@@ -27,8 +31,9 @@ std::string VoicePageLabelText(const SpeechVoice& voice);
 
 struct VoicePageState {
   std::string label = kVoicePageLabel;  // the heading, with the default named
-  std::vector<std::string> items;       // the list's items
-  int selected = -1;                    // no selection at first
+  std::vector<std::string> items;       // the list's items: the Chinese voices first
+  int selected = -1;                    // the stored voice (or the default one), when installed
+  std::string defaultNote;              // what the default voice is here
   bool listEnabled = true;
   bool textEnabled = true;
   bool testEnabled = true;
@@ -37,14 +42,20 @@ struct VoicePageState {
   std::string testCaption = kVoiceTestCaption;
 };
 
+// The voices in the order the page lists them: the Mandarin voices, the other Chinese voices
+// (Cantonese, Hakka …), then the rest, each group in the synthesiser's order.
+std::vector<std::string> VoiceListOrder(const std::vector<std::string>& names, const std::string& mandarin);
+
 class VoicePage {
  public:
   // `voice` is SettingsVoice; `configFile` the ConfigFile. Both must outlive the page.
   VoicePage(SpeechVoice& voice, std::string configFile);
 
-  // The page is shown: the list filled afresh from the installed voices, nothing selected;
-  // the link hidden when the Mandarin voice is installed; with no voice at all, the single
-  // item "没有找到可用的语音库！" and the list, text and test button disabled.
+  // The page is shown: the list filled afresh from the installed voices, the Chinese ones
+  // (Mandarin, then Cantonese and the others) first; the stored voice (the Mandarin voice
+  // for the default setting) selected and made SettingsVoice's voice; the link hidden when
+  // the Mandarin voice is installed; with no voice at all, the single item
+  // "没有找到可用的语音库！" and the list, text and test button disabled.
   const VoicePageState& Show();
   // A list item was chosen: it becomes SettingsVoice's voice at once (also when the dialog
   // is cancelled later).
@@ -52,8 +63,10 @@ class VoicePage {
   // The test button: "阅读测试" starts reading `text` without waiting and shows "开始阅读";
   // pressed again it stops the reading and shows "阅读测试".
   void PressTest(const std::string& text);
-  // OK: the selected voice name is stored for the pinyin window; nothing selected, nothing
-  // written. Returns whether the setting could be written (true when there was nothing to write).
+  // OK: the selected voice name is stored for the pinyin window; nothing selected, or the
+  // preselected voice left as it was, nothing written (so the default setting stays the
+  // default). Returns whether the setting could be written (true when there was nothing to
+  // write).
   bool Confirm();
 
   const VoicePageState& State() const { return state_; }
@@ -64,6 +77,7 @@ class VoicePage {
   std::string configFile_;
   std::vector<std::string> voiceNames_;
   VoicePageState state_;
+  int preselected_ = -1;
 };
 
 }  // namespace vm

@@ -15,8 +15,15 @@ constexpr const char* kNoChapterMessage =
 constexpr const char* kNoVolumeMessage =
     "分卷失败，可能是分卷表达式错误或者本小说不含分卷标识！\r\n是否重新设定分卷类型？";
 constexpr std::string_view kLineBreak = "\r\n";
+// Said before the question when an expression was given up on for the work it took.
+constexpr const char* kTooCostlyMessage =
+    "表达式太复杂，在这部小说里匹配要花太长时间，已经放弃（例如 [\\s\\S]*? 这样的写法会从每个位置一直找到文末）。\r\n";
+// More items than the largest real novels have chapters (about 300 000): an expression that
+// matches nearly everywhere ("."), which would fill the memory with items.
+constexpr int kMaxSplitItems = 2'000'000;
+constexpr const char* kTooManyItemsMessage = "表达式匹配的位置太多（超过 2000000 处），它不像章节标题，已经放弃。\r\n";
 
-void ReportNoHeading(const char* message, SplitContext& ctx) {
+void ReportNoHeading(const std::string& message, SplitContext& ctx) {
   if (ctx.closeLoadingWindow) ctx.closeLoadingWindow();
   if (ctx.prompt.Ask(message, kErrorTitle, PromptIcon::Information, PromptButtons::YesNo) == PromptAnswer::Yes) {
     ctx.program.settingsStartPage = 1;
@@ -27,21 +34,36 @@ void ReportNoHeading(const char* message, SplitContext& ctx) {
 // Items are added while the matches are found, so the window stays responsive during the
 // whole search and a superseded load stops at once. An expression Boost gives up on matches
 // nothing, so the headings it found before giving up are taken back.
+// Why a scan gave up, said before the failure question; empty when it did not.
+std::string GiveUpReason(MatchScan scan, bool tooMany) {
+  if (tooMany) return kTooManyItemsMessage;
+  return scan == MatchScan::TooCostly ? kTooCostlyMessage : "";
+}
+
 LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExpression, int parent, SplitContext& ctx,
                         int64_t offset) {
   const int first = ctx.tree.Count();
   bool cancelled = false;
+  bool tooMany = false;
   HeadingTextBuilder headings;
-  const MatchScan scan = pageExpression.ForEachMatch(text, [&](const TextMatch& m) {
-    ctx.tree.AddChild(parent, headings.Chapter(text.substr(m.start, m.length)),
-                      offset + static_cast<int64_t>(m.start) + 1);
-    cancelled = !ctx.pump.LetEventsRun();
-    return !cancelled;
-  });
+  const MatchScan scan = pageExpression.ForEachMatch(
+      text,
+      [&](const TextMatch& m) {
+        if (ctx.tree.Count() >= kMaxSplitItems) {
+          tooMany = true;
+          return false;
+        }
+        ctx.tree.AddChild(parent, headings.Chapter(text.substr(m.start, m.length)),
+                          offset + static_cast<int64_t>(m.start) + 1);
+        cancelled = !ctx.pump.LetEventsRun();
+        return !cancelled;
+      },
+      [&] { return !(cancelled = !ctx.pump.LetEventsRun()); });
   if (cancelled) return LoadOutcome::Cancelled;
-  if (scan == MatchScan::Failed && ctx.tree.Count() > first) ctx.tree.RemoveFrom(first);
+  const bool givenUp = scan == MatchScan::Failed || scan == MatchScan::TooCostly || tooMany;
+  if (givenUp && ctx.tree.Count() > first) ctx.tree.RemoveFrom(first);
   if (ctx.tree.Count() == first) {
-    ReportNoHeading(kNoChapterMessage, ctx);
+    ReportNoHeading(GiveUpReason(scan, tooMany) + kNoChapterMessage, ctx);
     return LoadOutcome::NoHeading;
   }
   return LoadOutcome::Built;
@@ -162,7 +184,7 @@ LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpres
 }
 
 LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::string_view volumeExpression,
-                             std::string_view pageExpression, SplitContext& ctx) {
+                             std::string_view pageExpression, SplitContext& ctx, const TableOfContents* contents) {
   const CompiledExpression volumes(volumeExpression);
   const CompiledExpression chapters(pageExpression);
   const int first = ctx.tree.Count();
@@ -196,28 +218,51 @@ LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::stri
     return true;
   };
 
-  const MatchScan scan = volumes.ForEachMatch(novelText, [&](const TextMatch& m) {
-    if (!open) {
-      if (m.start > 0) {
-        int preface = ctx.tree.AddRoot(kPrefaceItem);
-        if (PaginateBySize(novelText.substr(0, m.start), pageSize, preface, ctx.tree, ctx.store, ctx.pump) ==
-            LoadOutcome::Cancelled) {
-          outcome = LoadOutcome::Cancelled;
+  bool tooMany = false;
+  const MatchScan scan = volumes.ForEachMatch(
+      novelText,
+      [&](const TextMatch& m) {
+        if (ctx.tree.Count() >= kMaxSplitItems) {
+          tooMany = true;
           return false;
         }
-      }
-    } else if (!addOpenVolume(m.start)) {
-      return false;
-    }
-    open = m;
-    return true;
-  });
+        if (contents && m.start < contents->end) return true;
+        if (!open && contents) {
+          // The store's records follow the tree: "序" is item 0, its pages items 1.., then "目录".
+          int preface = ctx.tree.AddRoot(kPrefaceItem);
+          if (PaginateBySize(novelText.substr(0, contents->start), pageSize, preface, ctx.tree, ctx.store, ctx.pump) ==
+              LoadOutcome::Cancelled) {
+            outcome = LoadOutcome::Cancelled;
+            return false;
+          }
+          ctx.store.AppendPageRecord(kContentsItem, novelText.substr(contents->start, m.start - contents->start), 0);
+          ctx.tree.AddChild(preface, kContentsItem, static_cast<int64_t>(contents->start) + 1);
+        } else if (!open) {
+          if (m.start > 0) {
+            int preface = ctx.tree.AddRoot(kPrefaceItem);
+            if (PaginateBySize(novelText.substr(0, m.start), pageSize, preface, ctx.tree, ctx.store, ctx.pump) ==
+                LoadOutcome::Cancelled) {
+              outcome = LoadOutcome::Cancelled;
+              return false;
+            }
+          }
+        } else if (!addOpenVolume(m.start)) {
+          return false;
+        }
+        open = m;
+        return true;
+      },
+      [&] {
+        if (ctx.pump.LetEventsRun()) return true;
+        outcome = LoadOutcome::Cancelled;
+        return false;
+      });
   if (outcome == LoadOutcome::Cancelled) return outcome;
   if (scan == MatchScan::Completed && open && !done && !addOpenVolume(novelText.size())) return outcome;
-  if (scan == MatchScan::Failed || !open) {
+  if (scan == MatchScan::Failed || scan == MatchScan::TooCostly || tooMany || !open) {
     // An expression given up on matches nothing: the volumes found before are taken back.
     if (ctx.tree.Count() > first) ctx.tree.RemoveFrom(first);
-    ReportNoHeading(kNoVolumeMessage, ctx);
+    ReportNoHeading(GiveUpReason(scan, tooMany) + kNoVolumeMessage, ctx);
     return LoadOutcome::NoHeading;
   }
   return LoadOutcome::Built;

@@ -17,6 +17,7 @@
 #include "pagination/chapter_tree.h"
 #include "pagination/page_store.h"
 #include "pagination/size_pagination.h"
+#include "pagination/table_of_contents.h"
 
 namespace vm {
 
@@ -69,7 +70,11 @@ LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpres
 // to the next volume's match (the last one to the end of the text). No volume heading:
 // asks "分卷失败..." (as above) and gives NoHeading with nothing added. A volume without a
 // chapter stops the splitting after that volume's item; the result is still Built.
+// With `contents`, volume matches inside that table are passed over; "序" holds the size pages
+// of the text before the table and then the item "目录", a page of the store holding the text
+// from the table to the first volume.
 LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::string_view volumeExpression,
-                             std::string_view pageExpression, SplitContext& ctx);
+                             std::string_view pageExpression, SplitContext& ctx,
+                             const TableOfContents* contents = nullptr);
 
 }  // namespace vm

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <stdexcept>
 #include <vector>
 
 #ifdef __SSE2__
@@ -105,12 +106,51 @@ constexpr size_t kProbeBytes = 4;
 // second, far more than any heading expression needs at one place.
 constexpr int64_t kMaxRereads = 25'000'000;
 
+// What a whole scan may read: in proportion to its text, so that searches that each move
+// forward (a lazy "[\\s\\S]*?" tried from every candidate to the end of the text) cannot add
+// up to the square of the text. Real heading expressions read a byte a few times at most.
+constexpr int64_t kReadsPerTextByte = 32;
+constexpr int64_t kBaseReads = 50'000'000;
+// How often (in reads) a scan asks whether to go on: a few milliseconds of matching.
+constexpr int64_t kReadsBetweenChecks = 1 << 21;
+
 thread_local const char* furthestRead = nullptr;
 thread_local int64_t rereads = 0;
 
 struct TooComplex : std::exception {
   const char* what() const noexcept override { return "expression too complex"; }
 };
+struct ScanStopped : std::exception {
+  const char* what() const noexcept override { return "scan stopped"; }
+};
+
+// The work of the scan running on this thread, counted by every read through StepIterator.
+struct ScanWork {
+  int64_t reads = 0;
+  int64_t limit = 0;
+  int64_t nextCheck = kReadsBetweenChecks;
+  const std::function<bool()>* keepGoing = nullptr;
+
+  // Past the limit: given up. Otherwise asks the caller whether to go on; the caller may let
+  // events run, and a scan started meanwhile on this thread keeps its own counts.
+  void Check();
+};
+thread_local ScanWork* scanWork = nullptr;
+
+void ScanWork::Check() {
+  if (reads > limit) throw TooComplex();
+  nextCheck = reads + kReadsBetweenChecks;
+  if (!keepGoing || !*keepGoing) return;
+  const char* const savedFurthest = furthestRead;
+  const int64_t savedRereads = rereads;
+  ScanWork* const saved = scanWork;
+  scanWork = nullptr;
+  const bool go = (*keepGoing)();
+  scanWork = saved;
+  furthestRead = savedFurthest;
+  rereads = savedRereads;
+  if (!go) throw ScanStopped();
+}
 
 // A pointer into the text that watches what the matcher reads through it, so that a search
 // going over the same bytes again and again can be given up. Boost's own complexity limit
@@ -129,6 +169,7 @@ class StepIterator {
   const char* base() const { return p_; }
 
   reference operator*() const {
+    if (scanWork && ++scanWork->reads >= scanWork->nextCheck) scanWork->Check();
     if (p_ > furthestRead) {
       furthestRead = p_;
       rereads = 0;
@@ -331,9 +372,18 @@ bool CompiledExpression::NextMatch(std::string_view text, size_t pos, TextMatch&
   return found;
 }
 
-MatchScan CompiledExpression::ForEachMatch(std::string_view text,
-                                           const std::function<bool(const TextMatch&)>& onMatch) const {
+MatchScan CompiledExpression::ForEachMatch(std::string_view text, const std::function<bool(const TextMatch&)>& onMatch,
+                                           const std::function<bool()>& keepGoing) const {
   if (!valid_) return MatchScan::Failed;
+  // The work of this scan; a scan started from keepGoing or onMatch counts its own.
+  ScanWork work;
+  work.limit = kBaseReads + kReadsPerTextByte * static_cast<int64_t>(text.size());
+  work.keepGoing = &keepGoing;
+  ScanWork* const outer = scanWork;
+  struct Restore {
+    ScanWork* outer;
+    ~Restore() { scanWork = outer; }
+  } restore{outer};
   // Each branch's next match from the current place; the leftmost wins, the first branch at
   // a tie, as in the whole expression. A branch's match stays good while it lies ahead.
   struct Next {
@@ -344,6 +394,7 @@ MatchScan CompiledExpression::ForEachMatch(std::string_view text,
   try {
     size_t pos = 0;
     while (pos <= text.size()) {
+      scanWork = &work;
       TextMatch match;
       if (branches_.empty()) {
         if (!NextMatch(text, pos, match)) break;
@@ -366,9 +417,19 @@ MatchScan CompiledExpression::ForEachMatch(std::string_view text,
         pos = match.start + 1;
         continue;
       }
-      if (!onMatch(match)) return MatchScan::Stopped;
+      scanWork = nullptr;
+      const bool more = onMatch(match);
+      if (!more) return MatchScan::Stopped;
       pos = match.start + match.length;
     }
+  } catch (const ScanStopped&) {
+    return MatchScan::Stopped;
+  } catch (const TooComplex&) {
+    return MatchScan::TooCostly;
+  } catch (const std::runtime_error&) {
+    // Boost's own bounds on the work and the stack of one search ("Ran out of stack space",
+    // "complexity ... exceeded") are runtime errors.
+    return MatchScan::TooCostly;
   } catch (const std::exception&) {
     return MatchScan::Failed;
   }
@@ -381,7 +442,8 @@ std::vector<TextMatch> CompiledExpression::FindAll(std::string_view text) const 
     matches.push_back(match);
     return true;
   };
-  if (ForEachMatch(text, collect) == MatchScan::Failed) matches.clear();
+  const MatchScan scan = ForEachMatch(text, collect);
+  if (scan == MatchScan::Failed || scan == MatchScan::TooCostly) matches.clear();
   return matches;
 }
 

@@ -6,8 +6,10 @@
 // it), so "x*" finds its runs of "x" and "(.*?)" finds nothing.
 //
 // Nothing throws: an expression that does not compile matches nothing, and so does one that
-// is given up on while matching (one search doing more than a bounded amount of work, well
-// under a second, as back-references on a long line can; out of memory).
+// is given up on while matching: one search rereading the same bytes more than a bounded
+// number of times (well under a second, as back-references on a long line can), or a whole
+// scan reading more than a bound in proportion to its text (searches that each scan far
+// ahead, from every candidate, add up to the square of the text); out of memory.
 #pragma once
 
 #include <boost/regex.hpp>
@@ -26,9 +28,10 @@ struct TextMatch {
   size_t length = 0;
 };
 
-// How a scan of the matches ended: all were seen, the receiver asked to stop, or the
-// expression is invalid or Boost gave up on it (after the matches already handed over).
-enum class MatchScan { Completed, Stopped, Failed };
+// How a scan of the matches ended: all were seen, the receiver (or keepGoing) asked to stop,
+// the expression is invalid (or memory ran out), or the work grew past its bound (after the
+// matches already handed over).
+enum class MatchScan { Completed, Stopped, Failed, TooCostly };
 
 // Compiled once, used for many searches. Searches remember what they learn about the
 // expression, so one instance is not to be searched from two threads at once.
@@ -45,7 +48,10 @@ class CompiledExpression {
 
   // Hands the matches of FindAll to `onMatch` one by one as they are found, so that a long
   // scan can be interleaved with other work and stopped (onMatch returns false to stop).
-  MatchScan ForEachMatch(std::string_view text, const std::function<bool(const TextMatch&)>& onMatch) const;
+  // `keepGoing`, when given, is asked every few milliseconds of matching, also inside one
+  // long search (it may let events run); false stops the scan.
+  MatchScan ForEachMatch(std::string_view text, const std::function<bool(const TextMatch&)>& onMatch,
+                         const std::function<bool()>& keepGoing = {}) const;
 
  private:
   // The first match starting at or after `pos`; throws when Boost gives up.

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/settings_keys.h"
+#include "pagination/expression_matcher.h"
 #include "pagination/expression_template.h"
+#include "pagination/table_of_contents.h"
 
 namespace vm {
 
@@ -28,7 +31,6 @@ struct Heading {
   size_t position;     // of the line start
   bool blankAfter;     // ASCII or full-width blank after the unit
   bool defaultDigits;  // the default X definition takes its number
-  size_t lineIndex;    // line number, for the table of contents
 };
 
 bool Starts(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -288,108 +290,179 @@ std::string GroupedNumber(int n) {
   return out;
 }
 
-}  // namespace
-
-HeadingSuggestion SuggestHeadings(std::string_view text) {
+// What the one pass over the lines finds.
+struct LineScan {
   std::vector<Heading> headings;
   std::vector<size_t> otherHeadings;  // line starts of 序章, 楔子, 番外, 尾声 lines
-  // The first lines with any text on them, for the table of contents.
-  constexpr int kTextLine = -1, kOtherHeadingLine = -2;
-  std::vector<int> earlyLineUnit;  // the heading form of each, kTextLine, kOtherHeadingLine
-  constexpr size_t kEarlyLines = 2000;
-  size_t lineIndex = 0;
+};
+
+LineScan ScanLines(std::string_view text) {
+  LineScan scan;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (SkipBlanks(line) < line.size()) {
+    if (SkipBlanks(line) < line.size() && line.size() <= 200) {
       Heading h{};
-      bool isHeading = line.size() <= 200 && ReadHeading(line, h);
-      if (isHeading) {
+      if (ReadHeading(line, h)) {
         h.position = start;
-        h.lineIndex = lineIndex;
-        headings.push_back(h);
+        scan.headings.push_back(h);
+      } else if (IsOtherHeading(line)) {
+        scan.otherHeadings.push_back(start);
       }
-      const bool isOther = !isHeading && line.size() <= 200 && IsOtherHeading(line);
-      if (isOther) otherHeadings.push_back(start);
-      if (earlyLineUnit.size() < kEarlyLines)
-        earlyLineUnit.push_back(isHeading ? h.unit : isOther ? kOtherHeadingLine : kTextLine);
-      ++lineIndex;
     }
     start = end + 1;
   }
+  return scan;
+}
 
-  std::array<std::vector<const Heading*>, kUnitCount> byUnit;
-  for (const Heading& h : headings) byUnit[static_cast<size_t>(h.unit)].push_back(&h);
+using HeadingsByUnit = std::array<std::vector<const Heading*>, kUnitCount>;
 
-  // The page form: the best scoring one; a volume unit may serve as pages when it is alone.
-  int page = -1;
-  double best = 0;
+// The forms that may serve as pages (a volume unit too, when it stands alone), best first.
+std::vector<int> RankedPageForms(const HeadingsByUnit& byUnit, size_t textSize) {
+  std::vector<std::pair<double, int>> ranked;
   for (int u = 0; u < kUnitCount; ++u) {
-    FormScore s = ScoreForm(byUnit[static_cast<size_t>(u)], text.size());
-    if (s.count >= 2 && s.score > best) best = s.score, page = u;
+    const FormScore s = ScoreForm(byUnit[static_cast<size_t>(u)], textSize);
+    if (s.count >= 2 && s.score >= 1.0) ranked.emplace_back(s.score, u);
   }
-  HeadingSuggestion out;
-  if (page < 0 || best < 1.0) {
-    out.method = keys::kMethodBySize;
-    return out;
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<int> forms;
+  for (const auto& r : ranked) forms.push_back(r.second);
+  return forms;
+}
+
+// Where the matches of `expression` begin, from byte `from` on: what the splitting will take.
+std::vector<size_t> MatchStarts(std::string_view expression, std::string_view text, size_t from = 0) {
+  std::vector<size_t> starts;
+  CompiledExpression(expression).ForEachMatch(text, [&](const TextMatch& m) {
+    if (m.start >= from) starts.push_back(m.start);
+    return true;
+  });
+  return starts;
+}
+
+// The number a volume match reads (after its blanks and a leading 第 or 卷); -1: none.
+int64_t VolumeNumber(std::string_view match) {
+  match.remove_prefix(SkipBlanks(match));
+  if (Starts(match, "第") || Starts(match, "卷")) match.remove_prefix(2);
+  size_t used = 0;
+  bool defaults = true;
+  const int64_t n = ParseNumber(match, used, defaults);
+  return used == 0 ? -1 : n;
+}
+
+// Matches of a volume expression behave as volumes: at least two, their numbers going up,
+// each followed by chapter headings before the next, and no chapter (from `from` on) before
+// the first, so that the split succeeds with every chapter inside a volume.
+bool BehaveAsVolumes(std::string_view text, const std::vector<size_t>& volumes, const std::vector<size_t>& chapters,
+                     size_t from) {
+  if (volumes.size() < 2) return false;
+  int64_t previous = -1;
+  for (size_t v : volumes) {
+    const int64_t n = VolumeNumber(text.substr(v, 64));
+    if (n < 0 || n <= previous) return false;
+    previous = n;
   }
-  // A volume form nests the pages when it has fewer lines, at least two, and pages follow
-  // most of its headings before the next one.
-  int volume = -1;
-  double bestVolume = 0;
+  const auto firstChapter = std::lower_bound(chapters.begin(), chapters.end(), from);
+  if (firstChapter == chapters.end() || *firstChapter < volumes.front()) return false;
+  for (size_t i = 0; i < volumes.size(); ++i) {
+    const size_t end = i + 1 < volumes.size() ? volumes[i + 1] : text.size();
+    const auto chapter = std::lower_bound(chapters.begin(), chapters.end(), volumes[i]);
+    if (chapter == chapters.end() || *chapter >= end) return false;
+  }
+  return true;
+}
+
+struct VolumeForm {
+  int unit = -1;
+  std::string expression;
+  std::vector<size_t> starts;  // after the table of contents
+};
+
+// The best scoring volume form whose matches behave as volumes around the page headings.
+VolumeForm CheckedVolumeForm(std::string_view text, const HeadingsByUnit& byUnit, int page,
+                             const std::string& pageExpression, const std::vector<size_t>& pageStarts) {
+  VolumeForm best;
+  double bestScore = 0;
   for (int u = 0; u < kUnitCount; ++u) {
     const auto& vs = byUnit[static_cast<size_t>(u)];
     if (u == page || !IsVolumeUnit(u) || vs.size() < 2 || vs.size() >= byUnit[static_cast<size_t>(page)].size())
       continue;
-    size_t nesting = 0;
-    const auto& ps = byUnit[static_cast<size_t>(page)];
-    for (size_t i = 0; i < vs.size(); ++i) {
-      size_t from = vs[i]->position, to = i + 1 < vs.size() ? vs[i + 1]->position : text.size();
-      auto it =
-          std::lower_bound(ps.begin(), ps.end(), from, [](const Heading* h, size_t p) { return h->position < p; });
-      if (it != ps.end() && (*it)->position < to) ++nesting;
-    }
-    FormScore s = ScoreForm(vs, text.size());
-    if (nesting * 10 >= vs.size() * 8 && s.score > bestVolume) bestVolume = s.score, volume = u;
+    const double score = ScoreForm(vs, text.size()).score;
+    if (score <= bestScore) continue;
+    VolumeForm form{u, ExpressionOf(u, vs), {}};
+    const std::optional<TableOfContents> contents = FindTableOfContents(text, pageExpression, form.expression);
+    const size_t from = contents ? contents->end : 0;
+    form.starts = MatchStarts(form.expression, text, from);
+    if (!BehaveAsVolumes(text, form.starts, pageStarts, from)) continue;
+    best = std::move(form);
+    bestScore = score;
   }
+  return best;
+}
 
-  out.chapters = static_cast<int>(byUnit[static_cast<size_t>(page)].size());
-  out.pageExpression = ExpressionOf(page, byUnit[static_cast<size_t>(page)]);
-  if (volume >= 0) {
+}  // namespace
+
+HeadingSuggestion SuggestHeadings(std::string_view text) {
+  const LineScan scan = ScanLines(text);
+  HeadingsByUnit byUnit;
+  for (const Heading& h : scan.headings) byUnit[static_cast<size_t>(h.unit)].push_back(&h);
+
+  HeadingSuggestion out;
+  out.method = keys::kMethodBySize;
+  // The page form: the best scoring one whose expression finds headings in the text.
+  int page = -1;
+  std::string pageExpression;
+  std::vector<size_t> pageStarts;
+  for (int u : RankedPageForms(byUnit, text.size())) {
+    std::string expression = ExpressionOf(u, byUnit[static_cast<size_t>(u)]);
+    std::vector<size_t> starts = MatchStarts(expression, text);
+    if (starts.size() < 2) continue;
+    page = u;
+    pageExpression = std::move(expression);
+    pageStarts = std::move(starts);
+    break;
+  }
+  if (page < 0) return out;
+
+  const VolumeForm volume = CheckedVolumeForm(text, byUnit, page, pageExpression, pageStarts);
+  if (volume.unit >= 0) {
     out.method = keys::kMethodVolumes;
-    out.volumes = static_cast<int>(byUnit[static_cast<size_t>(volume)].size());
-    out.volumeExpression = ExpressionOf(volume, byUnit[static_cast<size_t>(volume)]);
+    out.volumeExpression = volume.expression;
+    out.volumes = static_cast<int>(volume.starts.size());
   } else {
     out.method = keys::kMethodChapters;
   }
   // They are neither numbered nor scored; they only become chapters where they stand, which
   // with volumes is after the first volume heading (the text before it is cut by size).
-  const size_t othersFrom = volume >= 0 ? byUnit[static_cast<size_t>(volume)].front()->position : 0;
-  const auto others =
-      std::count_if(otherHeadings.begin(), otherHeadings.end(), [&](size_t at) { return at >= othersFrom; });
-  if (others > 0) {
-    out.pageExpression = WithOtherHeadings(out.pageExpression);
-    out.chapters += static_cast<int>(others);
-  }
+  const size_t othersFrom = volume.unit >= 0 ? volume.starts.front() : 0;
+  const bool others =
+      std::any_of(scan.otherHeadings.begin(), scan.otherHeadings.end(), [&](size_t at) { return at >= othersFrom; });
+  out.pageExpression = others ? WithOtherHeadings(pageExpression) : pageExpression;
 
-  // A table of contents: a run of heading lines with nothing between them, beginning among
-  // the first lines of the text. The run's last page heading is the first chapter itself,
-  // with the text after it; the others are the contents' items.
-  constexpr size_t kContentsStartsBy = 50;
-  size_t runPages = 0;
-  for (size_t i = 0; i < earlyLineUnit.size(); ++i) {
-    if (earlyLineUnit[i] == kTextLine) {
-      if (runPages >= 4) break;
-      runPages = 0;
-      continue;
-    }
-    if (runPages == 0 && i >= kContentsStartsBy) break;
-    if (earlyLineUnit[i] == page) ++runPages;
+  // The table of contents exactly as the split with these settings finds it.
+  const std::optional<TableOfContents> contents = FindTableOfContents(
+      text, out.pageExpression, volume.unit >= 0 ? out.volumeExpression : keys::kDefaultVolumeExpression);
+  if (contents) {
+    out.skipContents = true;
+    out.contentsLines = contents->chapters;
   }
-  if (runPages >= 4) out.contentsLines = static_cast<int>(runPages - 1);
+  const size_t bodyFrom = volume.unit >= 0 ? volume.starts.front() : contents ? contents->end : 0;
+  const std::vector<size_t> chapters = others ? MatchStarts(out.pageExpression, text, bodyFrom) : std::vector<size_t>();
+  out.chapters = static_cast<int>(
+      others
+          ? chapters.size()
+          : static_cast<size_t>(pageStarts.end() - std::lower_bound(pageStarts.begin(), pageStarts.end(), bodyFrom)));
   return out;
+}
+
+NovelSettings SuggestedSettings(const HeadingSuggestion& suggestion, NovelSettings programWide) {
+  programWide.method = suggestion.method;
+  if (!suggestion.pageExpression.empty()) programWide.pageExpression = suggestion.pageExpression;
+  if (!suggestion.volumeExpression.empty()) programWide.volumeExpression = suggestion.volumeExpression;
+  programWide.skipContents = suggestion.skipContents;
+  return programWide;
 }
 
 std::string SuggestionSummary(const HeadingSuggestion& s) {

@@ -3,6 +3,9 @@
 //   "按字数分": root "正文" and the size pages under it (records 1.. of the page store);
 //   "直接分页": root "正文" and one child per chapter heading of the whole text;
 //   "支持分卷": the volumes (see SplitIntoVolumes).
+// With `skipContents`, a table of contents at the start is one item "目录": the first child
+// of "正文", or under "序" before the first volume; its page runs to the first heading after
+// it, and none of its lines becomes a volume or a chapter.
 // Used by the opening of a novel and by the headless tool.
 #pragma once
 
@@ -20,6 +23,9 @@ struct NovelSettings {
   std::string volumeExpression = keys::kDefaultVolumeExpression;
   std::string pageExpression = keys::kDefaultPageExpression;
   int pageSize = 10000;
+  // A table of contents at the start becomes one item "目录" instead of a heading item per
+  // line ("设定"/"跳过目录"); see FindTableOfContents.
+  bool skipContents = false;
 };
 
 enum class TreeBuildOutcome {

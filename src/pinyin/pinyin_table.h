@@ -1,16 +1,28 @@
-// The pinyin of the GB2312 hanzi, from a table generated at build time out of the Unihan
-// readings (the first Mandarin reading, without tone marks, u-umlaut written u).
+// The pinyin of the hanzi GB18030 can hold (the GBK two-byte rows and the four-byte
+// characters), from tables generated at build time out of the Unihan readings (each
+// character's first Mandarin reading) and a phrase dictionary (the readings of words).
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vm {
 
-// The pinyin of one character given as its two GBK bytes, in lower-case ASCII letters
-// (for example "zhong"). Empty for anything that is not a hanzi of the GB2312 rows (lead
-// byte 0xB0..0xF7, trail byte 0xA1..0xFE): full-width letters, digits, punctuation,
-// symbols, control characters, other GBK characters and texts of another length.
-std::string GetPinyin(std::string_view character);
+enum class PinyinStyle {
+  Plain,      // lower-case ASCII letters, ü written u ("lu")
+  ToneMarks,  // with the tone mark, GB18030 ("lǜ"); a neutral tone has none
+};
+
+// The first reading of one character given as its GB18030 bytes (two or four), for example
+// "zhong". Empty for anything that is no hanzi with a Mandarin reading: full-width letters,
+// digits, punctuation, symbols, control characters and texts of another length.
+std::string GetPinyin(std::string_view character, PinyinStyle style = PinyinStyle::Plain);
+
+// The readings of a run of characters (each element one character, as the pinyin window cuts
+// them): where a word of the phrase dictionary starts, the longest one is read as a word
+// ("银行" yin hang, "重新" chong xin), every other character by its first reading.
+std::vector<std::string> ReadCharacters(const std::vector<std::string>& characters,
+                                        PinyinStyle style = PinyinStyle::Plain);
 
 }  // namespace vm

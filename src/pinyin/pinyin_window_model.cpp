@@ -69,14 +69,20 @@ std::vector<std::string> CutPinyinUnits(std::string_view text) {
   return units;
 }
 
-std::vector<PinyinCell> LayOutPinyinCells(const std::vector<std::string>& units) {
+std::vector<PinyinCell> LayOutPinyinCells(const std::vector<std::string>& units, PinyinStyle style) {
+  return LayOutPinyinCells(units, ReadCharacters(units, style));
+}
+
+std::vector<PinyinCell> LayOutPinyinCells(const std::vector<std::string>& units,
+                                          const std::vector<std::string>& readings) {
   std::vector<PinyinCell> cells;
   cells.reserve(units.size());
   int column = 0, row = 0;
-  for (const std::string& unit : units) {
+  for (size_t i = 0; i < units.size(); ++i) {
+    const std::string& unit = units[i];
     PinyinCell cell;
     cell.unit = unit;
-    cell.pinyin = GetPinyin(unit);
+    cell.pinyin = i < readings.size() ? readings[i] : std::string();
     cell.caption = cell.pinyin + "\r\n" + unit;
     cell.column = column;
     cell.row = row;
@@ -147,10 +153,12 @@ bool SetUpPinyinVoice(SpeechVoice& voice, const std::string& configFile, UserPro
   return true;
 }
 
-PinyinAnnotation AnnotatePinyinText(ProgramState& program, bool debugMode, UserPrompt& prompt) {
+PinyinAnnotation AnnotatePinyinText(ProgramState& program, bool debugMode, UserPrompt& prompt, PinyinStyle style) {
   if (debugMode) program.pinyinText = kPinyinDebugText;
   program.pinyinText = TextToFullWidth(program.pinyinText);
   std::vector<std::string> units = CutPinyinUnits(program.pinyinText);
+  // Read before the cut at 255, so that a word across the limit keeps its word reading.
+  std::vector<std::string> readings = ReadCharacters(units, style);
   PinyinAnnotation annotation;
   if (units.empty()) {
     prompt.Ask(kNoContentMessage, kMessageTitle, PromptIcon::Information, PromptButtons::Ok);
@@ -159,10 +167,48 @@ PinyinAnnotation AnnotatePinyinText(ProgramState& program, bool debugMode, UserP
   if (units.size() > static_cast<size_t>(kPinyinMaxUnits)) {
     prompt.Ask(kUnitLimitMessage, kMessageTitle, PromptIcon::Information, PromptButtons::Ok);
     units.resize(kPinyinMaxUnits);
+    readings.resize(kPinyinMaxUnits);
     annotation.truncated = true;
   }
-  annotation.cells = LayOutPinyinCells(units);
+  annotation.cells = LayOutPinyinCells(units, readings);
   return annotation;
+}
+
+PinyinViewport FitPinyinGrid(int gridWidth, int gridHeight, int workWidth, int workHeight, int frameWidth,
+                             int frameHeight, int barHeight, int scrollBarWidth, int cellWidth, int cellHeight,
+                             int minimumWidth) {
+  PinyinViewport view{gridWidth, gridHeight, false};
+  const int maxHeight = workHeight - frameHeight - barHeight;
+  if (view.height > maxHeight) {
+    view.height = std::max(cellHeight, maxHeight);
+    view.width += scrollBarWidth;
+    view.scrolls = true;
+  }
+  const int maxWidth = workWidth - frameWidth;
+  if (view.width > maxWidth) {
+    view.width = std::max(cellWidth, maxWidth);
+    view.scrolls = true;
+  }
+  view.width = std::max(view.width, minimumWidth);
+  return view;
+}
+
+PinyinStyle StoredPinyinStyle(const std::string& configFile) {
+  const std::string value = ReadSetting(configFile, keys::kPinyinToneMarks.section, keys::kPinyinToneMarks.key,
+                                        keys::kPinyinToneMarks.defaultValue);
+  return value == "1" ? PinyinStyle::ToneMarks : PinyinStyle::Plain;
+}
+
+bool StorePinyinStyle(const std::string& configFile, PinyinStyle style) {
+  return WriteSetting(configFile, keys::kPinyinToneMarks.section, keys::kPinyinToneMarks.key,
+                      style == PinyinStyle::ToneMarks ? "1" : "0");
+}
+
+std::vector<PinyinCell> RereadPinyinCells(const std::vector<PinyinCell>& cells, PinyinStyle style) {
+  std::vector<std::string> units;
+  units.reserve(cells.size());
+  for (const PinyinCell& cell : cells) units.push_back(cell.unit);
+  return LayOutPinyinCells(units, style);
 }
 
 }  // namespace vm

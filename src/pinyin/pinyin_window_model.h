@@ -12,6 +12,7 @@
 #include "core/ports.h"
 #include "core/program_state.h"
 #include "core/speech_voice.h"
+#include "pinyin/pinyin_table.h"
 
 namespace vm {
 
@@ -43,7 +44,7 @@ inline constexpr int kPinyinSpeakWaitMs = 100;
 
 struct PinyinCell {
   std::string unit;     // two bytes: one character (or a control byte with the byte after it)
-  std::string pinyin;   // GetPinyin(unit)
+  std::string pinyin;   // the unit's reading, in a word where it is part of one
   std::string caption;  // pinyin, CR LF, unit
   int column = 0;
   int row = 0;
@@ -63,14 +64,35 @@ struct PinyinWindowSize {
 // passed over.
 std::vector<std::string> CutPinyinUnits(std::string_view text);
 
-// The cells for these units, 15 to a row, rows alternating white and blue.
-std::vector<PinyinCell> LayOutPinyinCells(const std::vector<std::string>& units);
+// The cells for these units, 15 to a row, rows alternating white and blue; the readings
+// are ReadCharacters(units, style), or given one per unit.
+std::vector<PinyinCell> LayOutPinyinCells(const std::vector<std::string>& units,
+                                          PinyinStyle style = PinyinStyle::Plain);
+std::vector<PinyinCell> LayOutPinyinCells(const std::vector<std::string>& units,
+                                          const std::vector<std::string>& readings);
 
 // Outer size for n cells: columns × 42 + 22 wide, rows × 32 + 38 high.
 PinyinWindowSize PinyinWindowSizeFor(int cellCount);
 
+// The visible part of a grid of gridWidth × gridHeight pixels in a window that fits a work
+// area of workWidth × workHeight with its frame (frameWidth, frameHeight) and the bar of the
+// box "显示声调" (barHeight) below the grid: the whole grid when it fits, else as much as
+// fits, at least one cell (cellWidth × cellHeight), with room for the vertical scroll bar,
+// and never narrower than the bar's box (minimumWidth).
+struct PinyinViewport {
+  int width = 0;
+  int height = 0;
+  bool scrolls = false;
+};
+PinyinViewport FitPinyinGrid(int gridWidth, int gridHeight, int workWidth, int workHeight, int frameWidth,
+                             int frameHeight, int barHeight, int scrollBarWidth, int cellWidth, int cellHeight,
+                             int minimumWidth);
+
 // The left (or top) edge that centres a window of `window` units on a screen of `screen`.
 int CentredEdge(int screen, int window);
+
+// The status bar's word when a right click is not heard because there is no sound device.
+inline constexpr const char* kNoSoundDeviceMessage = "没有声音设备应答，听不到发音。";
 
 // What a right click on a cell with this caption speaks: the part after CR LF when the
 // caption splits into exactly two parts, else nothing.
@@ -98,7 +120,16 @@ struct PinyinAnnotation {
   std::vector<PinyinCell> cells;
   bool truncated = false;
 };
-PinyinAnnotation AnnotatePinyinText(ProgramState& program, bool debugMode, UserPrompt& prompt);
+PinyinAnnotation AnnotatePinyinText(ProgramState& program, bool debugMode, UserPrompt& prompt,
+                                    PinyinStyle style = PinyinStyle::Plain);
+
+// The pinyin window's option "显示声调", kept in the ConfigFile ("程序"/"显示声调").
+inline constexpr const char* kToneMarksOption = "显示声调";
+PinyinStyle StoredPinyinStyle(const std::string& configFile);
+bool StorePinyinStyle(const std::string& configFile, PinyinStyle style);
+
+// The same cells with their readings in `style` (the units and places kept).
+std::vector<PinyinCell> RereadPinyinCells(const std::vector<PinyinCell>& cells, PinyinStyle style);
 
 // The text shown in debug mode.
 extern const char* const kPinyinDebugText;

@@ -207,6 +207,8 @@ std::string SpeechEngine::CurrentVoice() const {
   return DisplayName(Lib().GetCurrentVoice() ? Lib().GetCurrentVoice()->name : "");
 }
 
+bool SpeechEngine::HasSoundOutput() const { return Ready() && !Synth().silent; }
+
 void SpeechEngine::Speak(const std::string& text, int waitMs) {
   if (!Ready()) return;
   Synthesiser& synth = Synth();

@@ -35,6 +35,7 @@ class SpeechEngine final : public SpeechVoice {
   bool SelectVoice(const std::string& name) override;
   std::string CurrentVoice() const override;
   void Speak(const std::string& text, int waitMs) override;
+  bool HasSoundOutput() const override;
   void Stop() override;
   void SetVolume(int volume) override;
   void SetRate(int rate) override;

@@ -27,6 +27,7 @@ NovelSettings ReadNovelSettings(std::string_view configFile, std::string_view no
   s.volumeExpression = read(keys::kVolumeExpression, keys::kNovelVolumeExpression);
   s.pageExpression = read(keys::kPageExpression, keys::kNovelPageExpression);
   s.pageSize = StoredPageSize(TextToInteger(read(keys::kPageSize, keys::kNovelPageSize)));
+  s.skipContents = ReadKey(novelSettingsFile, keys::kNovelSkipContents) == "1";
   return s;
 }
 
@@ -62,7 +63,14 @@ std::string EncodingStatusText(const NovelText& novel) {
     size_t percent = (novel.invalid * 100 + novel.characters / 2) / std::max<size_t>(novel.characters, 1);
     text += "(" + NumberToText(static_cast<int64_t>(std::max<size_t>(percent, 1))) + "%无法识别)";
   }
+  // The text is read with CR LF line ends whatever the file holds; the reader sees what it held.
+  if (novel.lineEnds == LineEnds::Lf) text += " LF";
+  if (novel.lineEnds == LineEnds::Cr) text += " CR";
   return text;
+}
+
+std::string UnwritableSettingsText(std::string_view settingsPath) {
+  return "设置无法保存（阅读位置等），文件不能写入：" + std::string(settingsPath);
 }
 
 std::string SettingsKeptElsewhereText(std::string_view settingsPath) {

@@ -21,7 +21,7 @@ std::string NovelNameFromFile(std::string_view fileName);
 // The pagination settings of the open novel: section "设定" of its NovelSettingsFile, each
 // key falling back to the ConfigFile's section "程序" and then to the built-in default.
 // "分页字数" text that is no number reads as 0, and a size outside 500..100000000 as the
-// nearest bound.
+// nearest bound. "跳过目录" is the novel's own ("1" skips).
 NovelSettings ReadNovelSettings(std::string_view configFile, std::string_view novelSettingsFile);
 
 // The main window's caption and status texts for an open novel.
@@ -46,9 +46,12 @@ EncodingChoice ReadEncodingChoice(std::string_view novelSettingsFile);
 void WriteEncodingChoice(std::string_view novelSettingsFile, EncodingChoice choice);
 
 // What follows the character count in the status bar: the encoding in use, with a warning
-// when many characters were invalid ("  UTF-8", "  Big5(5%无法识别)").
+// when many characters were invalid ("  UTF-8", "  Big5(5%无法识别)") and the file's line
+// ends when they were not CR LF ("  GBK LF", "  UTF-8 CR").
 std::string EncodingStatusText(const NovelText& novel);
 
+// The status text when a settings file could not be written (read-only, a full disk).
+std::string UnwritableSettingsText(std::string_view settingsPath);
 // Shown in the status bar when a novel's settings are kept in the program's folder.
 std::string SettingsKeptElsewhereText(std::string_view settingsPath);
 

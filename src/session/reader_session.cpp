@@ -98,12 +98,18 @@ void ReaderSession::EndProgram() {
 bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& args) {
   const std::string& configFile = state_.paths.configFile;
   CommandLineAction action = ParseCommandLine(args);
+  ownWindowId_ = ownWindowId;
+  // A named pipe or a device in the ConfigFile's place is neither read nor written (it would
+  // block the reader or never end); the user is told why the settings are not kept.
+  if (!IsRegularFileOrMissing(configFile))
+    ports_.prompt.Ask(ConfigFileNotRegularMessage(configFile), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
   if (RefuseSecondInstance(configFile, ownWindowId, ports_.captions, ports_.prompt,
-                           action.debugMode ? std::string() : action.novelPath)) {
+                           action.debugMode ? std::string() : action.novelPath, &displacedReader_)) {
     EndProgram();
     return false;
   }
-  InstallTemplate(state_.program, state_.paths);
+  if (!InstallTemplate(state_.program, state_.paths))
+    ports_.prompt.Ask(TemplateNotWrittenMessage(state_.paths), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
 
   tree_.Clear();
   bool contextMenu = hooks_.contextMenuEntryInstalled && hooks_.contextMenuEntryInstalled();
@@ -188,7 +194,8 @@ void ReaderSession::AskAboutNewNovel(const std::string& novelName, const std::st
   state_.program.firstOpenConfirmed = 0;
   const HeadingSuggestion suggestion = SuggestHeadings(text);
   ports_.dialogs.ShowFirstOpenDialog({novelName, settingsPath, suggestion.method, suggestion.pageExpression,
-                                      suggestion.volumeExpression, SuggestionSummary(suggestion)});
+                                      suggestion.volumeExpression, SuggestionSummary(suggestion),
+                                      suggestion.skipContents});
 }
 
 void ReaderSession::TakeNovel(const std::string& path, const std::string& novelName,
@@ -315,13 +322,23 @@ void ReaderSession::ClearRecent() {
 
 void ReaderSession::NavigateTo(const std::string& address) { ports_.page.Navigate(address); }
 
+void ReaderSession::ReportUnwritableSettings() {
+  if (ended_) return;
+  for (const std::string& file : UnwritableSettingFiles()) {
+    if (file != state_.paths.configFile && file != state_.novelSettingsPath) continue;
+    if (!reportedUnwritable_.insert(file).second) continue;
+    SetStatusText(pane::kNovelName, UnwritableSettingsText(file));
+  }
+}
+
 void ReaderSession::Shutdown() {
   // A load still running (the window was closed while it let events run) stops at its next
   // event point and touches nothing more.
   ended_ = true;
   FlushSettingWrites();
+  GiveBackInstanceEntry(state_.paths.configFile, ownWindowId_, displacedReader_, ports_.captions);
   if (hooks_.closePageStore) hooks_.closePageStore();
-  DeleteTempFiles(state_.paths.templateDirectory, ports_.pump);
+  DeleteTempFiles(state_.paths.scratchDirectory, ports_.pump);
 }
 
 }  // namespace vm

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,9 @@ class ReaderSession {
   void OpenChosenFile(const std::string& path);
   // The file name the open-file dialog starts with (the one chosen last).
   const std::string& LastChosenFile() const { return lastChosenFile_; }
+  // The file of the novel taken last (empty before the first); the EPUB export names its book
+  // and author after it.
+  const std::string& OpenNovelPath() const { return lastOpenedNovel_; }
   // The folder the open-file dialog starts in: that of the novel opened last (this session,
   // else the first of the recent list); empty when there is none.
   std::string OpenDialogFolder() const;
@@ -128,6 +132,11 @@ class ReaderSession {
   // nothing more; an opening that is still running stops at its next event point, and the session must stay alive until
   // LoadInProgress() is false.
   void Shutdown();
+
+  // Says in the status bar, once per file, that the ConfigFile or the open novel's settings
+  // file could not be written (the reading position, the recent list are not kept); the
+  // window asks it every little while.
+  void ReportUnwritableSettings();
 
   // True while an opening runs (between its first step and its end).
   // An opening the user cancels in the LoadingWindow stops building at its next event point
@@ -164,6 +173,9 @@ class ReaderSession {
   uint64_t generation_ = 0;  // bumped by every opening; an older one sees it changed
   int depth_ = 0;            // openings running, nested through the event pump
   bool ended_ = false;       // the program was told to end; nothing more runs
+  uint64_t ownWindowId_ = 0;
+  uint64_t displacedReader_ = 0;
+  std::set<std::string> reportedUnwritable_;  // the reader that did not answer when this one started beside it
   std::vector<std::string> retiredTexts_;
 };
 

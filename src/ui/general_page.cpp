@@ -79,6 +79,7 @@ class GeneralPage final : public SettingsPageView {
     fixed_->SetValue(g.fixed);
     name_->ChangeValue(Wx(g.novelName));
     interval_->ChangeValue(Wx(g.scrollInterval));
+    hotKey_->ChangeValue(Wx(g.hotKey));
     templates_->Clear();
     for (const std::string& name : g.templates) templates_->Append(Wx(name));
     templates_->SetSelection(g.templateIndex);
@@ -94,6 +95,7 @@ class GeneralPage final : public SettingsPageView {
     g.fixed = fixed_->GetValue();
     g.novelName = Gb(name_->GetValue());
     g.scrollInterval = Gb(interval_->GetValue());
+    g.hotKey = Gb(hotKey_->GetValue());
     g.mainFileIndex = mainFiles_->GetSelection() == wxNOT_FOUND ? -1 : mainFiles_->GetSelection();
   }
 
@@ -120,6 +122,7 @@ class GeneralPage final : public SettingsPageView {
     lookUp_ = Named(new wxButton(this, wxID_ANY, Wx("查询资料")), "按钮_常规_查询");
     interval_ =
         Named(new wxTextCtrl(this, wxID_ANY, "150", wxDefaultPosition, FromDIP(wxSize(70, -1))), kScrollIntervalBox);
+    hotKey_ = Named(new wxTextCtrl(this, wxID_ANY, "F11", wxDefaultPosition, FromDIP(wxSize(120, -1))), kHotKeyBox);
   }
 
   void LayOut() {
@@ -154,9 +157,15 @@ class GeneralPage final : public SettingsPageView {
     intervalRow->Add(interval_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(6));
     intervalRow->Add(label("毫秒(默认:150 数越小滚动速度越快)"), 0, wxALIGN_CENTER_VERTICAL);
 
+    auto* hotKeyRow = new wxBoxSizer(wxHORIZONTAL);
+    hotKeyRow->Add(label("热键"), 0, wxALIGN_CENTER_VERTICAL);
+    hotKeyRow->Add(hotKey_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(6));
+    hotKeyRow->Add(label("隐藏/显示主窗口(默认:F11 例如 Ctrl+Alt+R，“无”为不用)"), 0, wxALIGN_CENTER_VERTICAL);
+
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(grid, 0, wxEXPAND | wxALL, FromDIP(10));
     column->Add(intervalRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(10));
+    column->Add(hotKeyRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(10));
     SetSizer(column);
   }
 
@@ -218,6 +227,7 @@ class GeneralPage final : public SettingsPageView {
   wxChoice* mainFiles_;
   wxTextCtrl* name_;
   wxTextCtrl* interval_;
+  wxTextCtrl* hotKey_;
   wxButton* browse_;
   wxButton* lookUp_;
 };

@@ -31,6 +31,7 @@ MainMenu::MainMenu() : bar_(new wxMenuBar), settingsMenu_(new wxMenu), debugMenu
   recent->AppendSeparator();
   recent_ = std::make_unique<MenuSlotList>(recent, 2, IdRun(kRecent1, kRecentSlotCount));
   file->AppendSubMenu(recent, Wx("最近打开..."));
+  Add(file, kExportEpub, "导出为EPUB…");
   file->AppendSeparator();
   Add(file, kExit, "退出(&X)");
   bar_->Append(file, Wx("文件(&F)"));
@@ -150,6 +151,11 @@ void MainMenu::ShowDebugMenu() {
   if (!debugMenu_) return;
   bar_->Append(debugMenu_, Wx("调试菜单"));
   debugMenu_ = nullptr;
+}
+
+void MainMenu::ShowHotKey(const std::string& keyText, bool none) {
+  bar_->SetMenuLabel(static_cast<size_t>(hotKeyMenuIndex_),
+                     Wx(none ? "[无热键]" : "[" + keyText + "隐藏本窗口至右下角]"));
 }
 
 }  // namespace vm::ui

@@ -59,6 +59,7 @@ enum : int {
   kDebugPinyin,
   kEncodingAuto,  // the menu "编码", in the order of EncodingChoice
   kEncodingLast = kEncodingAuto + 4,
+  kExportEpub,
 };
 }  // namespace menu_id
 
@@ -86,6 +87,9 @@ class MainMenu {
 
   const MenuSlotList& RecentSlots() const { return *recent_; }
   const MenuSlotList& MarkSlots() const { return *marks_; }
+  // The caption that names the hot key: "[F11隐藏本窗口至右下角]" for the chosen key, "[无热键]"
+  // for none.
+  void ShowHotKey(const std::string& keyText, bool none);
 
  private:
   wxMenuBar* bar_;

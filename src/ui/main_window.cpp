@@ -11,6 +11,7 @@
 #include "ui/bookmark_menu.h"
 #include "ui/chapter_tree_view.h"
 #include "ui/display_view.h"
+#include "ui/epub_export_command.h"
 #include "ui/find_command.h"
 #include "ui/main_layout.h"
 #include "ui/main_status_bar.h"
@@ -86,14 +87,27 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   settings_ = std::make_unique<SettingsDialogLauncher>(SettingsDialogParts{
       *this, state_, *display_, *displayView_, *view_, bookmarks_->Logic(), prompt_, dialogs_, help_->Browser(),
       [this] { return session_->Model().menus.bookmarkMenuEnabled; }, [this] { return session_->Model().debugMode; },
-      [this](const std::string& path) { OpenNovel(path); }});
+      [this](const std::string& path) { OpenNovel(path); },
+      [this] {
+        if (!chrome_) return;
+        chrome_->ApplyHotKeySetting();
+        menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
+      }});
   BuildChrome();
+  chrome_->Visibility().SetTrayMenu({[this] { return session_->Model().recentSlots; },
+                                     [this](int slot) { session_->OpenRecent(slot); }, [this] { Close(); }});
   chrome_->SetToolbarWindows({[this] { OpenSettingsDialog(state_.program.settingsStartPage); },
                               [this] { AnnotateSelection(this, *view_, state_, prompt_, menu_.DebugMenuShown()); }});
   BindCommands();
   help_->Bind();
   bookmarks_->Bind();
   settings_->Bind();
+  // A dialog's caller may go on with work that lets events run (the colour dialog's answer
+  // renders the page): what waited for the dialog runs once that work has returned, except
+  // during an opening, which a close or a newer opening supersedes.
+  modals_.SetBusy([this] {
+    return view_->ScriptRunning() || (WxEventPump::InsideALoop() && !(session_ && session_->LoadInProgress()));
+  });
   syncTimer_.Bind(wxEVT_TIMER, &MainWindow::OnSyncTimer, this);
   syncTimer_.Start(kTreeSyncMs);
 }
@@ -156,6 +170,7 @@ void MainWindow::BindCommands() {
   for (int slot = 1; slot <= kRecentSlotCount; ++slot)
     on(kRecent1 + slot - 1, [this, slot] { session_->OpenRecent(slot); });
   on(kExit, [this] { Close(); });
+  on(kExportEpub, [this] { ExportEpub(); });
   on(kFont, [this] { display_->ChooseFont(); });
   on(kFontColour, [this] { display_->ChooseFontColor(); });
   on(kBackgroundColour, [this] { display_->ChooseBackgroundColor(); });
@@ -186,13 +201,17 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
   // The hot key and the hand-over come first: a novel may be handed over while the rest of
   // the start-up asks its questions.
   chrome_->Start(windowId);
+  MarkReaderWindow(windowId);
   layout_->Apply();
   starting_ = true;
   bool started = session_->Start(windowId, args);
   starting_ = false;
+  chrome_->ReportTakenHotKey();
+  menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
   TakeConversionMark();
   tree_->Sync();
-  return started && !ended_;
+  // A close asked for during the start (a signal) ends it: the window is not shown.
+  return started && !ended_ && !closing_;
 }
 
 void MainWindow::TakeConversionMark() {
@@ -222,9 +241,24 @@ void MainWindow::OnOpen() {
   tree_->Sync();
 }
 
+EpubResult MainWindow::ExportEpub(const std::string& target) {
+  const EpubExportSource source{state_, treeModel_, store_, reading_->Options(), session_->OpenNovelPath()};
+  return ExportNovelAsEpub(this, source, prompt_, target);
+}
+
 void MainWindow::OpenNovel(const std::string& path) {
+  if (closing_) return;
+  if (modals_.AnyOpen()) {
+    modals_.WhenNoneOpen([this, path] { OpenNovel(path); });
+    return;
+  }
   session_->OpenNovel(path);
   tree_->Sync();
+}
+
+void MainWindow::CloseAsAskedBySystem() {
+  modals_.CancelAllFromNowOn();
+  modals_.WhenNoneOpen([this] { Close(); });
 }
 
 void MainWindow::OpenSettingsDialog(int page) { settings_->Open(page); }
@@ -242,6 +276,7 @@ void MainWindow::ChooseConversion(ConversionMode mode) {
 
 void MainWindow::OnSyncTimer(wxTimerEvent&) {
   tree_->Sync();
+  if (session_ && !closing_) session_->ReportUnwritableSettings();
   DestroyWhenDone();
 }
 
@@ -249,6 +284,11 @@ void MainWindow::DestroyWhenDone() {
   // A close asked for during a load waits until the load has unwound; the clean-up itself
   // lets events run, and this must not destroy the window under it.
   if (!readyToDestroy_ || (session_ && session_->LoadInProgress()) || view_->ScriptRunning()) return;
+  // A modal loop must never run over a destroyed window: open dialogs end first.
+  if (modals_.AnyOpen()) {
+    modals_.CancelAllFromNowOn();
+    return;  // the sync timer asks again
+  }
   syncTimer_.Stop();
   Destroy();
   // The toolkit finishes a destroyed window in its next idle time, and idle time comes only
@@ -298,6 +338,8 @@ void MainWindow::ShowDebugMode() {
 }
 
 std::string MainWindow::CaptionOf(uint64_t windowId) { return CaptionOfWindow(windowId); }
+
+bool MainWindow::IsReaderWindow(uint64_t windowId) { return IsMarkedReaderWindow(windowId); }
 
 bool MainWindow::WindowAnswers(uint64_t windowId) { return WindowOfAnsweringProgram(windowId); }
 

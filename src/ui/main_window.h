@@ -20,10 +20,12 @@
 #include "ui/help_menu_commands.h"
 #include "ui/loading_window.h"
 #include "ui/main_menu.h"
+#include "ui/modal_dialog_tracker.h"
 #include "ui/reader_dialogs.h"
 #include "ui/wx_event_pump.h"
 #include "view/chinese_conversion.h"
 #include "view/display_controller.h"
+#include "view/epub_export.h"
 #include "window/window_ports.h"
 
 namespace vm::ui {
@@ -65,6 +67,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   void EndProgram(int exitCode) override;
   // WindowCaptions
   std::string CaptionOf(uint64_t windowId) override;
+  bool IsReaderWindow(uint64_t windowId) override;
   bool WindowAnswers(uint64_t windowId) override;
   bool HandOverNovel(uint64_t windowId, const std::string& novelPath) override;
 
@@ -73,6 +76,17 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   void OpenSettingsDialog(int page);
   // The same without blocking, as the splitting-failure prompts open it.
   void OpenSettingsDialogModeless(int page);
+
+  // "导出为EPUB…": `target` empty asks for it in a save dialog.
+  EpubResult ExportEpub(const std::string& target = {});
+  // Asked to end by the system (SIGTERM, SIGHUP: a logout, `kill`): every open modal dialog
+  // is ended with "取消" first, so that no modal loop runs while the window goes; then the
+  // window closes as with its close box (waiting writes done, Temp.* removed).
+  void CloseAsAskedBySystem();
+  // Opens a novel (a hand-over, a reopening) once no modal dialog is open: a dialog open for
+  // one novel must never store into another's files.
+  void OpenNovel(const std::string& path);
+  ModalDialogTracker& ModalDialogs() { return modals_; }
 
   // The parts, for the tests.
   ReaderSession& Session() { return *session_; }
@@ -100,7 +114,6 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   void BuildChrome();
   void BindCommands();
   void OnOpen();
-  void OpenNovel(const std::string& path);
   void ChooseConversion(ConversionMode mode);
   void TakeConversionMark();
   void ShowBeforeQuestions();
@@ -136,6 +149,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   MainStatusBar* status_ = nullptr;
   wxTextCtrl* address_ = nullptr;
   wxTimer syncTimer_;
+  ModalDialogTracker modals_{*this};
   bool ended_ = false;
   bool starting_ = false;        // inside Start
   bool closing_ = false;         // closing has begun; a second close does nothing

@@ -7,6 +7,8 @@
 #include "ui/tray_icon.h"
 #include "ui/web_page_view.h"
 #include "ui/x11_events.h"
+#include "window/main_window_lifecycle.h"
+#include "window/window_ports.h"
 #include "window/window_toggle.h"
 
 namespace vm::ui {
@@ -37,7 +39,12 @@ MainWindowChrome::MainWindowChrome(ChromeParts parts) : p_(std::move(parts)) {
                                                 p_.layout.RestoreSizes(), p_.prompt, std::move(hooks));
   p_.toolbar.SetCommands(commands_.get());
   p_.view.SetLocalPageSource([this](const std::string& address) {
-    return IsNovelInfoAddress(address) ? NovelInfoPageHtml(CurrentNovelInfo()) : std::string();
+    if (IsNovelInfoAddress(address)) return NovelInfoPageHtml(CurrentNovelInfo());
+    // The start page stands in with the welcome page; every other page says it could not
+    // be reached.
+    const bool web = address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+    if (!web || address == StartPageAddress()) return std::string();
+    return UnreachablePageHtml(address);
   });
 }
 
@@ -53,10 +60,36 @@ void MainWindowChrome::Start(uint64_t windowId) {
   hotKeys_ = std::make_unique<HotKeyTable>(*x11_);
   if (!x11_->Start(windowId)) return;
   hotKeys_->InstallHook(windowId);
-  // Refused when another program (or another reader) holds F11: the registration stays,
-  // nothing is shown, and F11 does nothing here.
-  hotKeyGrabbed_ = hotKeys_->Register(0, kKeyF11, [this] { ToggleMainWindow(*visibility_); });
+  startedWindow_ = windowId;
+  // A setting that names no usable key falls back to the default.
+  hotKey_ =
+      ParseHotKey(ReadKey(p_.state.paths.configFile, keys::kHotKey)).value_or(*ParseHotKey(keys::kHotKey.defaultValue));
+  hotKeyGrabbed_ = false;
+  if (!hotKey_.NoKey()) {
+    // Refused when another program (or another reader) holds the key: the registration
+    // stays and the key does nothing here (ReportTakenHotKey says so).
+    hotKeyGrabbed_ = hotKeys_->Register(hotKey_.modifiers, hotKey_.key, [this] { ToggleMainWindow(*visibility_); });
+  }
   x11_->Listen();
+}
+
+void MainWindowChrome::ReportTakenHotKey() {
+  if (hotKeyGrabbed_ || hotKey_.NoKey()) return;
+  if (auto* view = dynamic_cast<MainWindowView*>(&p_.frame)) view->SetStatusText(0, HotKeyTakenMessage(hotKey_));
+}
+
+void MainWindowChrome::ApplyHotKeySetting() {
+  if (startedWindow_ == 0) return;
+  const HotKeyChoice wanted =
+      ParseHotKey(ReadKey(p_.state.paths.configFile, keys::kHotKey)).value_or(*ParseHotKey(keys::kHotKey.defaultValue));
+  if (wanted == hotKey_) return;
+  // Keys are grabbed before the X connection is read, so the watcher starts afresh; the
+  // window is shown (the dialog was open), so no tray icon is lost.
+  if (hotKeys_) hotKeys_->RemoveHook();
+  x11_.reset();
+  hotKeys_.reset();
+  Start(startedWindow_);
+  ReportTakenHotKey();
 }
 
 void MainWindowChrome::Stop() {
@@ -71,7 +104,8 @@ void MainWindowChrome::TakeHandedNovels() {
   if (paths.empty()) return;
   BringMainWindowBack(*visibility_);
   // Each opening supersedes the one before; the last novel handed over is the one shown.
-  for (const std::string& path : paths) p_.openNovel(path);
+  for (const std::string& path : paths)
+    if (!path.empty()) p_.openNovel(path);
 }
 
 NovelInfo MainWindowChrome::CurrentNovelInfo() const {

@@ -57,8 +57,14 @@ class MainWindowChrome {
   explicit MainWindowChrome(ChromeParts parts);
   ~MainWindowChrome();
 
-  // After the window has its X id: grabs F11 and watches for handed-over novels.
+  // After the window has its X id: grabs the chosen hot key ("程序"/"热键", F11 unless the
+  // reader chose another or none) and watches for handed-over novels.
   void Start(uint64_t windowId);
+  // The hot key setting may have changed (the settings dialog closed): a different key is
+  // given back and the new one grabbed.
+  void ApplyHotKeySetting();
+  // A key another program holds is said in the status bar (once the start-up has set it).
+  void ReportTakenHotKey();
   // The window is going away: the hot key and the tray icon are given back.
   void Stop();
 
@@ -66,8 +72,9 @@ class MainWindowChrome {
   ToolbarCommands& Commands() { return *commands_; }
   WxWindowVisibility& Visibility() { return *visibility_; }
   HotKeyTable& HotKeys() { return *hotKeys_; }
-  // Whether the platform gave us F11.
+  // Whether the platform gave us the chosen key, and which key that is.
   bool HotKeyGrabbed() const { return hotKeyGrabbed_; }
+  const HotKeyChoice& HotKey() const { return hotKey_; }
 
   // What the information page shows now.
   NovelInfo CurrentNovelInfo() const;
@@ -82,6 +89,8 @@ class MainWindowChrome {
   std::unique_ptr<HotKeyTable> hotKeys_;
   uint64_t windowId_ = 0;
   bool hotKeyGrabbed_ = false;
+  HotKeyChoice hotKey_;
+  uint64_t startedWindow_ = 0;
 };
 
 }  // namespace vm::ui

@@ -42,6 +42,7 @@ void PaginationPanelView::LayOutForFirstOpen() {
   volumeLink_ = NewXLink(PanelCombo::Volume, "超级链接框_分卷");
   volumes_ = Named(new wxCheckBox(this, wxID_ANY, Wx("这部小说支持分卷")), "选择框_分卷");
   expert_ = Named(new wxCheckBox(this, wxID_ANY, Wx("高级模式")), "选择框_高级");
+  skipContents_ = Named(new wxCheckBox(this, wxID_ANY, Wx(kSkipContentsBoxText)), "选择框_跳过目录");
   bySizeBox_ = Named(new wxCheckBox(this, wxID_ANY, Wx("我这个小说按上面方法分不了！？")), "选择框_字数");
   wxTextValidator digits(wxFILTER_DIGITS);
   pageSize_ = Named(new wxTextCtrl(this, wxID_ANY, "10000", wxDefaultPosition, FromDIP(wxSize(60, -1)), 0, digits),
@@ -70,6 +71,7 @@ void PaginationPanelView::LayOutForFirstOpen() {
 
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(grid, 0, wxEXPAND);
+  column->Add(skipContents_, 0, wxTOP, FromDIP(8));
   column->Add(bySizeBox_, 0, wxTOP, FromDIP(10));
   column->Add(sizeRow, 0, wxTOP, FromDIP(6));
   SetSizer(column);
@@ -86,6 +88,7 @@ void PaginationPanelView::LayOutForSettings() {
   volumeLink_ = NewXLink(PanelCombo::Volume, "超级链接框_分页_X卷");
   volumes_ = Named(new wxCheckBox(this, wxID_ANY, Wx("启用“支持分卷”")), "选择框_分页_支持分卷");
   expert_ = Named(new wxCheckBox(this, wxID_ANY, Wx("我要直接使用表达式(高手模式)")), "选择框_分页_高级模式");
+  skipContents_ = Named(new wxCheckBox(this, wxID_ANY, Wx(kSkipContentsBoxText)), "选择框_分页_跳过目录");
   // The settings check the page size when OK is pressed, so the box takes any text.
   pageSize_ = Named(new wxTextCtrl(this, wxID_ANY, "10000", wxDefaultPosition, FromDIP(wxSize(80, -1))), kPageSizeBox);
   auto* help = Named(new wxHyperlinkCtrl(this, wxID_ANY, Wx("操作说明"), " "), "超级链接框_分页_操作说明");
@@ -120,6 +123,10 @@ void PaginationPanelView::LayOutForSettings() {
   grid->Add(volumeLink_, 0, wxALIGN_CENTER_VERTICAL);
   grid->AddSpacer(0);
   grid->Add(expert_);
+  grid->AddSpacer(0);
+  grid->AddSpacer(0);
+  grid->AddSpacer(0);
+  grid->Add(skipContents_);
 
   auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);
   sizeRow->Add(bySizeButton_, 0, wxALIGN_CENTER_VERTICAL);
@@ -151,6 +158,7 @@ void PaginationPanelView::BindEvents() {
     ClickVolumes(panel_);
     Mirror();
   });
+  skipContents_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { panel_.skipContents = skipContents_->GetValue(); });
   expert_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
     TakeTexts();
     panel_.expert = expert_->GetValue();
@@ -202,6 +210,8 @@ void PaginationPanelView::Mirror() {
   pageSize_->ChangeValue(Wx(panel_.pageSize));
   volumes_->SetValue(panel_.volumes);
   expert_->SetValue(panel_.expert);
+  skipContents_->SetValue(panel_.skipContents);
+  skipContents_->Enable(panel_.skipContentsEnabled);
   if (bySizeBox_) bySizeBox_->SetValue(panel_.bySize);
   if (bySizeButton_) {
     bySizeButton_->SetValue(panel_.bySize);

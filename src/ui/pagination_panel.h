@@ -50,6 +50,7 @@ class PaginationPanelView final : public wxPanel {
   wxHyperlinkCtrl* volumeLink_ = nullptr;
   wxCheckBox* volumes_ = nullptr;
   wxCheckBox* expert_ = nullptr;
+  wxCheckBox* skipContents_ = nullptr;
   wxTextCtrl* pageSize_ = nullptr;
   // The by-size switch: a check box in the FirstOpenDialog, two radio buttons in the settings.
   wxCheckBox* bySizeBox_ = nullptr;

@@ -1,10 +1,13 @@
 // The pinyin window ("汉字拼音标注及发音"): the grid of cells of PinyinAnnotation, each with
 // the pinyin above its character; a right click on a cell speaks the character with
 // PinyinVoice. At most one is open: opening it again while it is open (modeless) refills the
-// open window with the new text and brings it forward.
+// open window with the new text and brings it forward. The grid scrolls when it is larger than
+// the screen's work area; the box "显示声调" below it shows the readings with tone marks.
 #pragma once
 
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/scrolwin.h>
 
 #include <vector>
 
@@ -30,14 +33,24 @@ class PinyinWindow final : public wxDialog {
   void RightClickCell(size_t index);
   // Window units per unit of the cell grid (at least 1; more when the font needs it).
   double Scale() const { return scale_; }
+  // The scrolled area holding the cells, and the box "显示声调".
+  wxScrolledWindow* Grid() const { return grid_; }
+  wxCheckBox* ToneMarksBox() const { return toneMarks_; }
+  // The box "显示声调" changed (the readings are shown again and the choice is stored).
+  void ToneMarksChanged();
+  // Scrolls the grid by a wheel turn over a cell.
+  void ScrollByWheel(const wxMouseEvent& event);
 
  private:
   PinyinWindow(wxWindow* parent, ReaderState& state);
   ~PinyinWindow() override;
   void Fill(std::vector<PinyinCell> cells);
+  void PlaceCells();
   int Units(int gridUnits) const;
 
   ReaderState& state_;
+  wxScrolledWindow* grid_ = nullptr;
+  wxCheckBox* toneMarks_ = nullptr;
   std::vector<PinyinCell> cells_;
   std::vector<wxWindow*> cellWindows_;
   double scale_ = 1.0;

@@ -42,6 +42,7 @@ void SettingsDialogLauncher::Open(int page) {
     SettingsDialog dialog(&parts_.frame, Services(), parts_.debugMode && parts_.debugMode());
     if (dialog.ShowModal() == wxID_OK) reopen = dialog.ReopenPath();
   }
+  if (parts_.closed) parts_.closed();
   Reopen(reopen);
 }
 
@@ -51,7 +52,10 @@ void SettingsDialogLauncher::OpenModeless(int page) {
   auto* dialog = new SettingsDialog(&parts_.frame, Services(), parts_.debugMode && parts_.debugMode());
   dialog->SetClosedHandler([this](const std::string& path) {
     // The dialog is on its way out; the novel opens once its handler has returned.
-    parts_.frame.CallAfter([this, path] { Reopen(path); });
+    parts_.frame.CallAfter([this, path] {
+      if (parts_.closed) parts_.closed();
+      Reopen(path);
+    });
   });
   modeless_ = dialog;
   dialog->Show();

@@ -40,6 +40,7 @@ struct SettingsDialogParts {
   std::function<bool()> bookmarkMenuEnabled;
   std::function<bool()> debugMode;                    // shows the tab headers
   std::function<void(const std::string&)> openNovel;  // the whole opening pipeline
+  std::function<void()> closed;                       // after every closing (the hot key)
 };
 
 class SettingsDialogLauncher {

@@ -74,7 +74,30 @@ void ToolbarView::Click(int index) {
   // "加粗" turns itself over on a click; the command then shows the state it set.
   wxToolBarToolBase* tool = bar_->FindById(ToolId(index));
   if (tool == nullptr || commands_ == nullptr) return;
-  commands_->Click(Gb(tool->GetShortHelp()));
+  const std::string tooltip = Gb(tool->GetShortHelp());
+  HideToolTips();
+  commands_->Click(tooltip);
+}
+
+bool ToolbarView::ToolTipsEnabled() const {
+  for (int i = 0; i < kToolbarButtonCount; ++i) {
+    if (kToolbarButtons[i].picture < 0) continue;
+    wxToolBarToolBase* tool = bar_->FindById(ToolId(i));
+    if (tool == nullptr || Gb(tool->GetShortHelp()) != kToolbarButtons[i].tooltip) return false;
+  }
+  return true;
+}
+
+void ToolbarView::HideToolTips() {
+  // GTK keeps a button's tooltip on screen while a modal dialog (or the pinyin window) it
+  // opened covers the pointer. Taking the tooltips away hides the one shown (GTK drops an
+  // empty tooltip), and giving them back lets the next hover show them as before.
+  for (int i = 0; i < kToolbarButtonCount; ++i) {
+    if (kToolbarButtons[i].picture < 0) continue;
+    bar_->SetToolShortHelp(ToolId(i), wxString());
+    bar_->SetToolShortHelp(ToolId(i), Wx(kToolbarButtons[i].tooltip));
+  }
+  ++toolTipsHidden_;
 }
 
 void ToolbarView::ShowBoldPressed(bool pressed) {

@@ -29,15 +29,21 @@ class ToolbarView {
   wxToolBar* Bar() const { return bar_; }
   // The tool id of button `index` (0..16).
   static int ToolId(int index);
-  // Clicks button `index` as the user would (tests).
+  // Clicks button `index` as the user would (tests). The buttons' tooltips are hidden first,
+  // so that none stays over the dialog or window the click opens.
   void Click(int index);
+  // How often the tooltips were hidden, and whether every button still has its tooltip.
+  int ToolTipsHidden() const { return toolTipsHidden_; }
+  bool ToolTipsEnabled() const;
 
  private:
   void OnTool(wxCommandEvent& event);
+  void HideToolTips();
   wxFrame& frame_;
   wxMenu* settingsMenu_;
   wxToolBar* bar_;
   ToolbarCommands* commands_ = nullptr;
+  int toolTipsHidden_ = 0;
 };
 
 }  // namespace vm::ui

@@ -3,6 +3,7 @@
 #include <wx/bmpbndl.h>
 #include <wx/iconbndl.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/time.h>
 
@@ -10,6 +11,8 @@
 #include "ui/wx_text.h"
 
 namespace vm::ui {
+
+constexpr int kFirstTrayItemId = wxID_HIGHEST + 900;
 
 class TrayIcon final : public wxTaskBarIcon {
  public:
@@ -28,8 +31,25 @@ class TrayIcon final : public wxTaskBarIcon {
   }
 
  protected:
-  // No menu on a right click.
-  wxMenu* CreatePopupMenu() override { return nullptr; }
+  // The menu of a right click; wx shows it and deletes it afterwards.
+  wxMenu* CreatePopupMenu() override {
+    auto* menu = new wxMenu;
+    std::vector<TrayMenuItem> items = owner_.TrayMenu();
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i].command == TrayCommand::Separator) {
+        menu->AppendSeparator();
+        continue;
+      }
+      menu->Append(kFirstTrayItemId + static_cast<int>(i), Wx(items[i].caption));
+    }
+    menu->Bind(wxEVT_MENU, [this, items](wxCommandEvent& event) {
+      const int index = event.GetId() - kFirstTrayItemId;
+      if (index < 0 || static_cast<size_t>(index) >= items.size()) return;
+      // The handler may remove the icon; it must not be destroyed inside its own event.
+      CallAfter([this, item = items[static_cast<size_t>(index)]] { owner_.ChooseTrayItem(item); });
+    });
+    return menu;
+  }
 
  private:
   void DoubleClicked() {
@@ -56,7 +76,35 @@ wxIconBundle ProgramIcons() {
   return icons;
 }
 
-WxWindowVisibility::WxWindowVisibility(wxFrame& frame) : frame_(frame) {}
+WxWindowVisibility::WxWindowVisibility(wxFrame& frame) : frame_(frame) {
+  trayWatch_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CheckTrayHost(*this, TrayIconShown()); });
+}
+
+std::vector<TrayMenuItem> WxWindowVisibility::TrayMenu() {
+  std::array<MenuSlot, kRecentSlotCount> recent{};
+  if (menuHooks_.recent) recent = menuHooks_.recent();
+  return TrayMenuItems(IsShown() && !IsMinimised(), recent);
+}
+
+void WxWindowVisibility::ChooseTrayItem(const TrayMenuItem& item) {
+  switch (item.command) {
+    case TrayCommand::ShowWindow:
+      BringMainWindowBack(*this);
+      break;
+    case TrayCommand::HideWindow:
+      ToggleMainWindow(*this);
+      break;
+    case TrayCommand::OpenRecent:
+      BringMainWindowBack(*this);
+      if (menuHooks_.openRecent) menuHooks_.openRecent(item.slot);
+      break;
+    case TrayCommand::Exit:
+      if (menuHooks_.exit) menuHooks_.exit();
+      break;
+    case TrayCommand::Separator:
+      break;
+  }
+}
 
 WxWindowVisibility::~WxWindowVisibility() { RemoveTrayIcon(); }
 
@@ -82,9 +130,12 @@ void WxWindowVisibility::AddTrayIcon(const std::string& tooltip) {
   wxVector<wxBitmap> bitmaps;
   for (size_t i = 0; i < icons.GetIconCount(); ++i) bitmaps.push_back(wxBitmap(icons.GetIconByIndex(i)));
   if (icon_->SetIcon(wxBitmapBundle::FromBitmaps(bitmaps), Wx(tooltip))) tooltip_ = tooltip;
+  // A tray host that ends would leave the window hidden without a way back but the hot key.
+  trayWatch_.Start(500);
 }
 
 void WxWindowVisibility::RemoveTrayIcon() {
+  trayWatch_.Stop();
   if (!icon_) return;
   icon_->RemoveIcon();
   tooltip_.clear();

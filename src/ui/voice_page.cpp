@@ -22,6 +22,8 @@ VoicePagePanel::VoicePagePanel(wxWindow* parent, SpeechVoice& voice, const std::
   test_->SetName(Wx("按钮_语音库_阅读测试"));
   link_ = new wxHyperlinkCtrl(this, wxID_ANY, Wx(kVoiceLinkCaption), Wx(kSpeechPackageAddress));
   link_->SetName(Wx("超级链接框_语音库"));
+  defaultNote_ = new wxStaticText(this, wxID_ANY, wxString());
+  defaultNote_->SetName("defaultVoiceNote");
 
   auto* columns = new wxBoxSizer(wxHORIZONTAL);
   columns->Add(list_, 1, wxEXPAND | wxRIGHT, FromDIP(8));
@@ -33,6 +35,7 @@ VoicePagePanel::VoicePagePanel(wxWindow* parent, SpeechVoice& voice, const std::
   auto* page = new wxBoxSizer(wxVERTICAL);
   page->Add(label_, 0, wxALL, FromDIP(8));
   page->Add(columns, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(8));
+  page->Add(defaultNote_, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
   page->Add(bottom, 0, wxEXPAND | wxALL, FromDIP(8));
   SetSizer(page);
 
@@ -54,7 +57,11 @@ void VoicePagePanel::Mirror() {
   label_->SetLabel(Wx(state.label));
   list_->Clear();
   for (const std::string& item : state.items) list_->Append(Wx(item));
-  if (state.selected >= 0) list_->SetSelection(state.selected);
+  if (state.selected >= 0) {
+    list_->SetSelection(state.selected);
+    list_->EnsureVisible(state.selected);
+  }
+  defaultNote_->SetLabel(Wx(state.defaultNote));
   list_->Enable(state.listEnabled);
   text_->Enable(state.textEnabled);
   test_->Enable(state.testEnabled);

@@ -38,6 +38,7 @@ class VoicePagePanel final : public wxPanel {
   wxTextCtrl* text_;
   wxButton* test_;
   wxHyperlinkCtrl* link_;
+  wxStaticText* defaultNote_ = nullptr;
 };
 
 }  // namespace vm::ui

@@ -4,6 +4,12 @@
 
 namespace vm::ui {
 
+namespace {
+int yieldDepth = 0;
+}  // namespace
+
+bool WxEventPump::InsideALoop() { return yieldDepth > 0; }
+
 WxEventPump::WxEventPump(std::chrono::milliseconds interval) : interval_(interval) {}
 
 bool WxEventPump::LetEventsRun() {
@@ -12,7 +18,11 @@ bool WxEventPump::LetEventsRun() {
   lastRun_ = now;
   // Yield(true) returns at once when events are already being run further up the stack;
   // the outer run delivers them.
-  if (wxTheApp) wxTheApp->Yield(true);
+  if (wxTheApp) {
+    ++yieldDepth;
+    wxTheApp->Yield(true);
+    --yieldDepth;
+  }
   return true;
 }
 

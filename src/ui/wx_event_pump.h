@@ -15,6 +15,9 @@ class WxEventPump final : public EventPump {
   explicit WxEventPump(std::chrono::milliseconds interval = std::chrono::milliseconds(30));
 
   bool LetEventsRun() override;
+  // Whether events run now from inside a long loop's LetEventsRun (of any pump): the loop
+  // goes on afterwards with what it holds, so nothing may be torn down under it.
+  static bool InsideALoop();
 
  private:
   std::chrono::milliseconds interval_;

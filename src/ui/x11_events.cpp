@@ -172,7 +172,8 @@ void X11Events::Stop() {
 }
 
 bool HandNovelToWindow(uint64_t window, const std::string& novelPath, int timeoutMs) {
-  if (window == 0 || window > 0xFFFFFFFFu || novelPath.empty()) return false;
+  // An empty path asks the reader only to come forward.
+  if (window == 0 || window > 0xFFFFFFFFu) return false;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return false;
   lookupFailed = false;
@@ -230,7 +231,8 @@ std::vector<std::string> TakeHandedNovels(uint64_t window) {
       while (start < all.size()) {
         size_t end = all.find('\0', start);
         if (end == std::string::npos) end = all.size();
-        if (end > start) paths.push_back(Utf8ToGb(all.substr(start, end - start)));
+        // An empty entry asks only for the window to come forward.
+        paths.push_back(Utf8ToGb(all.substr(start, end - start)));
         start = end + 1;
       }
     }

@@ -30,13 +30,18 @@ std::vector<unsigned> GrabStates(uint32_t modifiers) {
 }
 
 uint32_t KeyOfKeysym(unsigned long keysym) {
-  if (keysym < XK_F1 || keysym > XK_F12) return 0;
-  return kKeyF1 + static_cast<uint32_t>(keysym - XK_F1);
+  if (keysym >= XK_F1 && keysym <= XK_F12) return kKeyF1 + static_cast<uint32_t>(keysym - XK_F1);
+  if (keysym >= XK_a && keysym <= XK_z) return 'A' + static_cast<uint32_t>(keysym - XK_a);
+  if (keysym >= XK_A && keysym <= XK_Z) return 'A' + static_cast<uint32_t>(keysym - XK_A);
+  if (keysym >= XK_0 && keysym <= XK_9) return '0' + static_cast<uint32_t>(keysym - XK_0);
+  return 0;
 }
 
 unsigned long KeysymOfKey(uint32_t key) {
-  if (key < kKeyF1 || key > kKeyF1 + 11) return 0;
-  return XK_F1 + (key - kKeyF1);
+  if (key >= kKeyF1 && key <= kKeyF1 + 11) return XK_F1 + (key - kKeyF1);
+  if (key >= 'A' && key <= 'Z') return XK_a + (key - 'A');
+  if (key >= '0' && key <= '9') return XK_0 + (key - '0');
+  return 0;
 }
 
 }  // namespace vm::ui

@@ -13,9 +13,10 @@ uint32_t ModifiersOfKeyState(unsigned state);
 // The key-state variants under which a key with `modifiers` is grabbed, so the key works
 // also with Caps Lock and Num Lock on.
 std::vector<unsigned> GrabStates(uint32_t modifiers);
-// The key number of an X11 keysym for F1..F12 (112..123); 0 for other keysyms.
+// The key number of an X11 keysym: F1..F12 112..123, letters (either case) 65..90, digits
+// 48..57; 0 for other keysyms.
 uint32_t KeyOfKeysym(unsigned long keysym);
-// The keysym of a key number (F1..F12), 0 for others.
+// The keysym of a key number (a letter gives its lower-case keysym), 0 for others.
 unsigned long KeysymOfKey(uint32_t key);
 
 }  // namespace vm::ui

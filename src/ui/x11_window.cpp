@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -100,6 +101,49 @@ std::string CaptionOfWindow(uint64_t windowId) {
   return Utf8ToGb(caption);
 }
 
+namespace {
+constexpr const char* kReaderMark = "_VELMORA_READER";
+}  // namespace
+
+void MarkReaderWindow(uint64_t windowId) {
+  if (windowId == 0 || windowId > 0xFFFFFFFFu) return;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  lookupFailed = false;
+  auto previous = XSetErrorHandler(RecordError);
+  const long pid = static_cast<long>(::getpid());
+  XChangeProperty(display, static_cast<Window>(windowId), XInternAtom(display, kReaderMark, False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+}
+
+bool IsMarkedReaderWindow(uint64_t windowId) {
+  if (windowId == 0 || windowId > 0xFFFFFFFFu) return false;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  lookupFailed = false;
+  XSync(display, False);
+  auto previous = XSetErrorHandler(RecordError);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool marked = false;
+  if (XGetWindowProperty(display, static_cast<Window>(windowId), XInternAtom(display, kReaderMark, False), 0, 1, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    marked = type == XA_CARDINAL && format == 32 && count == 1;
+    XFree(data);
+  }
+  XSync(display, False);
+  if (lookupFailed) marked = false;
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  return marked;
+}
+
 bool WindowOfAnsweringProgram(uint64_t windowId) {
   if (windowId == 0 || windowId > 0xFFFFFFFFu) return true;
   Display* display = XOpenDisplay(nullptr);
@@ -149,6 +193,24 @@ bool WindowOfAnsweringProgram(uint64_t windowId) {
   XSetErrorHandler(previous);
   XCloseDisplay(display);
   return answered;
+}
+
+namespace {
+XErrorHandler toolkitErrorHandler = nullptr;
+
+int PassVanishedWindowErrors(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow &&
+      (error->request_code == X_ChangeProperty || error->request_code == X_DeleteProperty))
+    return 0;
+  return toolkitErrorHandler != nullptr ? toolkitErrorHandler(display, error) : 0;
+}
+}  // namespace
+
+void TolerateVanishedWindows() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  toolkitErrorHandler = XSetErrorHandler(PassVanishedWindowErrors);
 }
 
 }  // namespace vm::ui

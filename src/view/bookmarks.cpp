@@ -35,6 +35,10 @@ bool ParseBookmarkLabel(std::string_view label, BookmarkTarget& target) {
   return true;
 }
 
+std::string BookmarkNotSavedMessage(std::string_view settingsPath) {
+  return "书签无法保存，小说的设置文件不能写入：\r\n" + std::string(settingsPath);
+}
+
 std::string BrokenBookmarkMessage(std::string_view label) { return "书签“" + std::string(label) + "”错误！"; }
 
 Bookmarks::Bookmarks(const std::string& novelSettingsPath, const ChapterTree& tree, BookmarkTree& current,
@@ -58,14 +62,12 @@ void Bookmarks::SetEmptyState() {
   slots_[0] = BookmarkSlot{kNoBookmarkCaption, true, false};
 }
 
-void Bookmarks::Write(int slot, const BookmarkSlot& content) {
+void Bookmarks::Stage(int slot, const BookmarkSlot& content, std::vector<SettingChange>& changes) {
   // The label and its place go together: a place left from another label would send the
   // reader elsewhere.
-  WriteSetting(settingsPath_, keys::kBookmarkSection, SlotKey(slot), content.caption);
-  if (content.place > 0)
-    WriteSetting(settingsPath_, keys::kBookmarkSection, PlaceKey(slot), NumberToText(content.place));
-  else if (!ReadSetting(settingsPath_, keys::kBookmarkSection, PlaceKey(slot), "").empty())
-    DeleteSetting(settingsPath_, keys::kBookmarkSection, PlaceKey(slot));
+  changes.push_back({SlotKey(slot), content.caption});
+  changes.push_back({PlaceKey(slot), content.place > 0 ? std::optional<std::string>(NumberToText(content.place))
+                                                       : std::nullopt});
 }
 
 void Bookmarks::Show() { menu_.ShowBookmarkSlots(slots_); }
@@ -98,6 +100,8 @@ void Bookmarks::Add() {
     first.enabled = true;
     first.caption = label;
   }
+  // The slots move in one write of the section: a crash leaves the old set or the new one.
+  std::vector<SettingChange> changes;
   int found = 0;
   for (int k = 1; k <= kBookmarkSlotCount && found == 0; ++k)
     if (TextEquals(slots_[static_cast<size_t>(k - 1)].caption, label)) found = k;
@@ -107,7 +111,7 @@ void Bookmarks::Add() {
       const BookmarkSlot& from = slots_[static_cast<size_t>(j - 2)];
       to.caption = from.caption;
       to.place = from.place;
-      Write(j, to);
+      Stage(j, to, changes);
     }
   } else {
     for (int s = kBookmarkSlotCount - 1; s >= 1; --s) {
@@ -117,13 +121,15 @@ void Bookmarks::Add() {
       to.visible = to.enabled = true;
       to.caption = from.caption;
       to.place = from.place;
-      Write(s + 1, to);
+      Stage(s + 1, to, changes);
     }
     first.visible = true;
   }
   first.caption = label;
   first.place = place;
-  Write(1, first);
+  Stage(1, first, changes);
+  if (!WriteSettings(settingsPath_, keys::kBookmarkSection, changes))
+    prompt_.Ask(BookmarkNotSavedMessage(settingsPath_), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
   // The new bookmark is always listed, also when slot 1 had been hidden by a label that no
   // longer matched; and a slot whose caption became empty is not shown as a blank item.
   first.visible = first.enabled = true;
@@ -148,7 +154,7 @@ void Bookmarks::Follow(int slot) {
 }
 
 void Bookmarks::FollowText(size_t novelLength) {
-  bool changed = false;
+  std::vector<SettingChange> changes;
   for (int k = 1; k <= kBookmarkSlotCount; ++k) {
     BookmarkSlot& slot = slots_[static_cast<size_t>(k - 1)];
     if (!slot.visible || slot.place <= 0) continue;
@@ -157,31 +163,39 @@ void Bookmarks::FollowText(size_t novelLength) {
     std::string label = BookmarkLabel(item, ItemText(item));
     if (label == slot.caption) continue;
     slot.caption = std::move(label);
-    Write(k, slot);
-    changed = true;
+    Stage(k, slot, changes);
   }
-  if (changed) Show();
+  if (changes.empty()) return;
+  WriteSettings(settingsPath_, keys::kBookmarkSection, changes);
+  Show();
 }
 
-void Bookmarks::ReplaceAll(const std::vector<std::string>& labels) {
+bool Bookmarks::ReplaceAll(const std::vector<std::string>& labels) {
+  // One write of the whole section: removing every key first and writing the labels back
+  // one by one would lose them all to a crash in between. Each label keeps its place.
   const BookmarkSlots before = slots_;
   auto placeOf = [&](const std::string& label) -> int64_t {
     for (const BookmarkSlot& slot : before)
       if (slot.caption == label) return slot.place;
     return 0;
   };
-  for (int k = 1; k <= kBookmarkSlotCount; ++k) {
-    DeleteSetting(settingsPath_, keys::kBookmarkSection, SlotKey(k));
-    DeleteSetting(settingsPath_, keys::kBookmarkSection, PlaceKey(k));
-    slots_[static_cast<size_t>(k - 1)] = BookmarkSlot{};
-  }
+  std::vector<SettingChange> changes;
   size_t n = std::min(labels.size(), static_cast<size_t>(kBookmarkSlotCount));
-  for (size_t j = 0; j < n; ++j) {
-    slots_[j] = BookmarkSlot{labels[j], true, true, placeOf(labels[j])};
-    Write(static_cast<int>(j + 1), slots_[j]);
+  for (int k = 1; k <= kBookmarkSlotCount; ++k) {
+    const size_t j = static_cast<size_t>(k - 1);
+    if (j < n) {
+      slots_[j] = BookmarkSlot{labels[j], true, true, placeOf(labels[j])};
+      Stage(k, slots_[j], changes);
+    } else {
+      slots_[j] = BookmarkSlot{};
+      changes.push_back({SlotKey(k), std::nullopt});
+      changes.push_back({PlaceKey(k), std::nullopt});
+    }
   }
+  const bool saved = WriteSettings(settingsPath_, keys::kBookmarkSection, changes);
   if (n == 0) SetEmptyState();
   Show();
+  return saved;
 }
 
 std::vector<std::string> Bookmarks::ListedLabels() const {

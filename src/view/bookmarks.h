@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ini_store.h"
 #include "core/ports.h"
 #include "pagination/chapter_tree.h"
 
@@ -82,15 +83,17 @@ class Bookmarks {
   // Reloads the slots from the open novel's NovelSettingsFile (the opening calls it).
   void Refresh();
   // "添加(&N)": the current tree item, at the line at the top of its page, becomes the most
-  // recent bookmark (nothing happens while no item is current).
+  // recent bookmark (nothing happens while no item is current). When the NovelSettingsFile
+  // cannot be written, a message says so.
   void Add();
   // Slot k (1..10) chosen: goes to its place, or without one to its item; reports a label
   // that no longer matches the tree and hides the slot until the novel is opened again (the
   // file keeps the label).
   void Follow(int slot);
-  // The bookmarks page's OK: the list becomes the whole set of bookmarks, in its order; each
-  // label keeps its place.
-  void ReplaceAll(const std::vector<std::string>& labels);
+  // The bookmarks page's OK: the list becomes the whole set of bookmarks, in its order, in
+  // one write of the file; each label keeps its place. False when it could not be written
+  // (the file keeps its old set).
+  bool ReplaceAll(const std::vector<std::string>& labels);
   // After the novel was split (again): every bookmark with a place names the item that holds
   // it now; changed labels are written with their places.
   void FollowText(size_t novelLength);
@@ -106,7 +109,8 @@ class Bookmarks {
 
  private:
   void SetEmptyState();
-  void Write(int slot, const BookmarkSlot& content);
+  // The keys of slot `slot` (its label and its place, which go together) for one write.
+  static void Stage(int slot, const BookmarkSlot& content, std::vector<SettingChange>& changes);
   void Show();
 
   const std::string& settingsPath_;
@@ -117,6 +121,8 @@ class Bookmarks {
   BookmarkSlots slots_;
 };
 
+// The message for bookmarks that could not be written into the novel's settings file.
+std::string BookmarkNotSavedMessage(std::string_view settingsPath);
 // The message of a label that no longer matches its item.
 std::string BrokenBookmarkMessage(std::string_view label);
 

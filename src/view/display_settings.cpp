@@ -57,17 +57,21 @@ int32_t IntegerOr(const std::string& text, int32_t whenEmpty) { return text.empt
 // The font name and the picture path come from the user's settings: written as CSS string
 // contents, neither can close its string or add rules. Both quote kinds are escaped, since the
 // font name is inserted first and a placeholder word in it can bring the picture's url() into
-// its string. A Chinese character is copied whole: its second byte may be a "\".
+// its string. A Chinese character is copied whole (its second byte may be a "\"), but only
+// one the engine decodes as such; a byte that starts no character becomes U+FFFD.
 std::string CssStringContent(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
-    if (IsLeadByte(c) && next >= 0x40 && next != 0x7F) {
-      out += text.substr(i, 2);
-      ++i;
+    if (const size_t length = MarkupCharLength(text, i); length > 1) {
+      out += text.substr(i, length);
+      i += length - 1;
+    } else if (c >= 0x80) {
+      // A byte that starts no character is written as the replacement character: copied, it
+      // would pair with the "\\" of an escape after it and take that "\\" away.
+      out += "\\FFFD ";
     } else if (c == '"' || c == '\'' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);

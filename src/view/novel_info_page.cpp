@@ -15,12 +15,13 @@ std::string AuthorFromFileName(std::string_view fileName) {
 std::string EscapeHtml(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  // Walk by character: the second byte of a two-byte character is never markup.
+  // Walk by character as the engine decodes them: the second byte of a two-byte character
+  // is never markup, but a stray lead byte before "<" is a byte of its own.
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80 && i + 1 < text.size()) {
-      out += text[i];
-      out += text[++i];
+    if (const size_t length = MarkupCharLength(text, i); length > 1) {
+      out.append(text.substr(i, length));
+      i += length - 1;
       continue;
     }
     switch (c) {
@@ -86,6 +87,14 @@ std::string NovelInfoPageHtml(const NovelInfo& info) {
   html += Row("进度", info.progress);
   html += "</table></body></html>";
   return html;
+}
+
+std::string UnreachablePageHtml(std::string_view address) {
+  return "<!DOCTYPE html><html><head><title>无法打开网页</title>"
+         "<style>body{font-family:sans-serif;margin:2em;color:#333;background:#fdfdf6}"
+         "h1{font-size:1.4em}code{word-break:break-all}</style></head><body id=\"Unreachable\">"
+         "<h1>无法打开网页</h1><p>网站现在连接不上，这个页面打不开：</p><p><code>" +
+         EscapeHtml(address) + "</code></p><p>请检查网络连接，稍后再试。阅读小说不需要网络。</p></body></html>";
 }
 
 }  // namespace vm

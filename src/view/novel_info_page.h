@@ -30,4 +30,8 @@ std::string EscapeHtml(std::string_view text);
 
 std::string NovelInfoPageHtml(const NovelInfo& info);
 
+// The local page for a web page that could not be loaded (the web site's pages, when the
+// site cannot be reached): it says so and names the address (escaped).
+std::string UnreachablePageHtml(std::string_view address);
+
 }  // namespace vm

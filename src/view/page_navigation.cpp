@@ -31,6 +31,23 @@ constexpr const char* kSubPageMarker = "?P=";
 
 bool IsRoot(const ChapterTree& tree, int item) { return tree.Item(item).parent == kNoParent; }
 
+bool IsBlankOrBreakAt(std::string_view text, size_t i) {
+  return text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' || text.substr(i, 2) == "　";
+}
+
+std::string_view WithoutBlanksAndBreaks(std::string_view text) {
+  while (!text.empty() && IsBlankOrBreakAt(text, 0)) text.remove_prefix(text[0] == '\xA1' ? 2 : 1);
+  return text;
+}
+
+// A page that holds its heading line and nothing else (a volume heading followed at once by
+// its first chapter) has nothing to read.
+bool HoldsOnlyHeading(std::string_view page, std::string_view heading) {
+  page = WithoutBlanksAndBreaks(page);
+  if (!heading.empty() && page.substr(0, heading.size()) == heading) page.remove_prefix(heading.size());
+  return WithoutBlanksAndBreaks(page).empty();
+}
+
 PageCut ReadStoredPage(const ChapterTree& tree, int item, PageStore& store) {
   PageCut cut;
   if (!store.IsPageStoreOpen()) {
@@ -172,10 +189,9 @@ void PageNavigator::ShowSelectedPage() {
   int item = window_.SelectedItem();
   if (item >= 0 && item < tree_.Count() && IsRoot(tree_, item)) {
     window_.ExpandItem(item);
-    // A root without a page of its own ("正文", "序", an empty volume) shows its first
-    // chapter rather than an empty template.
-    const bool ownPage = item >= 1 && !CutPage(tree_, item, state_.novelText, NovelMethod(), store_).text.empty();
-    if (!ownPage && item + 1 < tree_.Count() && tree_.Item(item + 1).parent == item) {
+    // A root without a page of its own ("正文", "序", a volume that holds only its heading)
+    // shows its first chapter rather than an empty template.
+    if (!HasOwnPage(item) && item + 1 < tree_.Count() && tree_.Item(item + 1).parent == item) {
       window_.SelectItem(item + 1);
       ShowSelectedPage();
       return;
@@ -263,6 +279,12 @@ void PageNavigator::KeepPlace() {
   WritePlace(true);
 }
 
+bool PageNavigator::HasOwnPage(int item) {
+  if (item < 1) return false;
+  const PageCut cut = CutPage(tree_, item, state_.novelText, NovelMethod(), store_);
+  return !cut.text.empty() && !(IsRoot(tree_, item) && HoldsOnlyHeading(cut.text, tree_.Text(item)));
+}
+
 const std::string& PageNavigator::NovelMethod() {
   // The tree in view was split by the method the novel's settings held when it was loaded,
   // so the method is read once per load (the tree is cleared by every load) instead of from
@@ -334,7 +356,10 @@ void PageNavigator::ShowPreviousPage() {
     prompt_.Ask(kAtFirstPage, kInformationTitle, PromptIcon::Information, PromptButtons::Ok);
     if (item >= 0) window_.SelectItem(item);
   } else {
-    window_.SelectItem(item - 1);
+    // A root that would only show the chapter turned back from is passed over.
+    int previous = item - 1;
+    while (previous > 1 && IsRoot(tree_, previous) && !HasOwnPage(previous)) --previous;
+    window_.SelectItem(previous);
   }
   ShowSelectedPage();
 }

@@ -118,6 +118,8 @@ class PageNavigator {
   EventPump& pump_;
   RenderOptions& options_;
   const std::string& NovelMethod();
+  // Whether showing `item` shows a page of its own (a root without one shows its first child).
+  bool HasOwnPage(int item);
   bool RenderAt(std::string_view pageText, int subPage, int64_t base);
   int64_t SubPageBase(int item, int subPage);
   void WritePlace(bool now);

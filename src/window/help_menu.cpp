@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/encoding.h"
 #include "core/file_system.h"
@@ -57,11 +59,22 @@ bool HelpMenu::SetContextMenuEntry(bool on) {
   DesktopPlaces places = Places();
   std::string path = places.applicationsDir + "/" + kOpenWithFileName;
   if (on) {
+    // An entry in the user's own applications folder comes before every other application of
+    // its types: where the user never chose a default for text files, the desktop would
+    // take the reader. The defaults in force before are therefore written down as the
+    // user's choice, so the entry is only offered under "open with".
+    std::vector<std::pair<std::string, std::string>> defaults;
+    for (const char* type : kPlainTextTypes) {
+      std::string app =
+          DefaultApplicationInGioMime(ports_.runner.Run({"env", "LC_ALL=C", "gio", "mime", type}).value_or(""));
+      if (!app.empty() && app != kOpenWithFileName) defaults.emplace_back(type, app);
+    }
     if (!MakeDirectories(places.applicationsDir) || !WriteFileAtomically(path, GbToUtf8(OpenWithEntryText(program_)))) {
       Fail("无法添加右键菜单项：“" + path + "”不能写入。");
       return ContextMenuEntryInstalled();
     }
     RefreshDesktopDatabase(places.applicationsDir);
+    for (const auto& [type, app] : defaults) ports_.runner.Run({"gio", "mime", type, app});
     Inform(kContextMenuEntryAdded);
     return ContextMenuEntryInstalled();
   }

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vm {
@@ -22,6 +25,27 @@ inline constexpr uint32_t kSuper = 8;
 }  // namespace hot_key_mod
 
 inline constexpr uint32_t kKeyF11 = 122;
+
+// The hot key the reader chose ("程序"/"热键"): a function key alone or with modifiers
+// ("F11", "Shift+F9"), or a letter or digit with Ctrl, Alt or Super ("Ctrl+Alt+R"), or none
+// ("无"). Keys are numbered as the platform's virtual keys: F1..F12 112..123, A..Z 65..90,
+// 0..9 48..57.
+inline constexpr const char* kNoHotKeyText = "无";
+struct HotKeyChoice {
+  uint32_t modifiers = 0;
+  uint32_t key = 0;  // 0: no hot key
+  bool NoKey() const { return key == 0; }
+  bool operator==(const HotKeyChoice&) const = default;
+};
+// The choice a text names: modifiers and key joined by "+", in any order and letter case
+// ("ctrl+alt+r"); blanks around the parts are ignored; "" and "无" are no hot key. Nothing
+// for a text that names no key, repeats a part, or would take a letter or digit from every
+// program (a letter or digit needs Ctrl, Alt or Super).
+std::optional<HotKeyChoice> ParseHotKey(std::string_view text);
+// The text of a choice as the settings store it: "Ctrl+Alt+Shift+Super+KEY", "无" for none.
+std::string HotKeyText(const HotKeyChoice& choice);
+// What the status bar says when another program holds the chosen key.
+std::string HotKeyTakenMessage(const HotKeyChoice& choice);
 
 // Packs a pressed key and its modifiers into a message's second number.
 inline int64_t HotKeyMessageValue(uint32_t modifiers, uint32_t key) {

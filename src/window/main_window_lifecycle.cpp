@@ -15,7 +15,7 @@ constexpr const char* kStartPage = "/View/Home.asp?Ver=";
 
 }  // namespace
 
-void InstallTemplate(ProgramState& program, const ProgramPaths& paths) {
+bool InstallTemplate(ProgramState& program, const ProgramPaths& paths) {
   // Paths on this platform are case-sensitive, so the configured path is kept as written;
   // only the comparison with the default ignores letter case.
   program.templateFile = TextTrim(ReadKey(paths.configFile, keys::kTemplateFile));
@@ -24,9 +24,21 @@ void InstallTemplate(ProgramState& program, const ProgramPaths& paths) {
     program.templateFile = defaultFile;
     CreateDirectory(paths.templateDirectory);
     CreateDirectory(DirectoryOf(defaultFile));
-    WriteFileAtomically(defaultFile, DefaultTemplateText());
+    const bool written = WriteFileAtomically(defaultFile, DefaultTemplateText());
+    program.templateDir = DirectoryOf(program.templateFile);
+    return written || FileExists(defaultFile);
   }
   program.templateDir = DirectoryOf(program.templateFile);
+  return true;
+}
+
+std::string ConfigFileNotRegularMessage(std::string_view configFile) {
+  return "设置文件不是普通文件（是管道、设备或文件夹），设置既不会被读取也不会被保存：\r\n" + std::string(configFile);
+}
+
+std::string TemplateNotWrittenMessage(const ProgramPaths& paths) {
+  return "程序的文件夹不能写入（磁盘已满或没有写入权限），显示模板无法安装，小说的内容将无法显示：\r\n" +
+         DirectoryOf(paths.defaultTemplate);
 }
 
 std::string StartPageAddress() { return std::string(kProductSite) + kStartPage + NumberToText(kProductVersion); }

@@ -17,8 +17,13 @@ namespace vm {
 
 // Sets `templateFile` and `templateDir` from "程序"/"显示模板". When that names no existing
 // file, or names the default template, the default template is (re)written from the
-// built-in text and used.
-void InstallTemplate(ProgramState& program, const ProgramPaths& paths);
+// built-in text and used. False when the template cannot be written there and is missing
+// (a full or read-only program folder): no page can be shown.
+bool InstallTemplate(ProgramState& program, const ProgramPaths& paths);
+// The message when the ConfigFile's path names a pipe, a device or a folder.
+std::string ConfigFileNotRegularMessage(std::string_view configFile);
+// The message for that case, naming the folder.
+std::string TemplateNotWrittenMessage(const ProgramPaths& paths);
 
 // The start page of the view: the product site's home page with the version.
 std::string StartPageAddress();

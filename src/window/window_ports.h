@@ -36,6 +36,10 @@ class WindowCaptions {
   // The caption converted to GB18030 (the X11 side reads _NET_WM_NAME in UTF-8, or WM_NAME),
   // or the empty text when `windowId` names no window (a stale id); never an X error.
   virtual std::string CaptionOf(uint64_t windowId) = 0;
+  // Whether that window is a reader's main window: it carries the mark every reader puts on
+  // its own window (MarkReaderWindow). A stale id or another program's window, whatever its
+  // caption holds, is none.
+  virtual bool IsReaderWindow(uint64_t windowId) = 0;
   // Whether the program owning that window still handles its events: asked, it answers
   // within about a second. A window that cannot be asked counts as answering.
   virtual bool WindowAnswers(uint64_t windowId) = 0;
@@ -80,6 +84,7 @@ struct FirstOpenTarget {
   std::string suggestedPageExpression = {};
   std::string suggestedVolumeExpression = {};
   std::string suggestionSummary = {};  // one line on what was found
+  bool suggestedSkipContents = false;  // a table of contents was found: "开头的目录不分章" checked
 };
 
 // Shows a dialog modally and returns when it has been closed. The dialogs build their

@@ -4,8 +4,12 @@
 // back but F11, so the window is minimised instead.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "window/main_window_model.h"
 
 namespace vm {
 
@@ -49,5 +53,21 @@ void ToggleMainWindow(WindowVisibility& window);
 void OnTrayEvent(WindowVisibility& window, TrayEvent event);
 // The window comes to the front, out of the tray if it was hidden there.
 void BringMainWindowBack(WindowVisibility& window);
+// Checked while the window is hidden with its tray icon: when the tray has gone (its host
+// ended), the icon can no longer bring the window back, so the window comes back at once.
+// Returns whether it did.
+bool CheckTrayHost(WindowVisibility& window, bool trayIconShown);
+
+// The tray icon's menu (a right click): the window shown or hidden, the recent novels, the
+// end of the program.
+enum class TrayCommand { ShowWindow, HideWindow, OpenRecent, Exit, Separator };
+struct TrayMenuItem {
+  TrayCommand command = TrayCommand::Separator;
+  std::string caption;  // GB18030
+  int slot = 0;         // OpenRecent: the recent slot, 1..5
+};
+// "显示主窗口" (or "隐藏主窗口" while the window is shown), the visible recent slots by their
+// file names, "退出"; separators between the groups.
+std::vector<TrayMenuItem> TrayMenuItems(bool windowShown, const std::array<MenuSlot, kRecentSlotCount>& recent);
 
 }  // namespace vm

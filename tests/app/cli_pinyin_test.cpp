@@ -33,6 +33,17 @@ TEST_F(CliSpeechTest, PinyinPrintsOneCellALineWithEscapes) {
   EXPECT_EQ(run.err, "");
 }
 
+TEST_F(CliSpeechTest, PinyinReadsWordsTraditionalCharactersAndTones) {
+  CliRun run = Cli({"pinyin", U(u8"银行長")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, U(u8"yin\t银\nhang\t行\nzhang\t長\n"));
+  run = Cli({"pinyin", "--tones", U(u8"重新")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, U(u8"chóng\t重\nxīn\t新\n"));
+  run = Cli({"pinyin", U(u8"重新"), "--tone"});
+  EXPECT_EQ(run.status, 2);
+}
+
 TEST_F(CliSpeechTest, PinyinReportsTheLimitAndEmptyTextOnStderr) {
   std::string text;
   for (int i = 0; i < 256; ++i) text += U(u8"字");

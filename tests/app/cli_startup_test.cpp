@@ -2,6 +2,7 @@
 // use them, and ICU never: the dynamic loader's own account of what it opened (LD_DEBUG=files).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,32 @@ TEST(CliStartup, EachCommandLoadsOnlyTheLibrariesItUses) {
     if (!c.espeak) {
       EXPECT_FALSE(Loaded(run.err, "libpulse.so.0")) << label;  // espeak-ng plays through it
     }
+  }
+}
+
+// Output that cannot be written (a full disk) ends with 1 and names the failed write on
+// standard error, for every command that prints.
+TEST(CliStartup, AnOutputThatCannotBeWrittenIsNamed) {
+  test::TempDir dir;
+  const std::string novel = dir.path() + "/novel.txt";
+  ASSERT_TRUE(WriteFileAtomically(novel, "第一章 书\r\n学国汉字。\r\n第二章 云\r\n正文。\r\n"));
+  const std::vector<std::vector<std::string>> commands = {
+      {"toc", novel},
+      {"page", novel, "1"},
+      {"suggest", novel},
+      {"render", novel, "1"},
+  };
+  for (const auto& args : commands) {
+    std::string cmd = VELMORA_CLI_PATH;
+    for (const auto& a : args) cmd += " '" + a + "'";
+    const std::string errFile = dir.path() + "/stderr.txt";
+    const int raw = std::system((cmd + " >/dev/full 2>" + errFile).c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << args[0];
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << args[0];
+    const std::string err = ReadFileBytes(errFile).value_or("");
+    EXPECT_NE(err.find("velmoratxt-cli " + args[0] + ": cannot write the output to standard output: "),
+              std::string::npos)
+        << args[0] << ": " << err;
   }
 }
 

@@ -67,21 +67,21 @@ TEST_F(CliTocTest, PrintsChaptersWithEscapedTexts) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, GbToUtf8("0\t-1\t正文\n"
                               "1\t0\t第1章 甲\\\\乙\\t丙\n"
-                              "2\t0\t第2章 单回车\n"
+                              "2\t0\t第2章 单\n"  // a lone CR ends its line
                               "3\t0\t第3章 末行\n"));
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(ScratchIsEmpty());
 }
 
 // Bytes that start no character become U+FFFD each, as each text converted on its own would.
-// Line breaks are removed only where a character starts; a CR after a lead byte is its
-// second byte and stays.
+// A lone CR ends its line even after a lead byte (no GB18030 character holds a line-break
+// byte), and the stray lead byte before it goes with the line break.
 TEST_F(CliTocTest, InvalidBytesAreReplacedPerText) {
   const std::string file = Novel("X\x81\rY\nX\xFF\\\nX\x81\x30\n");
   CliRun run = Run({"toc", file, "--page-expr", "X.*?\\n"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "0\t-1\t" + GbToUtf8("正文") +
-                         "\n1\t0\tXY\n"  // an item text never holds a line break
+                         "\n1\t0\tX\n"  // an item text never holds a line break
                          "2\t0\tX\xEF\xBF\xBD\\\\\n"
                          "3\t0\tX\xEF\xBF\xBD"
                          "0\n");

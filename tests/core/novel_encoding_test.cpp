@@ -265,6 +265,50 @@ TEST(ReadNovelFile, LargeFilesInEveryEncodingGiveTheGb18030Text) {
   }
 }
 
+// Every line end is read as CR LF, in every encoding and also past the size where a file is
+// judged by samples; the status text says what the file held.
+TEST(ReadNovelFile, LineEndsAreReadAsCrLf) {
+  test::TempDir dir;
+  const std::string crLf = "第一章 甲\r\n　　正文。\r\n\r\n第二章 乙\r\n　　又一行。\r\n";
+  const std::string big = Repeat(crLf, 5 << 20);
+  auto ends = [](const std::string& text, const char* lineEnd) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, "\r\n") == 0) {
+        out += lineEnd;
+        ++i;
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const std::string& gb;
+    const char* status;
+  } cases[] = {
+      {"gbkLf", ends(crLf, "\n"), crLf, "  GBK LF"},
+      {"gbkCr", ends(crLf, "\r"), crLf, "  GBK CR"},
+      {"gbkCrLf", crLf, crLf, "  GBK"},
+      {"mixedMostlyCrLf", crLf + "尾\n", crLf + "尾\r\n", "  GBK"},
+      {"endsWithLoneCr", "甲\r\n乙\r", "甲\r\n乙\r\n", "  GBK"},
+      {"utf8Lf", GbToUtf8(ends(crLf, "\n")), crLf, "  UTF-8 LF"},
+      {"utf16leCr", "\xFF\xFE" + Iconv(ends(crLf, "\r"), "UTF-16LE", "GB18030"), crLf, "  UTF-16LE CR"},
+      {"largeGbkLf", ends(big, "\n"), big, "  GBK LF"},
+      {"largeUtf8Lf", GbToUtf8(ends(big, "\n")), big, "  UTF-8 LF"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.path() + "/" + c.name + ".txt";
+    ASSERT_TRUE(WriteFileAtomically(path, c.bytes));
+    NovelReading r = ReadNovelFile(path, EncodingChoice::Auto);
+    ASSERT_EQ(r.problem, NovelFileProblem::None) << c.name;
+    EXPECT_TRUE(r.novel.text == c.gb) << c.name;
+    EXPECT_EQ(EncodingStatusText(r.novel), c.status) << c.name;
+  }
+}
+
 // What is no regular file is refused at once: a named pipe with no writer does not hold the
 // opening, a folder is no novel.
 TEST(ReadNovelFile, OnlyRegularFilesAreRead) {
@@ -274,8 +318,9 @@ TEST(ReadNovelFile, OnlyRegularFilesAreRead) {
   ASSERT_TRUE(WriteFileAtomically(dir.path() + "/empty.txt", ""));
   const std::pair<std::string, NovelFileProblem> cases[] = {
       {dir.path() + "/missing.txt", NovelFileProblem::Unreadable},
-      {pipe, NovelFileProblem::Unreadable},
-      {dir.path(), NovelFileProblem::Unreadable},
+      {pipe, NovelFileProblem::NotRegularFile},
+      {dir.path(), NovelFileProblem::NotRegularFile},
+      {"/dev/zero", NovelFileProblem::NotRegularFile},
       {dir.path() + "/empty.txt", NovelFileProblem::Empty},
   };
   for (const auto& [path, problem] : cases)

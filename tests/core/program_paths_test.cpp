@@ -37,6 +37,32 @@ TEST(ProgramPaths, DerivedFromTheProgramDirectory) {
   EXPECT_EQ(p.templateDirectory, "/opt/vm/模板");
   EXPECT_EQ(p.defaultTemplate, "/opt/vm/模板/默认/list.htm");
   EXPECT_EQ(p.pageStoreFile, "/opt/vm/模板/Temp.edb");
+  EXPECT_EQ(p.scratchDirectory, "/opt/vm/模板");
+
+  p = PathsFor("/home/u/.config/velmoratxt", "/home/u/.cache/velmoratxt/");
+  EXPECT_EQ(p.templateDirectory, "/home/u/.config/velmoratxt/模板");
+  EXPECT_EQ(p.scratchDirectory, "/home/u/.cache/velmoratxt");
+  EXPECT_EQ(p.pageStoreFile, "/home/u/.cache/velmoratxt/Temp.edb");
+}
+
+// The scratch page store stays in a program's own folder and goes to the user's cache folder
+// where the settings live in the user's settings folder.
+TEST(ChooseScratchDirectory, TemplateFolderOfAProgramFolderElseTheUsersCache) {
+  struct Case {
+    const char* name;
+    ProgramDirectoryInputs in;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"VELMORA_HOME: its template folder", {"/tmp/书", "/usr/bin", false, true, "", "/home/u", "/c"}, ""},
+      {"writable build folder", {"", "/src/build", true, false, "", "/home/u", "/c"}, ""},
+      {"installed", {"", "/usr/bin", true, true, "", "/home/u", "/c/"}, "/c/velmoratxt"},
+      {"installed, no XDG_CACHE_HOME", {"", "/usr/bin", false, true, "", "/home/u", ""}, "/home/u/.cache/velmoratxt"},
+      {"read-only folder, relative XDG_CACHE_HOME ignored",
+       {"", "/opt/vm", false, false, "", "/home/u", "cache"},
+       "/home/u/.cache/velmoratxt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ChooseScratchDirectory(c.in), c.expected) << c.name;
 }
 
 TEST(ProgramPaths, HomeVariableOverridesTheExecutableDirectory) {

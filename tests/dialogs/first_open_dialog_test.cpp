@@ -52,8 +52,10 @@ TEST_F(FirstOpenDialogTest, TheSuggestionIsPreselected) {
   EXPECT_TRUE(s.panel.volumes);
   EXPECT_EQ(s.panel.volumeText, "卷X[ |　]*");
   EXPECT_EQ(s.summary, "找到 12 个章节标题，3 个分卷");
+  EXPECT_FALSE(s.panel.skipContents);
   EXPECT_TRUE(ConfirmFirstOpen(s, novel_, program_, prompt_));
   EXPECT_EQ(Stored("分页方式"), "支持分卷");
+  EXPECT_EQ(Stored("跳过目录"), "0");
   EXPECT_EQ(Stored("卷表达式"), volume);
   EXPECT_EQ(Stored("页表达式"), keys::kDefaultPageExpression);
 
@@ -63,6 +65,18 @@ TEST_F(FirstOpenDialogTest, TheSuggestionIsPreselected) {
   EXPECT_TRUE(ConfirmFirstOpen(bySize, novel_, program_, prompt_));
   EXPECT_EQ(Stored("分页方式"), "按字数分");
   EXPECT_EQ(Stored("页表达式"), keys::kDefaultPageExpression);
+
+  // A table of contents was found: the box is checked, and stored as the user leaves it.
+  FirstOpenTarget withContents{"书名", novel_, "直接分页", "", "", "找到 5 个章节标题，开头有 5 章的目录", true};
+  FirstOpenState contents = FillFirstOpenDialog(config_, withContents, program_);
+  EXPECT_TRUE(contents.panel.skipContents);
+  EXPECT_TRUE(contents.panel.skipContentsEnabled);
+  EXPECT_TRUE(ConfirmFirstOpen(contents, novel_, program_, prompt_));
+  EXPECT_EQ(Stored("跳过目录"), "1");
+  contents = FillFirstOpenDialog(config_, withContents, program_);
+  contents.panel.skipContents = false;
+  EXPECT_TRUE(ConfirmFirstOpen(contents, novel_, program_, prompt_));
+  EXPECT_EQ(Stored("跳过目录"), "0");
 }
 
 TEST_F(FirstOpenDialogTest, BySizeProgramWideOpensWithOnlyThePageSizeEnabled) {

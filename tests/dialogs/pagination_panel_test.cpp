@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/file_system.h"
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
@@ -255,21 +257,76 @@ TEST_F(SettingsTabTest, ChaptersMethodSurvivesOpeningTheTabAndOk) {
   EXPECT_FALSE(FileExists(novel_));
 }
 
-TEST_F(SettingsTabTest, TheOpenNovelsSettingsOverrideAndAreRewritten) {
-  WriteSetting(config_, "程序", "分页方式", "按字数分");
+TEST_F(SettingsTabTest, TheOpenNovelsSettingsAreShownAndRewritten) {
+  WriteSetting(config_, "程序", "分页方式", "直接分页");
   WriteSetting(config_, "程序", "分页字数", "3000");
   WriteSetting(config_, "历史", "历史1", "/books/a.txt");
   WriteSetting(novel_, "设定", "分页字数", "7000");
-  WriteSetting(novel_, "设定", "分页方式", "支持分卷");
+  WriteSetting(novel_, "设定", "分页方式", "按字数分");
   FillSettingsPaginationTab(panel_, config_, novel_);
-  EXPECT_TRUE(panel_.bySize);  // the program-wide method, not the novel's
+  EXPECT_TRUE(panel_.bySize);  // the novel's method, not the program-wide one
+  EXPECT_FALSE(panel_.skipContentsEnabled);
   EXPECT_EQ(panel_.pageSize, "7000");
   panel_.pageSize = "9000";
   EXPECT_EQ(ConfirmSettingsPaginationTab(panel_, config_, novel_), "/books/a.txt");
   EXPECT_EQ(ReadSetting(novel_, "设定", "分页方式"), "按字数分");
   EXPECT_EQ(ReadSetting(novel_, "设定", "分页字数"), "9000");
+  EXPECT_EQ(ReadSetting(novel_, "设定", "跳过目录"), "0");
   EXPECT_EQ(ReadSetting(config_, "程序", "分页字数"), "9000");
   EXPECT_EQ(ReadSetting(novel_, "设定", "卷表达式"), keys::kDefaultVolumeExpression);
+}
+
+// A novel with volumes and its table of contents kept: the tab shows exactly that, and OK
+// without a change neither writes nor splits again; any one change does both.
+TEST_F(SettingsTabTest, OkWithoutAChangeKeepsTheNovelsVolumes) {
+  const std::string volume = "第([0-9|零○一二三四五六七八九十百千两]{1,10})部(.*?)\\n";
+  WriteSetting(config_, "程序", "分页方式", "直接分页");
+  WriteSetting(config_, "历史", "历史1", "/books/a.txt");
+  WriteSetting(novel_, "设定", "分页方式", "支持分卷");
+  WriteSetting(novel_, "设定", "卷表达式", volume);
+  WriteSetting(novel_, "设定", "跳过目录", "1");
+  FillSettingsPaginationTab(panel_, config_, novel_);
+  EXPECT_TRUE(panel_.volumes);
+  EXPECT_FALSE(panel_.bySize);
+  EXPECT_TRUE(panel_.skipContents);
+  EXPECT_TRUE(panel_.skipContentsEnabled);
+  EXPECT_EQ(panel_.volumeText, "第X部*");
+  const std::string before = ReadFileBytes(novel_).value_or("");
+  EXPECT_EQ(ConfirmSettingsPaginationTab(panel_, config_, novel_), "");
+  EXPECT_EQ(ReadFileBytes(novel_).value_or(""), before);
+  EXPECT_EQ(ReadSetting(config_, "程序", "分页方式"), "直接分页");
+
+  struct Change {
+    const char* what;
+    std::function<void(PaginationPanelState&)> make;
+    const char* key;
+    const char* stored;
+  };
+  const Change changes[] = {
+      {"table box", [](PaginationPanelState& p) { p.skipContents = false; }, "跳过目录", "0"},
+      {"volumes box", [](PaginationPanelState& p) { p.volumes = false; }, "分页方式", "直接分页"},
+      {"page size", [](PaginationPanelState& p) { p.pageSize = "20000"; }, "分页字数", "20000"},
+  };
+  for (const Change& c : changes) {
+    WriteSetting(novel_, "设定", "分页方式", "支持分卷");
+    WriteSetting(novel_, "设定", "跳过目录", "1");
+    WriteSetting(novel_, "设定", "分页字数", "10000");
+    FillSettingsPaginationTab(panel_, config_, novel_);
+    c.make(panel_);
+    EXPECT_EQ(ConfirmSettingsPaginationTab(panel_, config_, novel_), "/books/a.txt") << c.what;
+    EXPECT_EQ(ReadSetting(novel_, "设定", c.key), c.stored) << c.what;
+    EXPECT_EQ(ReadSetting(novel_, "设定", "卷表达式"), volume) << c.what;
+  }
+}
+
+// Without a novel's settings file the box has nowhere to be stored: it is not offered.
+TEST_F(SettingsTabTest, TheTableBoxBelongsToANovel) {
+  FillSettingsPaginationTab(panel_, config_, novel_);
+  EXPECT_FALSE(panel_.skipContents);
+  EXPECT_FALSE(panel_.skipContentsEnabled);
+  panel_.bySize = false;
+  ChangeBySize(panel_);
+  EXPECT_FALSE(panel_.skipContentsEnabled);
 }
 
 }  // namespace

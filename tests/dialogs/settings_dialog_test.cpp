@@ -282,6 +282,32 @@ TEST_F(GeneralPageTest, NumbersThatAreNoNumbersOrOutsideTheirRangeAreRefusedAndN
   }
 }
 
+TEST_F(GeneralPageTest, HotKeyIsShownStoredInItsWrittenFormOrRefused) {
+  EXPECT_EQ(OpenGeneral().general.hotKey, "F11");  // the default
+  const struct {
+    const char* typed;
+    const char* stored;  // "" when refused
+  } cases[] = {{"ctrl + alt + r", "Ctrl+Alt+R"}, {"无", "无"}, {"Shift+F9", "Shift+F9"}, {"R", ""}, {"Ctrl+Enter", ""}};
+  for (const auto& c : cases) {
+    prompt_.shown.clear();
+    WriteSetting(state_.paths.configFile, "程序", "热键", "F11");
+    SettingsDialogModel model = OpenGeneral();
+    model.general.hotKey = c.typed;
+    SettingsDialogModel::Outcome outcome = model.Confirm();
+    if (*c.stored) {
+      EXPECT_TRUE(outcome.stored) << c.typed;
+      EXPECT_EQ(Config("程序", "热键"), c.stored);
+      EXPECT_EQ(OpenGeneral().general.hotKey, c.stored);
+    } else {
+      EXPECT_FALSE(outcome.stored) << c.typed;
+      EXPECT_EQ(outcome.refusal.control, "编辑框_常规_热键");
+      ASSERT_EQ(prompt_.shown.size(), 1u);
+      EXPECT_NE(prompt_.shown[0].text.find("“热键”"), std::string::npos);
+      EXPECT_EQ(Config("程序", "热键"), "F11");
+    }
+  }
+}
+
 TEST_F(GeneralPageTest, OkAppliesTheColoursAndKeepsTheNovelName) {
   state_.novelSettingsPath = root_.path() + "/风.vmcfg";
   ASSERT_TRUE(WriteFileAtomically(state_.novelSettingsPath, "[设定]\r\n小说名称=风\r\n"));

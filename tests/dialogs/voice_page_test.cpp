@@ -17,21 +17,39 @@ class VoicePageTest : public ::testing::Test {
   std::string config_ = dir_.path() + "/Config.ini";
 };
 
-TEST_F(VoicePageTest, ListsTheVoicesWithoutSelectionAndHidesTheLinkWithMandarin) {
-  const std::vector<std::string> withMandarin{"English", "Chinese (Mandarin)"};
+TEST_F(VoicePageTest, ListsChineseVoicesFirstSelectsTheDefaultAndHidesTheLinkWithMandarin) {
   const struct {
     std::vector<std::string> voices;
+    std::vector<std::string> items;
+    int selected;
     bool linkVisible;
-  } cases[] = {{withMandarin, false}, {{"English", "Hakka Chinese"}, true}};
+    std::string note;
+  } cases[] = {
+      {{"Afrikaans", "English", "Chinese (Cantonese)", "Chinese (Mandarin)"},
+       {"Chinese (Mandarin)", "Chinese (Cantonese)", "Afrikaans", "English"},
+       0,
+       false,
+       "本机的默认语音库：Chinese (Mandarin)"},
+      {{"English", "Hakka Chinese"},
+       {"Hakka Chinese", "English"},
+       -1,
+       true,
+       "本机没有普通话语音库，请安装 espeak-ng-data。"},
+  };
   for (const auto& c : cases) {
     test::FakeVoice voice(c.voices, "Chinese (Mandarin)");
     VoicePage page(voice, config_);
     const VoicePageState& state = page.Show();
-    EXPECT_EQ(state.items, c.voices);
-    EXPECT_EQ(state.selected, -1);
+    EXPECT_EQ(state.items, c.items);
+    EXPECT_EQ(state.selected, c.selected);
+    EXPECT_EQ(voice.current, c.selected < 0 ? "default" : c.items[static_cast<size_t>(c.selected)]);
     EXPECT_EQ(state.linkVisible, c.linkVisible);
+    EXPECT_EQ(state.defaultNote, c.note);
     EXPECT_TRUE(state.listEnabled && state.textEnabled && state.testEnabled);
     EXPECT_EQ(state.testCaption, "阅读测试");
+    // OK on the preselected default keeps the default setting.
+    EXPECT_TRUE(page.Confirm());
+    EXPECT_EQ(Stored(), "(unset)");
   }
 }
 
@@ -86,20 +104,22 @@ TEST_F(VoicePageTest, TestButtonTogglesBetweenReadingAndStopping) {
   EXPECT_EQ(voice.spoken.size(), 1u);
 }
 
-TEST_F(VoicePageTest, SelectionActsAtOnceButOnlyOkStoresIt) {
+TEST_F(VoicePageTest, StoredVoiceIsPreselectedAndOnlyAChangeIsStored) {
   ASSERT_TRUE(WriteSetting(config_, keys::kVoiceName.section, keys::kVoiceName.key, "English"));
   test::FakeVoice voice({"English", "Chinese (Mandarin)", "Hakka Chinese"}, "Chinese (Mandarin)");
   VoicePage page(voice, config_);
-  page.Show();
-  page.SelectItem(2);
-  EXPECT_EQ(voice.current, "Hakka Chinese");
-  // Cancelled: shown again, nothing selected, nothing stored, the voice stays.
-  EXPECT_EQ(page.Show().selected, -1);
-  EXPECT_EQ(Stored(), "English");
-  EXPECT_EQ(voice.current, "Hakka Chinese");
-  EXPECT_TRUE(page.Confirm());  // OK without a selection
-  EXPECT_EQ(Stored(), "English");
+  EXPECT_EQ(page.Show().items, (std::vector<std::string>{"Chinese (Mandarin)", "Hakka Chinese", "English"}));
+  EXPECT_EQ(page.State().selected, 2);
+  EXPECT_EQ(voice.current, "English");
   page.SelectItem(1);
+  EXPECT_EQ(voice.current, "Hakka Chinese");
+  // Cancelled: shown again with the stored voice, which the reading test uses again.
+  EXPECT_EQ(page.Show().selected, 2);
+  EXPECT_EQ(Stored(), "English");
+  EXPECT_EQ(voice.current, "English");
+  EXPECT_TRUE(page.Confirm());  // OK without a change
+  EXPECT_EQ(Stored(), "English");
+  page.SelectItem(0);
   EXPECT_TRUE(page.Confirm());
   EXPECT_EQ(Stored(), "Chinese (Mandarin)");
 }

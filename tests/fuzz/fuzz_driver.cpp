@@ -6,9 +6,20 @@
 // calls __sanitizer_cov_trace_pc at every basic block), and this driver turns those calls into
 // an edge map as AFL does. The targets keep the libFuzzer interface (fuzz_target.h).
 //
+// It learns the comparisons too, as AFL++'s cmplog does: with -fsanitize-coverage=trace-cmp
+// g++ reports the operands of every comparison (and AddressSanitizer those of memcmp, strcmp
+// and strncmp), and the operands seen become mutation tokens, so magic bytes, GBK headings and
+// INI keys are found without a dictionary.
+//
 //   TARGET PATH...                                         replays files and folders of inputs
 //   TARGET --fuzz SECONDS CORPUS FINDINGS [SEEDS...]       fuzzes; inputs that reach new edges
-//                                                          go to CORPUS, a failing one to FINDINGS
+//                                                          go to CORPUS, a failing one to FINDINGS;
+//                                                          several runs may share one CORPUS (each
+//                                                          takes the others' inputs every few seconds)
+//   TARGET --minimise CORPUS                               keeps the smallest inputs that together
+//                                                          reach every edge the corpus reaches
+//   TARGET --shrink INPUT OUTPUT                           the smallest input found that still fails
+//                                                          as INPUT does, written to OUTPUT
 //
 // A finding (a failed check, a crash, an input running over kTimeoutSeconds) ends the run
 // with a non-zero status after the input was written to FINDINGS.
@@ -16,15 +27,18 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
@@ -46,7 +60,73 @@ std::string findingPath;
 const uint8_t* currentData = nullptr;
 size_t currentSize = 0;
 
+// Operands of the comparisons made while an input ran: the tokens of the mutations.
+constexpr size_t kMaxTokens = 4096;
+std::vector<std::string> tokens;
+std::unordered_set<std::string> tokenSet;
+
+void AddToken(const void* bytes, size_t n) {
+  if (n == 0 || n > 64 || tokens.size() >= kMaxTokens) return;
+  std::string token(static_cast<const char*>(bytes), n);
+  if (tokenSet.insert(token).second) tokens.push_back(std::move(token));
+}
+
+// An integer operand: its little-endian bytes, without the zero bytes at the top (a compare
+// of a byte widened to an int is about that byte).
+void AddNumber(uint64_t value, size_t width) {
+  if (value == 0) return;
+  uint8_t bytes[8];
+  for (size_t i = 0; i < width; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+  size_t n = width;
+  while (n > 1 && bytes[n - 1] == 0) --n;
+  AddToken(bytes, n);
+}
+
+void AddCompare(uint64_t a, uint64_t b, size_t width) {
+  if (!tracing || a == b) return;
+  AddNumber(a, width);
+  AddNumber(b, width);
+}
+
+void AddBuffers(const void* a, const void* b, size_t n) {
+  if (!tracing || n == 0) return;
+  n = std::min<size_t>(n, 64);
+  AddToken(a, n);
+  AddToken(b, n);
+}
+
 }  // namespace
+
+extern "C" {
+void __sanitizer_cov_trace_cmp1(uint8_t a, uint8_t b) { AddCompare(a, b, 1); }
+void __sanitizer_cov_trace_cmp2(uint16_t a, uint16_t b) { AddCompare(a, b, 2); }
+void __sanitizer_cov_trace_cmp4(uint32_t a, uint32_t b) { AddCompare(a, b, 4); }
+void __sanitizer_cov_trace_cmp8(uint64_t a, uint64_t b) { AddCompare(a, b, 8); }
+void __sanitizer_cov_trace_const_cmp1(uint8_t a, uint8_t b) { AddCompare(a, b, 1); }
+void __sanitizer_cov_trace_const_cmp2(uint16_t a, uint16_t b) { AddCompare(a, b, 2); }
+void __sanitizer_cov_trace_const_cmp4(uint32_t a, uint32_t b) { AddCompare(a, b, 4); }
+void __sanitizer_cov_trace_const_cmp8(uint64_t a, uint64_t b) { AddCompare(a, b, 8); }
+void __sanitizer_cov_trace_cmpf(float, float) {}
+void __sanitizer_cov_trace_cmpd(double, double) {}
+// cases[0] is the number of cases, cases[1] the width in bits, then the case values.
+void __sanitizer_cov_trace_switch(uint64_t value, uint64_t* cases) {
+  if (!tracing) return;
+  const size_t width = std::max<size_t>(1, static_cast<size_t>(cases[1] / 8));
+  for (uint64_t i = 0; i < cases[0] && i < 64; ++i) AddCompare(value, cases[2 + i], width);
+}
+// Called by AddressSanitizer's interceptors.
+void __sanitizer_weak_hook_memcmp(void*, const void* a, const void* b, size_t n, int result) {
+  if (result != 0) AddBuffers(a, b, n);
+}
+void __sanitizer_weak_hook_strncmp(void*, const char* a, const char* b, size_t n, int result) {
+  if (result != 0) AddBuffers(a, b, std::min({n, std::strlen(a), std::strlen(b)}));
+}
+void __sanitizer_weak_hook_strcmp(void*, const char* a, const char* b, int result) {
+  if (result == 0 || !tracing) return;
+  AddToken(a, std::min<size_t>(std::strlen(a), 64));
+  AddToken(b, std::min<size_t>(std::strlen(b), 64));
+}
+}
 
 extern "C" void __sanitizer_cov_trace_pc() {
   if (!tracing) return;
@@ -116,6 +196,14 @@ bool Run(const std::string& input) {
     }
   }
   return fresh;
+}
+
+// What the last run reached: each edge with its hit-count bucket.
+std::vector<uint32_t> Coverage() {
+  std::vector<uint32_t> reached;
+  for (size_t i = 0; i < kMapSize; ++i)
+    if (edgeHits[i] != 0) reached.push_back(static_cast<uint32_t>(i) << 8 | Bucket(edgeHits[i]));
+  return reached;
 }
 
 size_t CountSet(const uint8_t* map) {
@@ -210,7 +298,7 @@ std::string Mutate(std::string s, const std::vector<std::string>& corpus, std::m
   auto pick = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(rng() % n); };
   const int rounds = 1 + static_cast<int>(pick(4));
   for (int r = 0; r < rounds; ++r) {
-    switch (pick(8)) {
+    switch (pick(10)) {
       case 0:
         if (!s.empty()) s[pick(s.size())] ^= static_cast<char>(1u << pick(8));
         break;
@@ -246,6 +334,18 @@ std::string Mutate(std::string s, const std::vector<std::string>& corpus, std::m
         }
         break;
       }
+      case 8:
+      case 9: {
+        // An operand of a comparison the code made: placed where a byte of the input was.
+        if (tokens.empty()) break;
+        const std::string& token = tokens[pick(tokens.size())];
+        if (pick(2) == 0 && s.size() >= token.size()) {
+          s.replace(pick(s.size() - token.size() + 1), token.size(), token);
+        } else {
+          s.insert(pick(s.size() + 1), token);
+        }
+        break;
+      }
       case 7: {
         const std::string& other = corpus[pick(corpus.size())];
         if (!other.empty()) {
@@ -273,16 +373,23 @@ int Fuzz(int argc, char** argv) {
   findingPath = findingsDir + "/finding-" + std::to_string(::getpid());
 
   std::vector<std::string> corpus;
+  std::unordered_set<std::string> known;  // corpus files already taken
   std::string input;
   for (int i = 3; i < argc; ++i) {
     if (i == 4) continue;
     for (const std::string& file : InputFiles(argv[i]))
       if (ReadInput(file, input)) {
+        known.insert(file);
         Run(input);
         corpus.push_back(input);
       }
   }
   if (corpus.empty()) corpus.emplace_back();
+  // Runs sharing the corpus folder take each other's new inputs.
+  auto takeOthersInputs = [&] {
+    for (const std::string& file : InputFiles(corpusDir))
+      if (known.insert(file).second && ReadInput(file, input) && Run(input)) corpus.push_back(input);
+  };
 
   std::mt19937_64 rng(static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
                       static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -290,12 +397,19 @@ int Fuzz(int argc, char** argv) {
   auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
   uint64_t executions = 0;
   double nextReport = 10;
+  double nextSync = 5;
   while (elapsed() < seconds) {
+    if (elapsed() >= nextSync) {
+      takeOthersInputs();
+      nextSync += 5;
+    }
     std::string candidate = Mutate(corpus[static_cast<size_t>(rng() % corpus.size())], corpus, rng);
     ++executions;
     if (Run(candidate)) {
       corpus.push_back(candidate);
-      WriteInput(corpusDir + "/" + Hex(Hash(candidate)), candidate);
+      const std::string file = corpusDir + "/" + Hex(Hash(candidate));
+      known.insert(file);
+      WriteInput(file, candidate);
     }
     if (elapsed() >= nextReport) {
       std::fprintf(stderr, "fuzz: %.0f s, %llu executions, corpus %zu, blocks %zu, edges %zu\n", elapsed(),
@@ -304,9 +418,82 @@ int Fuzz(int argc, char** argv) {
       nextReport += 10;
     }
   }
-  std::printf("executions %llu (%.0f/s), corpus %zu, blocks %zu, edges %zu, findings 0\n",
+  std::printf("executions %llu (%.0f/s), corpus %zu, blocks %zu, edges %zu, tokens %zu, findings 0\n",
               static_cast<unsigned long long>(executions), static_cast<double>(executions) / std::max(elapsed(), 1e-9),
-              corpus.size(), CountSet(seenBlocks), CountSet(seenEdges));
+              corpus.size(), CountSet(seenBlocks), CountSet(seenEdges), tokens.size());
+  return 0;
+}
+
+// Keeps the smallest inputs that together reach every edge (and hit-count bucket) that the
+// whole corpus reaches; the others are removed from the folder.
+int Minimise(const std::string& corpusDir) {
+  struct Entry {
+    std::string file, bytes;
+  };
+  std::vector<Entry> entries;
+  for (const std::string& file : InputFiles(corpusDir)) {
+    Entry e{file, {}};
+    if (ReadInput(file, e.bytes)) entries.push_back(std::move(e));
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.bytes.size() < b.bytes.size(); });
+  std::unordered_set<uint32_t> covered;
+  size_t kept = 0;
+  for (const Entry& e : entries) {
+    Run(e.bytes);
+    bool adds = false;
+    for (uint32_t reached : Coverage()) adds = covered.insert(reached).second || adds;
+    if (adds)
+      ++kept;
+    else
+      ::unlink(e.file.c_str());
+  }
+  std::printf("kept %zu of %zu inputs\n", kept, entries.size());
+  return 0;
+}
+
+// Whether the input still fails: run in a child, which a failed check, a crash or the time
+// limit ends abnormally.
+bool StillFails(const std::string& input) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    if (devNull >= 0) ::dup2(devNull, 2);
+    ::alarm(kTimeoutSeconds);
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Cuts pieces out of a failing input, ever smaller ones, as long as it keeps failing.
+int Shrink(const std::string& inputPath, const std::string& outputPath) {
+  std::string input;
+  if (!ReadInput(inputPath, input)) return 2;
+  findingPath.clear();
+  if (!StillFails(input)) {
+    std::fprintf(stderr, "fuzz: %s does not fail\n", inputPath.c_str());
+    return 1;
+  }
+  int attempts = 0;
+  for (size_t chunk = std::max<size_t>(input.size() / 2, 1); chunk >= 1 && attempts < 4000; chunk /= 2) {
+    for (size_t at = 0; at < input.size() && attempts < 4000;) {
+      std::string candidate = input;
+      candidate.erase(at, chunk);
+      ++attempts;
+      if (StillFails(candidate))
+        input = std::move(candidate);
+      else
+        at += chunk;
+    }
+    if (chunk == 1) break;
+  }
+  WriteInput(outputPath, input);
+  std::printf("%zu bytes after %d attempts\n", input.size(), attempts);
   return 0;
 }
 
@@ -315,6 +502,8 @@ int Fuzz(int argc, char** argv) {
 int main(int argc, char** argv) {
   InstallHandlers();
   if (argc >= 2 && std::strcmp(argv[1], "--fuzz") == 0) return Fuzz(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], "--minimise") == 0) return Minimise(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "--shrink") == 0) return Shrink(argv[2], argv[3]);
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s PATH... | %s --fuzz SECONDS CORPUS FINDINGS [SEEDS...]\n", argv[0], argv[0]);
     return 2;

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = in.Rest();
 
   static vm::PageStore store(vm::fuzz::ScratchDirectory() + "/Temp.edb");
-  vm::ChapterTree tree;
+  static vm::ChapterTree tree;  // made once: every build clears it
   NoAnswer prompt;
   vm::NoEventPump pump;
   vm::ProgramState program;

@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 
 #include "ui/toolkit_environment.h"
+#include "ui/x11_window.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ class GuiTestApp : public wxApp {
   bool OnInit() override {
     // Tests open and close many main windows; the last one closing must not end the run.
     SetExitOnFrameDelete(false);
+    vm::ui::TolerateVanishedWindows();
     // Started from a timer, not a queued call: the tests queue calls of their own, and
     // those must run while a test waits inside a pending-event handler of the app.
     starter_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {

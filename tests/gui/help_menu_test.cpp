@@ -99,14 +99,21 @@ TEST_F(HelpMenuWindowTest, DesktopShortcutAndWebLinks) {
   EXPECT_EQ(window.Help().Browser().Opened(), (std::vector<std::string>{home, home}));
 
   // The feedback page is loaded into the view; where the site cannot be reached, a local
-  // page stands in for it.
+  // page stands in for it. The wait ends when the view goes to the page (or shows the local
+  // one), not when the network answers: a name lookup without a network can take longer
+  // than any wait here.
   ASSERT_TRUE(test::PumpUntil([&] { return window.View().LastLoadCompleted(); }));
   int localPages = window.View().LocalPagesShown();
   Choose(window, menu_id::kFeedback);
   ASSERT_TRUE(test::PumpUntil([&] {
-    return window.View().LastLoadCompleted() && (window.View().LocalPagesShown() > localPages ||
-                                                 Gb(window.View().Engine()->GetCurrentURL()) == FeedbackAddress());
+    return window.View().LocalPagesShown() > localPages ||
+           Gb(window.View().Engine()->GetCurrentURL()) == FeedbackAddress();
   }));
+  // The local page says that the site could not be reached, not the welcome page.
+  if (window.View().LocalPagesShown() > localPages) {
+    EXPECT_TRUE(test::PumpUntil([&] { return Gb(window.View().Engine()->GetCurrentTitle()) == "无法打开网页"; }))
+        << window.View().Engine()->GetCurrentTitle();
+  }
   EXPECT_EQ(prompt_.Asked().size(), 1u);
 }
 

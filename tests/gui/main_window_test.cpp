@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, FirstStartCreatesConfigAndTemplateAndClosingRemovesTempFi
   EXPECT_TRUE(FileExists(state_.paths.defaultTemplate));
 }
 
-TEST_F(MainWindowTest, ASecondProgramIsRefusedAndTheFirstKeepsRunning) {
+TEST_F(MainWindowTest, ASecondProgramWithoutANovelBringsTheFirstForwardAndEnds) {
   MainWindow& window = Open();
   ASSERT_TRUE(started_);
   const std::string handle = ReadKey(state_.paths.configFile, keys::kWindowHandle);
@@ -99,9 +99,9 @@ TEST_F(MainWindowTest, ASecondProgramIsRefusedAndTheFirstKeepsRunning) {
   const char* argv[] = {VELMORA_APP_PATH, nullptr};
   ASSERT_GT(wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC, process), 0);
 
-  // The refusal is a message box titled "错误"; answering it ends that program with 0.
-  ASSERT_TRUE(test::PressKeyInWindow("错误", "Return"));
-  ASSERT_TRUE(test::PumpUntil([&] { return ended; }));
+  // No message: the running reader is asked to come forward and the new program ends with 0.
+  window.Iconize(true);
+  ASSERT_TRUE(test::PumpUntil([&] { return ended && !window.IsIconized(); }));
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(ReadKey(state_.paths.configFile, keys::kWindowHandle), handle);
   EXPECT_FALSE(FileExists(SettingsFilePathFor(novel)));

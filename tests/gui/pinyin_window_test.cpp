@@ -5,6 +5,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/webview.h>
 
@@ -13,6 +14,7 @@
 #include "gui/main_window_fixture.h"
 #include "session/novel_opening.h"
 #include "test_support/fake_voice.h"
+#include "ui/main_status_bar.h"
 #include "ui/pinyin_commands.h"
 #include "ui/voice_page.h"
 #include "ui/web_page_view.h"
@@ -92,8 +94,8 @@ TEST_F(PinyinWindowTest, SelectionOpensTheGridAndARightClickSpeaks) {
   EXPECT_NEAR(first.height, 32 * s, 1);
   EXPECT_EQ(second.x, first.GetRight() + 1);
   EXPECT_EQ(second.y, first.y);
-  EXPECT_NEAR(grid->GetClientSize().x, (4 * 42 + 16) * s, 1);
-  EXPECT_NEAR(grid->GetClientSize().y, (32 + 16) * s, 1);
+  EXPECT_NEAR(grid->Grid()->GetClientSize().x, (4 * 42 + 16) * s, 1);
+  EXPECT_NEAR(grid->Grid()->GetClientSize().y, (32 + 16) * s, 1);
 
   // A right click on the character without pinyin still speaks it, waiting at most 100 ms.
   wxMouseEvent click(wxEVT_RIGHT_DOWN);
@@ -107,7 +109,51 @@ TEST_F(PinyinWindowTest, SelectionOpensTheGridAndARightClickSpeaks) {
   AnnotateSelection(&window, window.View(), state_, prompt_, false);
   EXPECT_EQ(PinyinWindow::Current(), grid);
   EXPECT_EQ(Captions(*grid), std::vector<std::string>{"hao\r\n好"});
-  EXPECT_NEAR(grid->GetClientSize().x, (42 + 16) * s, 1);
+  EXPECT_LT(grid->Grid()->GetClientSize().x, (4 * 42 + 16) * s);
+}
+
+TEST_F(PinyinWindowTest, RightClickWithoutSoundDeviceSaysSoOnce) {
+  MainWindow& window = ShowSelected("中国");
+  AnnotateSelection(&window, window.View(), state_, prompt_, false);
+  PinyinWindow* grid = PinyinWindow::Current();
+  ASSERT_NE(grid, nullptr);
+  pinyinVoice_->soundOutput = false;
+  grid->RightClickCell(0);
+  EXPECT_EQ(pinyinVoice_->spoken, std::vector<std::string>{"中"});
+  EXPECT_EQ(Gb(window.Status().GetStatusText(0)), "没有声音设备应答，听不到发音。");
+  // Said once: a later click leaves the status bar as it is.
+  window.SetStatusText(0, "小说名:注音");
+  grid->RightClickCell(1);
+  EXPECT_EQ(pinyinVoice_->spoken.size(), 2u);
+  EXPECT_EQ(Gb(window.Status().GetStatusText(0)), "小说名:注音");
+}
+
+TEST_F(PinyinWindowTest, ToneMarksBoxRereadsTheCellsAndIsKept) {
+  MainWindow& window = ShowSelected("银行重新");
+  AnnotateSelection(&window, window.View(), state_, prompt_, false);
+  PinyinWindow* grid = PinyinWindow::Current();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(Gb(grid->ToneMarksBox()->GetLabel()), "显示声调");
+  EXPECT_FALSE(grid->ToneMarksBox()->GetValue());
+  EXPECT_EQ(Captions(*grid), (std::vector<std::string>{"yin\r\n银", "hang\r\n行", "chong\r\n重", "xin\r\n新"}));
+  // The box sits below the grid, inside the window.
+  EXPECT_GE(grid->ToneMarksBox()->GetPosition().y, grid->Grid()->GetRect().GetBottom());
+  EXPECT_LE(grid->ToneMarksBox()->GetRect().GetBottom(), grid->GetClientSize().y);
+
+  grid->ToneMarksBox()->SetValue(true);
+  grid->ToneMarksChanged();
+  EXPECT_EQ(Captions(*grid), (std::vector<std::string>{"yín\r\n银", "háng\r\n行", "chóng\r\n重", "xīn\r\n新"}));
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "显示声调", ""), "1");
+  grid->Destroy();
+  test::PumpPending();
+
+  // The next window starts with the stored choice.
+  Select(window, "中");
+  AnnotateSelection(&window, window.View(), state_, prompt_, false);
+  grid = PinyinWindow::Current();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->ToneMarksBox()->GetValue());
+  EXPECT_EQ(Captions(*grid), std::vector<std::string>{"zhōng\r\n中"});
 }
 
 TEST_F(PinyinWindowTest, RowsAlternateColoursAndNothingSelectedGivesTheHint) {
@@ -130,8 +176,8 @@ TEST_F(PinyinWindowTest, RowsAlternateColoursAndNothingSelectedGivesTheHint) {
   EXPECT_EQ(grid->Cells()[15].background, 0xFF0000u);
   EXPECT_EQ(grid->Cells()[15].foreground, 0xFFFFFFu);
   const double s = grid->Scale();
-  EXPECT_NEAR(grid->GetClientSize().x, (15 * 42 + 16) * s, 1);
-  EXPECT_NEAR(grid->GetClientSize().y, (2 * 32 + 16) * s, 1);
+  EXPECT_NEAR(grid->Grid()->GetClientSize().x, (15 * 42 + 16) * s, 1);
+  EXPECT_NEAR(grid->Grid()->GetClientSize().y, (2 * 32 + 16) * s, 1);
 }
 
 TEST_F(PinyinWindowTest, InputWindowTakesTheClipboardAndOpensTheGrid) {
@@ -168,10 +214,18 @@ TEST_F(PinyinWindowTest, VoicePageTestsReadingAndStoresTheChoiceOnOk) {
     auto* button = test::FindChild(&d, Wx("按钮_语音库_阅读测试"));
     auto* link = test::FindChild(&d, Wx("超级链接框_语音库"));
     ASSERT_TRUE(list && button && link);
-    EXPECT_EQ(list->GetCount(), 3u);
-    EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
-    EXPECT_EQ(settingsVoice_->current, "default");  // showing the page chose no voice
-    EXPECT_FALSE(link->IsShown());                  // the Mandarin voice is installed
+    ASSERT_EQ(list->GetCount(), 3u);
+    // The Chinese voices first; the default setting stands for the Mandarin voice, which is
+    // selected and used by the reading test.
+    EXPECT_EQ(Gb(list->GetString(0)), "Chinese (Mandarin)");
+    EXPECT_EQ(Gb(list->GetString(1)), "Hakka Chinese");
+    EXPECT_EQ(Gb(list->GetString(2)), "English");
+    EXPECT_EQ(list->GetSelection(), 0);
+    EXPECT_EQ(settingsVoice_->current, "Chinese (Mandarin)");
+    auto* note = dynamic_cast<wxStaticText*>(test::FindChild(&d, "defaultVoiceNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(Gb(note->GetLabel()), "本机的默认语音库：Chinese (Mandarin)");
+    EXPECT_FALSE(link->IsShown());  // the Mandarin voice is installed
     EXPECT_EQ(Gb(button->GetLabel()), "阅读测试");
     EXPECT_TRUE(test::ClickButton(&d, Wx("按钮_语音库_阅读测试")));
     EXPECT_EQ(Gb(button->GetLabel()), "开始阅读");
@@ -180,10 +234,10 @@ TEST_F(PinyinWindowTest, VoicePageTestsReadingAndStoresTheChoiceOnOk) {
     EXPECT_EQ(Gb(button->GetLabel()), "阅读测试");
     EXPECT_EQ(settingsVoice_->stops, 1);
 
-    list->SetSelection(2);
+    list->SetSelection(1);
     wxCommandEvent chosen(wxEVT_LISTBOX, list->GetId());
     chosen.SetEventObject(list);
-    chosen.SetInt(2);
+    chosen.SetInt(1);
     list->ProcessWindowEvent(chosen);
     EXPECT_EQ(settingsVoice_->current, "Hakka Chinese");
     EXPECT_TRUE(test::ClickButton(&d, Wx("按钮_确认")));

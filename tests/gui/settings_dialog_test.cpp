@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/notebook.h>
 #include <wx/simplebook.h>
@@ -228,6 +229,61 @@ TEST_F(SettingsWindowTest, TheFailurePromptOpensThePaginationPageModeless) {
   EXPECT_FALSE(window.Settings().Modeless());
   EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "分页方式"), "按字数分");
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "分页方式"), "按字数分");
+}
+
+// A novel with volumes and a table of contents kept as one item: the page "分页" shows that,
+// and OK without touching anything leaves the tree, the reading position and the page shown.
+TEST_F(SettingsWindowTest, ThePaginationPageShowsTheOpenNovelsSettings) {
+  std::string novel = KnownNovel(
+      "目录\r\n第一卷 上\r\n第一章 甲\r\n第二卷 下\r\n第二章 乙\r\n\r\n"
+      "第一卷 上\r\n第一章 甲\r\n青萍之末。\r\n第二卷 下\r\n第二章 乙\r\n山雨欲来。\r\n");
+  const std::string settings = SettingsFilePathFor(novel);
+  WriteSetting(settings, "设定", "分页方式", "支持分卷");
+  WriteSetting(settings, "设定", "跳过目录", "1");
+  MainWindow& window = Open({novel});
+  ASSERT_TRUE(started_);
+  const std::vector<std::string> tree = {"序", "第1节", "目录", "第一卷 上", "第一章 甲", "第二卷 下", "第二章 乙"};
+  ASSERT_TRUE(test::PumpUntil([&] { return TreeTexts() == tree; }));
+  window.Tree().SelectItem(6);
+  ASSERT_TRUE(WaitForPage(window, "第二章 乙", "山雨欲来"));
+  const uint64_t clears = window.TreeModel().ClearCount();
+
+  bool volumes = false, skipContents = false, bySize = true;
+  test::WhenDialogShown look("SettingsDialog", [&](wxDialog& dialog) {
+    auto box = [&](const char* name) {
+      auto* check = dynamic_cast<wxCheckBox*>(test::FindChild(&dialog, Wx(name)));
+      return check && check->GetValue();
+    };
+    volumes = box("选择框_分页_支持分卷");
+    skipContents = box("选择框_分页_跳过目录");
+    bySize = dynamic_cast<SettingsDialog&>(dialog).Model().pagination.bySize;
+    EXPECT_TRUE(test::ClickButton(&dialog, Wx("按钮_确认")));
+  });
+  Choose(window, menu_id::kSettingsPagination);
+  ASSERT_TRUE(look.Fired());
+  EXPECT_TRUE(volumes);
+  EXPECT_TRUE(skipContents);
+  EXPECT_FALSE(bySize);
+  test::PumpPending();
+  EXPECT_EQ(window.TreeModel().ClearCount(), clears) << "the novel was split again";
+  EXPECT_EQ(TreeTexts(), tree);
+  EXPECT_EQ(ReadSetting(settings, "设定", "分页方式"), "支持分卷");
+  EXPECT_TRUE(WaitForPage(window, "第二章 乙", "山雨欲来"));
+
+  // Unchecking the box splits the table's lines again, as asked.
+  test::WhenDialogShown change("SettingsDialog", [&](wxDialog& dialog) {
+    auto* check = dynamic_cast<wxCheckBox*>(test::FindChild(&dialog, Wx("选择框_分页_跳过目录")));
+    ASSERT_TRUE(check);
+    check->SetValue(false);
+    wxCommandEvent clicked(wxEVT_CHECKBOX, check->GetId());
+    clicked.SetEventObject(check);
+    check->ProcessWindowEvent(clicked);
+    EXPECT_TRUE(test::ClickButton(&dialog, Wx("按钮_确认")));
+  });
+  Choose(window, menu_id::kSettingsPagination);
+  ASSERT_TRUE(change.Fired());
+  EXPECT_TRUE(test::PumpUntil([&] { return window.TreeModel().ClearCount() != clears && TreeTexts().size() > 7; }));
+  EXPECT_EQ(ReadSetting(settings, "设定", "跳过目录"), "0");
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "ui/main_status_bar.h"
 #include "ui/main_window_chrome.h"
 #include "ui/page_strip.h"
+#include "ui/settings_dialog.h"
+#include "ui/settings_dialog_launcher.h"
 #include "ui/toolbar_view.h"
 #include "ui/tray_icon.h"
 #include "ui/web_page_view.h"
@@ -41,10 +43,13 @@ class Helper {
     argv.push_back(nullptr);
     pid_ = wxExecute(const_cast<char**>(argv.data()), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
   }
-  ~Helper() {
+  ~Helper() { Stop(); }
+  // Ends the helper (and waits for it).
+  void Stop() {
     if (pid_ > 0) {
       kill(static_cast<pid_t>(pid_), SIGTERM);
       test::PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid_)); }, std::chrono::seconds(10));
+      pid_ = 0;
     }
   }
   bool Started() const { return pid_ > 0; }
@@ -131,8 +136,13 @@ TEST_F(WindowChromeTest, ResizeAndSplitterDragPutTheWidgetsOnTheComputedRectangl
 
   // Full screen and back: the design's widths come back, whatever the tree had.
   ToolbarView& toolbar = window.Toolbar();
+  EXPECT_TRUE(toolbar.ToolTipsEnabled());
+  const int hidden = toolbar.ToolTipsHidden();
   toolbar.Click(1);
   test::PumpPending();
+  // The click hid the tooltips (one may be on screen) and every button keeps its tooltip.
+  EXPECT_EQ(toolbar.ToolTipsHidden(), hidden + 1);
+  EXPECT_TRUE(toolbar.ToolTipsEnabled());
   EXPECT_EQ(window.WindowLayout().Sizes().treeWidth, 0);
   EXPECT_EQ(window.WindowLayout().Sizes().stripHeight, 0);
   EXPECT_EQ(window.View().GetRect(), wxRect(3, 0, 717, 460));
@@ -194,6 +204,25 @@ TEST_F(WindowChromeTest, F11FromAnotherWindowHidesIntoTheTrayAndBringsBack) {
   Xdotool("key F11");
   ASSERT_TRUE(test::PumpUntil([&] { return window.IsShown(); }));
   EXPECT_FALSE(visibility.TrayIconShown());
+
+  // The icon's menu: hidden, it offers the window back; its "退出" ends the program.
+  Xdotool("key F11");
+  ASSERT_TRUE(test::PumpUntil([&] { return !window.IsShown(); }));
+  std::vector<TrayMenuItem> menu = visibility.TrayMenu();
+  ASSERT_FALSE(menu.empty());
+  EXPECT_EQ(menu.front().caption, "显示主窗口");
+  EXPECT_EQ(menu.back().caption, "退出");
+  visibility.ChooseTrayItem(menu.front());
+  ASSERT_TRUE(test::PumpUntil([&] { return window.IsShown(); }));
+  EXPECT_FALSE(visibility.TrayIconShown());
+  EXPECT_EQ(visibility.TrayMenu().front().caption, "隐藏主窗口");
+
+  // Hidden in the tray when the tray host ends: the window comes back by itself.
+  Xdotool("key F11");
+  ASSERT_TRUE(test::PumpUntil([&] { return !window.IsShown() && visibility.TrayIconShown(); }));
+  tray.Stop();
+  ASSERT_TRUE(test::PumpUntil([&] { return window.IsShown(); }, std::chrono::seconds(20)));
+  EXPECT_FALSE(visibility.TrayIconShown());
   other->Destroy();
 }
 
@@ -213,6 +242,54 @@ TEST_F(WindowChromeTest, WithoutATrayF11MinimisesAndRestores) {
   Xdotool("key F11");
   ASSERT_TRUE(test::PumpUntil([&] { return !window.IsIconized(); }, std::chrono::seconds(20)));
   EXPECT_TRUE(window.IsShown());
+}
+
+// The reader's own key: F11 is left to other programs, the chosen combination toggles, and a
+// key another program holds is said in the status bar.
+TEST_F(WindowChromeTest, ChosenHotKeyReplacesF11AndATakenKeyIsReported) {
+  Helper manager({"openbox", "--sm-disable"});
+  ASSERT_TRUE(manager.Started());
+  ASSERT_TRUE(test::PumpUntil(WindowManagerRuns, std::chrono::seconds(20)));
+  MainWindow& window = Open();
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(window.Chrome().HotKeyGrabbed());
+  ASSERT_TRUE(WriteSetting(state_.paths.configFile, "程序", "热键", "Ctrl+Alt+R"));
+  window.Chrome().ApplyHotKeySetting();
+  EXPECT_TRUE(window.Chrome().HotKeyGrabbed());
+  EXPECT_EQ(window.Chrome().HotKey(), (HotKeyChoice{hot_key_mod::kControl | hot_key_mod::kAlt, 'R'}));
+  wxFrame* other = OtherWindow();
+  {
+    // F11 is free again for other programs; the chosen key is the reader's.
+    X11Events rival([](int64_t, int64_t) {}, [] {});
+    ASSERT_TRUE(rival.Start(NativeWindowId(*other)));
+    EXPECT_TRUE(rival.GrabKey(0, 0, kKeyF11, 1));
+    EXPECT_FALSE(rival.GrabKey(0, hot_key_mod::kControl | hot_key_mod::kAlt, 'R', 2));
+  }
+  Xdotool("key F11 ctrl+alt+r");
+  ASSERT_TRUE(test::PumpUntil([&] { return window.IsIconized(); }, std::chrono::seconds(20)));
+  Xdotool("key ctrl+alt+r");
+  ASSERT_TRUE(test::PumpUntil([&] { return !window.IsIconized(); }, std::chrono::seconds(20)));
+
+  // No hot key at all, chosen in the settings dialog: the menu bar's caption follows.
+  ASSERT_TRUE(WriteSetting(state_.paths.configFile, "程序", "热键", "无"));
+  window.OpenSettingsDialogModeless(0);
+  ASSERT_NE(window.Settings().Modeless(), nullptr);
+  window.Settings().Modeless()->Cancel();
+  ASSERT_TRUE(test::PumpUntil([&] { return window.Chrome().HotKey().NoKey(); }));
+  EXPECT_EQ(Gb(window.GetMenuBar()->GetMenuLabel(4)), "[无热键]");
+  EXPECT_TRUE(window.Chrome().HotKey().NoKey());
+  EXPECT_TRUE(window.Chrome().HotKeys().Registrations().empty());
+
+  // A key another program holds.
+  X11Events holder([](int64_t, int64_t) {}, [] {});
+  ASSERT_TRUE(holder.Start(NativeWindowId(*other)));
+  ASSERT_TRUE(holder.GrabKey(0, hot_key_mod::kControl | hot_key_mod::kShift, 'Q', 1));
+  ASSERT_TRUE(WriteSetting(state_.paths.configFile, "程序", "热键", "Ctrl+Shift+Q"));
+  window.Chrome().ApplyHotKeySetting();
+  EXPECT_FALSE(window.Chrome().HotKeyGrabbed());
+  EXPECT_EQ(Gb(window.Status().GetStatusText(0)).rfind("热键 Ctrl+Shift+Q 已被其他程序占用", 0), 0u)
+      << window.Status().GetStatusText(0);
+  other->Destroy();
 }
 
 TEST_F(WindowChromeTest, BoldRegeneratesTheStylesheetAndPressesTheButton) {
@@ -299,6 +376,22 @@ TEST_F(WindowChromeTest, ASecondStartHandsItsNovelToTheRunningReader) {
   EXPECT_TRUE(window.IsShown());
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史1"), novel);
   EXPECT_EQ(ReadKey(state_.paths.configFile, keys::kWindowHandle), handle);
+  EXPECT_TRUE(prompt_.Asked().empty());
+
+  // A second start without a novel brings the hidden reader forward, without a message.
+  window.Hide();
+  ended = false;
+  exitCode = -1;
+  auto* plain = new wxProcess;
+  plain->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
+    ended = true;
+    exitCode = event.GetExitCode();
+  });
+  const char* bare[] = {VELMORA_APP_PATH, nullptr};
+  ASSERT_GT(wxExecute(const_cast<char**>(bare), wxEXEC_ASYNC, plain), 0);
+  ASSERT_TRUE(test::PumpUntil([&] { return ended && window.IsShown(); }));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(window.Tree().MirroredCount(), 3);  // the open novel stays
   EXPECT_TRUE(prompt_.Asked().empty());
 }
 

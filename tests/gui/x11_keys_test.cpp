@@ -26,9 +26,14 @@ TEST(X11KeysTest, KeyStateDecoding) {
   EXPECT_EQ(GrabStates(hot_key_mod::kControl), (std::vector<unsigned>{4, 6, 20, 22}));
   EXPECT_EQ(KeyOfKeysym(0xFFC8), kKeyF11);
   EXPECT_EQ(KeyOfKeysym(0xFFBE), 112u);
-  EXPECT_EQ(KeyOfKeysym(0x61), 0u);
+  EXPECT_EQ(KeyOfKeysym(0x61), 65u);   // a
+  EXPECT_EQ(KeyOfKeysym(0x52), 82u);   // R
+  EXPECT_EQ(KeyOfKeysym(0x39), 57u);   // 9
+  EXPECT_EQ(KeyOfKeysym(0xFF0D), 0u);  // Return
   EXPECT_EQ(KeysymOfKey(kKeyF11), 0xFFC8u);
-  EXPECT_EQ(KeysymOfKey(65), 0u);
+  EXPECT_EQ(KeysymOfKey(82), 0x72u);  // r
+  EXPECT_EQ(KeysymOfKey(48), 0x30u);
+  EXPECT_EQ(KeysymOfKey(13), 0u);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ for f in bin/velmoratxt bin/velmoratxt-cli \
          share/icons/hicolor/48x48/apps/velmoratxt.png share/icons/hicolor/scalable/apps/velmoratxt.svg \
          share/velmoratxt/icons/velmoratxt.svg share/velmoratxt/expression_help.txt \
          share/velmoratxt/icons/velmoratxt-48.png \
+         share/doc/velmoratxt/copyright share/doc/velmoratxt/changelog.gz \
          share/velmoratxt/icons/toolbar/00-bold.png share/velmoratxt/icons/toolbar/11-pinyin-speech@2x.png \
          "share/velmoratxt/模板/默认/list.htm"; do
   if [ ! -f "$PREFIX/usr/$f" ]; then echo "not installed: $f"; fail=1; fi

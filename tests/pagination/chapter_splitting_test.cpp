@@ -13,6 +13,8 @@ namespace vm {
 namespace {
 
 const std::string kNoChapter = "分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？";
+const std::string kTooCostly =
+    "表达式太复杂，在这部小说里匹配要花太长时间，已经放弃（例如 [\\s\\S]*? 这样的写法会从每个位置一直找到文末）。\r\n";
 const std::string kNoVolume = "分卷失败，可能是分卷表达式错误或者本小说不含分卷标识！\r\n是否重新设定分卷类型？";
 
 // "parent:text" per item, in index order.
@@ -148,13 +150,34 @@ TEST_F(SplitTest, ExpressionBoostGivesUpOnMatchesNothing) {
   EXPECT_EQ(Build(text, keys::kMethodChapters), TreeBuildOutcome::Built);
   EXPECT_EQ(Dump(tree), Items{"-1:正文"});
   ASSERT_EQ(prompt.shown.size(), 1u);
-  EXPECT_EQ(prompt.shown[0].text, kNoChapter);
+  EXPECT_EQ(prompt.shown[0].text, kTooCostly + kNoChapter);
 
   volumeExpression = "第\\d卷";
   EXPECT_EQ(Build("第1卷\r\n" + text + "第2卷\r\n第4章\r\n", keys::kMethodVolumes), TreeBuildOutcome::Built);
   EXPECT_EQ(Dump(tree), Items{"-1:第1卷"}) << "the volume's chapters are taken back and the splitting stops";
   ASSERT_EQ(prompt.shown.size(), 2u);
-  EXPECT_EQ(prompt.shown[1].text, kNoChapter);
+  EXPECT_EQ(prompt.shown[1].text, kTooCostly + kNoChapter);
+}
+
+// Searches that each move forward but start at every candidate (a lazy scan to a heading that
+// never comes) add up to the square of the text; the scan is given up by the work it did, as
+// a cost, with the failure question. So is an expression that matches nearly every byte: no
+// novel has two million chapters.
+TEST_F(SplitTest, CostlyExpressionsAreGivenUpWithTheirReason) {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "第x章\r\n";
+  pageExpression = "第[\\s\\S]*?QQQ";
+  EXPECT_EQ(Build(text, keys::kMethodChapters), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), Items{"-1:正文"});
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  EXPECT_EQ(prompt.shown[0].text, kTooCostly + kNoChapter);
+
+  pageExpression = ".";
+  EXPECT_EQ(Build(std::string(2'100'000, 'a'), keys::kMethodChapters), TreeBuildOutcome::Built);
+  EXPECT_EQ(Dump(tree), Items{"-1:正文"});
+  ASSERT_EQ(prompt.shown.size(), 2u);
+  EXPECT_EQ(prompt.shown[1].text,
+            "表达式匹配的位置太多（超过 2000000 处），它不像章节标题，已经放弃。\r\n" + kNoChapter);
 }
 
 // An expression that matches the empty text makes no item per byte: its empty matches are

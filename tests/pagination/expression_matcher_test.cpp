@@ -90,11 +90,38 @@ TEST(ExpressionMatcherTest, PathologicalExpressionMatchesNothingAndReturns) {
   for (const char* expression : {"(a+)\\1+b", "(a*)*b", "(a|aa)+b"}) {
     int seen = 0;
     EXPECT_EQ(CompiledExpression(expression).ForEachMatch(line, [&](const TextMatch&) { return ++seen, true; }),
-              MatchScan::Failed)
+              MatchScan::TooCostly)
         << expression;
     EXPECT_EQ(seen, 1) << expression;  // "aab" was handed over before the long line
     EXPECT_TRUE(FindAllMatches(line, expression).empty()) << expression;
   }
+}
+
+// A scan's work is bounded in proportion to its text, so searches that each read far ahead
+// from every candidate are given up instead of taking the square of the text; an ordinary
+// expression over the same text completes.
+TEST(ExpressionMatcherTest, AScanIsBoundedByItsWork) {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "第x章\r\n";
+  EXPECT_EQ(CompiledExpression("第[\\s\\S]*?QQQ").ForEachMatch(text, [](const TextMatch&) { return true; }),
+            MatchScan::TooCostly);
+  EXPECT_EQ(CompiledExpression("x[\\s\\S]*?QQQ|第").ForEachMatch(text, [](const TextMatch&) { return true; }),
+            MatchScan::TooCostly);
+  EXPECT_EQ(FindAllMatches(text, "第.{1,3}章").size(), 40000u);
+}
+
+// keepGoing is asked inside one long search too, so a split that finds nothing for a long
+// time can still be cancelled; false stops the scan.
+TEST(ExpressionMatcherTest, KeepGoingIsAskedInsideALongSearch) {
+  const std::string text(16 << 20, 'x');
+  int asked = 0;
+  const auto noMatch = [](const TextMatch&) { return true; };
+  EXPECT_EQ(CompiledExpression("[ab]+c").ForEachMatch(text, noMatch, [&] { return ++asked < 3; }), MatchScan::Stopped);
+  EXPECT_EQ(asked, 3);
+  asked = 0;
+  EXPECT_EQ(CompiledExpression("[ab]+c").ForEachMatch(text, noMatch, [&] { return ++asked, true; }),
+            MatchScan::Completed);
+  EXPECT_GE(asked, 3);
 }
 
 struct PrefixCase {

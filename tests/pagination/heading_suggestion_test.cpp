@@ -4,25 +4,19 @@
 
 #include "dialogs/first_open_dialog.h"
 #include "pagination/tree_builder.h"
+#include "test_support/novel_text.h"
 #include "test_support/port_fakes.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
 namespace {
 
+using test::ChineseNumber;
+
 std::string Body(int n) {
   std::string b;
   for (int i = 0; i < n; ++i) b += "　　他们一路向北走去，路上遇到了许多奇怪的事情，风雪越来越大。\r\n";
   return b;
-}
-
-std::string ChineseNumber(int n) {
-  const char* d[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
-  std::string s;
-  if (n >= 100) s += std::string(d[n / 100]) + "百", n %= 100;
-  if (n >= 10) s += (n / 10 == 1 && s.empty() ? std::string() : std::string(d[n / 10])) + "十", n %= 10;
-  if (n > 0) s += d[n];
-  return s;
 }
 
 // `count` headings made by `heading(i)`, each followed by some text.
@@ -36,7 +30,7 @@ struct Case {
   const char* name;
   std::string text;
   const char* method;
-  int chapters;  // items the suggested settings split the novel into, roots left out
+  int chapters;  // items the suggested settings split the novel into, roots left out ("目录" counts)
   int volumes;
   const char* summary;
   std::vector<std::string> items = {};  // when given: the page items' texts in tree order
@@ -80,7 +74,7 @@ std::vector<Case> Cases() {
       {"TableOfContentsAtTheStart",
        Novel(
            5, [&](int i) { return "第" + n(i) + "章 标题" + n(i); }, contents),
-       "直接分页", 10, 0, "找到 10 个章节标题，开头有 5 章的目录"},
+       "直接分页", 6, 0, "找到 5 个章节标题，开头有 5 章的目录"},
       {"OtherHeadingsAmongChapters",
        others,
        "直接分页",
@@ -123,10 +117,7 @@ TEST_P(SuggestTest, SuggestsSettingsThatSplitTheNovel) {
   test::CountingPump pump;
   ProgramState program;
   SplitContext ctx{tree, store, prompt, pump, program, {}, {}};
-  NovelSettings settings;
-  settings.method = s.method;
-  settings.pageExpression = s.pageExpression;
-  settings.volumeExpression = s.volumeExpression;
+  const NovelSettings settings = SuggestedSettings(s, NovelSettings{});
   ASSERT_EQ(BuildChapterTree(c.text, settings, ctx), TreeBuildOutcome::Built) << s.pageExpression;
   int pages = 0, roots = 0;
   for (int i = 0; i < tree.Count(); ++i) (tree.Parent(i) < 0 ? roots : pages) += 1;

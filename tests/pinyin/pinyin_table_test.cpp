@@ -1,22 +1,58 @@
 #include "pinyin/pinyin_table.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
+#include <vector>
 
 namespace vm {
 namespace {
 
 TEST(PinyinTableTest, FirstReadingWithoutToneOfHanzi) {
   const std::pair<const char*, const char*> cases[] = {
-      {"中", "zhong"}, {"国", "guo"},  {"行", "xing"}, {"了", "le"},  {"重", "zhong"}, {"的", "de"},
-      {"和", "he"},    {"朝", "chao"}, {"都", "dou"},  {"为", "wei"}, {"一", "yi"},    {"啊", "a"},
-      {"绿", "lu"},    {"女", "nu"},   {"略", "lue"},  {"嗯", "n"},   {"齄", "zha"},
+      {"中", "zhong"},
+      {"国", "guo"},
+      {"行", "xing"},
+      {"了", "le"},
+      {"重", "zhong"},
+      {"的", "de"},
+      {"和", "he"},
+      {"朝", "chao"},
+      {"都", "dou"},
+      {"为", "wei"},
+      {"一", "yi"},
+      {"啊", "a"},
+      {"绿", "lu"},
+      {"女", "nu"},
+      {"略", "lue"},
+      {"嗯", "n"},
+      {"齄", "zha"},
+      // Traditional characters and the rest of GBK, beyond the GB2312 rows.
+      {"鄭", "zheng"},
+      {"莊", "zhuang"},
+      {"風", "feng"},
+      {"雲", "yun"},
+      {"長", "zhang"},
+      {"飛", "fei"},
+      {"丂", "kao"},
+      {"乤", "xia"},
+      // Four-byte GB18030 characters: extension A and B.
+      {"㐀", "qiu"},
+      {"𠀀", "he"},
   };
   for (const auto& [character, pinyin] : cases) EXPECT_EQ(GetPinyin(character), pinyin) << pinyin;
 }
 
-TEST(PinyinTableTest, EmptyForEverythingButGb2312Hanzi) {
+TEST(PinyinTableTest, ToneMarksOnRequest) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"中", "zhōng"}, {"绿", "lǜ"}, {"女", "nǚ"}, {"略", "lüè"}, {"飛", "fēi"}, {"𠀀", "hē"},
+  };
+  for (const auto& [character, pinyin] : cases)
+    EXPECT_EQ(GetPinyin(character, PinyinStyle::ToneMarks), pinyin) << character;
+}
+
+TEST(PinyinTableTest, EmptyForEverythingButHanzi) {
   const char* const cases[] = {
       "",
       "a",
@@ -26,15 +62,14 @@ TEST(PinyinTableTest, EmptyForEverythingButGb2312Hanzi) {
       "，",
       "。",
       "　",
+      "ā",  // a pinyin letter of GBK
       "\r\n",
       "中国",
       "中a",
-      "丂",                // GBK, outside the GB2312 rows
-      "乤",                // GBK with an ASCII second byte
       "\xD7\xFA",          // a gap at the end of the hanzi row D7
-      "\xF8\xA1",          // beyond the last hanzi row
-      "\xB0\xA0",          // second byte below the row
-      "\x95\x32\x82\x36",  // a four-byte GB18030 character
+      "\xB0\xA0\xA0",      // three bytes
+      "\x81\x7F",          // 0x7F is no trail byte
+      "\x81\x30\x81\x30",  // a four-byte GB18030 character that is no hanzi (U+0080)
   };
   for (const char* text : cases) EXPECT_EQ(GetPinyin(text), "") << testing::PrintToString(std::string(text));
 }
@@ -52,6 +87,70 @@ TEST(PinyinTableTest, EveryGb2312HanziHasALowerCaseReading) {
     }
   }
   EXPECT_EQ(missing, 0);
+}
+
+// The hanzi of GBK outside GB2312 (the rows GBK/3 and GBK/4, among them the traditional
+// forms of Big5 texts): every one that has a Mandarin reading in Unicode has one here.
+TEST(PinyinTableTest, GbkHanziBeyondGb2312HaveReadings) {
+  iconv_t cd = iconv_open("UTF-32LE", "GBK");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  int hanzi = 0, read = 0;
+  auto check = [&](int lead, int trail) {
+    if (trail == 0x7F) return;
+    char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    char32_t cp = 0;
+    char* inPtr = in;
+    char* outPtr = reinterpret_cast<char*>(&cp);
+    size_t inLeft = 2, outLeft = sizeof cp;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return;
+    if (cp < 0x4E00 || cp > 0x9FFF) return;
+    ++hanzi;
+    if (!GetPinyin(std::string(in, 2)).empty()) ++read;
+  };
+  for (int lead = 0x81; lead <= 0xA0; ++lead)
+    for (int trail = 0x40; trail <= 0xFE; ++trail) check(lead, trail);
+  for (int lead = 0xAA; lead <= 0xFE; ++lead)
+    for (int trail = 0x40; trail <= 0xA0; ++trail) check(lead, trail);
+  iconv_close(cd);
+  EXPECT_GT(hanzi, 14000);
+  // Unihan leaves a few dozen rare variants without kMandarin.
+  EXPECT_GE(read, hanzi - 100) << read << " of " << hanzi;
+}
+
+std::vector<std::string> Characters(std::string_view text) {
+  std::vector<std::string> characters;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t n = lead < 0x80 ? 1 : i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0x40 ? 4 : 2;
+    characters.emplace_back(text.substr(i, n));
+    i += n;
+  }
+  return characters;
+}
+
+std::string Joined(const std::vector<std::string>& readings) {
+  std::string out;
+  for (const std::string& r : readings) out += (out.empty() ? "" : " ") + (r.empty() ? std::string("-") : r);
+  return out;
+}
+
+TEST(PinyinTableTest, WordsAreReadAsWordsLongestFirst) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"银行", "yin hang"},
+      {"行长", "hang zhang"},
+      {"重新", "chong xin"},
+      {"银行行长", "yin hang hang zhang"},
+      {"他重新走进银行", "ta chong xin zou jin yin hang"},
+      {"行", "xing"},
+      {"中国", "zhong guo"},
+      {"銀行", "yin hang"},      // traditional
+      {"行長", "hang zhang"},    // traditional
+      {"银，行", "yin - xing"},  // a word never spans punctuation
+  };
+  for (const auto& [text, readings] : cases) EXPECT_EQ(Joined(ReadCharacters(Characters(text))), readings) << text;
+  EXPECT_EQ(Joined(ReadCharacters(Characters("重新"), PinyinStyle::ToneMarks)), "chóng xīn");
+  EXPECT_TRUE(ReadCharacters({}).empty());
 }
 
 }  // namespace

@@ -115,6 +115,60 @@ TEST(PinyinAnnotationTest, LimitOf255Units) {
   }
 }
 
+TEST(PinyinAnnotationTest, WordsAreReadAsWordsEvenAcrossTheLimit) {
+  ProgramState program;
+  // "银行" straddles the 255th and 256th unit: the cut keeps its word reading.
+  program.pinyinText = Repeat("字", 254) + "银行";
+  test::QueuedPrompt prompt;
+  PinyinAnnotation annotation = AnnotatePinyinText(program, false, prompt);
+  ASSERT_EQ(annotation.cells.size(), 255u);
+  EXPECT_EQ(annotation.cells.back().caption, "yin\r\n银");
+
+  program.pinyinText = "重新 行长";
+  annotation = AnnotatePinyinText(program, false, prompt, PinyinStyle::ToneMarks);
+  std::vector<std::string> readings;
+  for (const PinyinCell& cell : annotation.cells) readings.push_back(cell.pinyin);
+  EXPECT_EQ(readings, (std::vector<std::string>{"chóng", "xīn", "", "háng", "zhǎng"}));
+  std::vector<PinyinCell> plain = RereadPinyinCells(annotation.cells, PinyinStyle::Plain);
+  ASSERT_EQ(plain.size(), 5u);
+  EXPECT_EQ(plain[3].caption, "hang\r\n行");
+  EXPECT_EQ(plain[3].x, annotation.cells[3].x);
+}
+
+TEST(PinyinAnnotationTest, ToneMarksOptionIsStoredInTheConfigFile) {
+  test::TempDir dir;
+  const std::string config = dir.path() + "/Config.ini";
+  EXPECT_EQ(StoredPinyinStyle(config), PinyinStyle::Plain);
+  ASSERT_TRUE(StorePinyinStyle(config, PinyinStyle::ToneMarks));
+  EXPECT_EQ(ReadSetting(config, "程序", "显示声调", ""), "1");
+  EXPECT_EQ(StoredPinyinStyle(config), PinyinStyle::ToneMarks);
+  ASSERT_TRUE(StorePinyinStyle(config, PinyinStyle::Plain));
+  EXPECT_EQ(StoredPinyinStyle(config), PinyinStyle::Plain);
+}
+
+// 255 cells at 48 × 36 pixels a cell on a 1024 × 600 screen with a 28-pixel panel.
+TEST(PinyinGridTest, GridLargerThanTheWorkAreaScrolls) {
+  struct Case {
+    const char* name;
+    int gridWidth, gridHeight, workWidth, workHeight;
+    PinyinViewport expected;
+  };
+  const Case cases[] = {
+      {"fits", 652, 102, 1024, 572, {652, 102, false}},
+      {"too tall on 1024x600", 738, 630, 1024, 572, {754, 572 - 40 - 30, true}},
+      {"too wide and too tall", 1400, 900, 1024, 572, {1024 - 8, 572 - 40 - 30, true}},
+      {"one cell at least", 738, 630, 300, 60, {292, 36, true}},
+      {"never narrower than the box", 58, 48, 1024, 572, {120, 48, false}},
+  };
+  for (const Case& c : cases) {
+    PinyinViewport view =
+        FitPinyinGrid(c.gridWidth, c.gridHeight, c.workWidth, c.workHeight, 8, 40, 30, 16, 48, 36, 120);
+    EXPECT_EQ(view.width, c.expected.width) << c.name;
+    EXPECT_EQ(view.height, c.expected.height) << c.name;
+    EXPECT_EQ(view.scrolls, c.expected.scrolls) << c.name;
+  }
+}
+
 TEST(PinyinAnnotationTest, NoUnitGivesNoContent) {
   for (const char* text : {"", "\r", "\t"}) {
     ProgramState program;

@@ -1,8 +1,10 @@
 #include "session/reader_session.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/default_template.h"
@@ -563,9 +565,42 @@ TEST_F(ReaderSessionTest, AFreshStartCreatesTheConfigFileAndTheDefaultTemplate) 
   EXPECT_EQ(exit_.calls, 0);
 }
 
+// A novel's settings file that cannot be written (read-only): the reading position is not
+// kept, and the status bar says so once, naming the file; another program's failed files are
+// none of this window's business.
+TEST_F(ReaderSessionTest, AnUnwritableSettingsFileIsSaidOnceInTheStatusBar) {
+  std::string path = Novel("n.txt", "第1章 a\r\n", "直接分页");
+  Session().OpenNovel(path);
+  const std::string settings = state_.novelSettingsPath;
+  ASSERT_EQ(settings, SettingsFilePathFor(path));
+  ASSERT_EQ(::chmod(settings.c_str(), 0444), 0);
+  WriteSettingLater(settings, "设定", "阅读位置", "1");
+  EXPECT_FALSE(FlushSettingWrites());
+  Session().ReportUnwritableSettings();
+  EXPECT_EQ(view_.last.statusPanes[0], "设置无法保存（阅读位置等），文件不能写入：" + settings);
+  view_.last.statusPanes[0] = "shown once";
+  Session().ReportUnwritableSettings();
+  EXPECT_EQ(view_.last.statusPanes[0], "shown once");
+  ASSERT_EQ(::chmod(settings.c_str(), 0644), 0);
+  EXPECT_TRUE(FlushSettingWrites());
+  const std::vector<std::string> failed = UnwritableSettingFiles();
+  EXPECT_EQ(std::count(failed.begin(), failed.end(), settings), 0);
+}
+
+// A named pipe as Config.ini (or a device) neither blocks the start in open() nor is read
+// without end: the user is told, and the reader starts with its defaults.
+TEST_F(ReaderSessionTest, AConfigFileThatIsNoRegularFileIsSaid) {
+  ASSERT_EQ(::mkfifo(state_.paths.configFile.c_str(), 0600), 0);
+  EXPECT_TRUE(Session().Start(777, {}));
+  ASSERT_GE(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0].text, ConfigFileNotRegularMessage(state_.paths.configFile));
+  EXPECT_EQ(exit_.calls, 0);
+}
+
 TEST_F(ReaderSessionTest, ASecondInstanceIsRefusedBeforeAnythingElse) {
   WriteSetting(state_.paths.configFile, "程序", "句柄", "555");
   captions_.windows[555] = "VelmoraTXT小说阅读器";
+  captions_.readers.insert(555);
   std::string path = Novel("n.txt", "n", "直接分页");
   // The running instance does not take the novel: the refusal message.
   captions_.takesNovels = false;
@@ -583,12 +618,14 @@ TEST_F(ReaderSessionTest, ASecondInstanceIsRefusedBeforeAnythingElse) {
 TEST_F(ReaderSessionTest, ASecondStartHandsItsNovelOverAndEndsQuietly) {
   WriteSetting(state_.paths.configFile, "程序", "句柄", "555");
   captions_.windows[555] = "VelmoraTXT小说阅读器";
+  captions_.readers.insert(555);
   std::string path = Novel("n.txt", "n", "直接分页");
-  // The path is rebuilt from its pieces before it is handed over; "Debug" hands nothing.
+  // The path is rebuilt from its pieces before it is handed over; "Debug" hands no novel,
+  // only the request to come forward, which the running reader takes quietly.
   EXPECT_FALSE(Session().Start(777, {"Debug", path}));
-  EXPECT_TRUE(captions_.handedOver.empty());
-  EXPECT_EQ(prompt_.shown.size(), 1u);
-  prompt_.shown.clear();
+  EXPECT_EQ(captions_.handedOver, (std::vector<std::pair<uint64_t, std::string>>{{555, ""}}));
+  EXPECT_TRUE(prompt_.shown.empty());
+  captions_.handedOver.clear();
   EXPECT_FALSE(Session().Start(778, {path}));
   EXPECT_TRUE(prompt_.shown.empty());
   ASSERT_EQ(captions_.handedOver.size(), 1u);

@@ -30,6 +30,7 @@ class FakeVoice final : public SpeechVoice {
     spoken.push_back(text);
     waits.push_back(waitMs);
   }
+  bool HasSoundOutput() const override { return soundOutput; }
   void Stop() override { ++stops; }
   void SetVolume(int v) override {
     if (v >= 0 && v <= 100) volume = v;
@@ -42,6 +43,7 @@ class FakeVoice final : public SpeechVoice {
   std::vector<std::string> spoken;
   std::vector<int> waits;
   int stops = 0;
+  bool soundOutput = true;
   int volume = 50;
   int rate = 0;
 

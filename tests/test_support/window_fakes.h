@@ -102,12 +102,17 @@ class FakeCaptions final : public WindowCaptions {
     auto it = windows.find(windowId);
     return it == windows.end() ? std::string() : it->second;
   }
+  bool IsReaderWindow(uint64_t windowId) override {
+    asked.push_back(windowId);
+    return readers.count(windowId) > 0;
+  }
   bool WindowAnswers(uint64_t windowId) override { return !frozen.count(windowId); }
   bool HandOverNovel(uint64_t windowId, const std::string& novelPath) override {
     handedOver.emplace_back(windowId, novelPath);
     return takesNovels;
   }
   std::map<uint64_t, std::string> windows;
+  std::set<uint64_t> readers;  // windows that carry the reader's own mark
   std::vector<std::pair<uint64_t, std::string>> handedOver;
   bool takesNovels = true;
   std::set<uint64_t> frozen;  // windows whose program no longer answers

@@ -1,6 +1,11 @@
 #include "view/bookmarks.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "core/file_system.h"
 #include "core/ini_store.h"
@@ -275,6 +280,50 @@ TEST_F(BookmarksTest, BookmarksPageShowsVolumeAndTitleOrReportsABadLabel) {
   SelectBookmark(page, 2, bookmarks_, prompt_);
   ASSERT_EQ(prompt_.shown.size(), 1u);
   EXPECT_EQ(prompt_.shown[0].text, "错误的书签内容！");
+}
+
+// The file is replaced by renaming a finished temporary over it; the renames into the folder
+// are the writes a crash can fall between.
+int RenamesInto(const std::string& dir, const std::function<void()>& action) {
+  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0 || ::inotify_add_watch(fd, dir.c_str(), IN_MOVED_TO) < 0) return -1;
+  action();
+  int renames = 0;
+  alignas(inotify_event) char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+    for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len) ++renames;
+  ::close(fd);
+  return renames;
+}
+
+// OK on the bookmarks page and a new bookmark each change the section in one write: a crash
+// can never leave the file without the bookmarks it had.
+TEST_F(BookmarksTest, TheSectionIsWrittenInOneWrite) {
+  bookmarks_.Refresh();
+  AddAt(1);
+  AddAt(2);
+  EXPECT_EQ(RenamesInto(dir_.path(), [&] { AddAt(4); }), 1);
+  BookmarksPageState page = FillBookmarksPage(bookmarks_, true);
+  EXPECT_EQ(RenamesInto(dir_.path(), [&] { EXPECT_TRUE(ConfirmBookmarksPage(page, bookmarks_)); }), 0);
+  std::swap(page.list[0], page.list[2]);
+  EXPECT_EQ(RenamesInto(dir_.path(), [&] { EXPECT_TRUE(ConfirmBookmarksPage(page, bookmarks_)); }), 1);
+  EXPECT_EQ(Key(1), "00001 ※ 第一章 风起");
+  EXPECT_EQ(Key(3), "00004 ※ 第三章 ※ 夜雨");
+  EXPECT_EQ(Key(4), "<none>");
+}
+
+// A settings file that cannot be written is said, naming the file; nothing is lost silently.
+TEST_F(BookmarksTest, AnUnwritableSettingsFileIsSaid) {
+  bookmarks_.Refresh();
+  AddAt(1);
+  ASSERT_EQ(::chmod(settings_.c_str(), 0444), 0);
+  AddAt(2);
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_NE(prompt_.shown[0].text.find(settings_), std::string::npos) << prompt_.shown[0].text;
+  BookmarksPageState page = FillBookmarksPage(bookmarks_, true);
+  ClearBookmarkList(page);
+  EXPECT_FALSE(ConfirmBookmarksPage(page, bookmarks_));
+  EXPECT_EQ(Key(1), "00001 ※ 第一章 风起");
 }
 
 TEST_F(BookmarksTest, ADisabledBookmarksPageListsNothingAndStoresNothing) {

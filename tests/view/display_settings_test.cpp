@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/encoding.h"
 #include "core/file_system.h"
 #include "core/ini_store.h"
 #include "test_support/temp_dir.h"
@@ -218,8 +219,8 @@ TEST(StylesheetTest, FontNameAndPictureCannotAddRules) {
       {"a'b\\c", "/p'q\".png", "\"a\\'b\\\\c\"", "url('/p\\'q\\\".png')"},
       {"背图", "/a\".png", "\"url('/a\\\".png')\"", "url('/a\\\".png')"},
       {"x\ny", "", "\"x\\A y\"", "url()"},
-      {"\x81\"", "", "\"\x81\\\"\"", "url()"},  // a lead byte before a quote is no character
-      {"圽体", "", "\"圽体\"", "url()"},        // a second byte "\\" stays part of its character
+      {"\x81\"", "", "\"\\FFFD \\\"\"", "url()"},  // a lead byte before a quote is no character
+      {"圽体", "", "\"圽体\"", "url()"},           // a second byte "\\" stays part of its character
   };
   for (const auto& c : cases) {
     DisplaySettings s;
@@ -232,6 +233,50 @@ TEST(StylesheetTest, FontNameAndPictureCannotAddRules) {
         << css;
     EXPECT_NE(css.find("\tbackground-image: " + std::string(c.pictureCss) + ";\t\r\n"), std::string::npos) << css;
   }
+}
+
+// The rules (blocks) of a stylesheet as the engine reads it: strings with their escapes are
+// skipped, every "{" outside one opens a block. -1 when a string is left open.
+int CssBlocksOutsideStrings(std::string_view css) {
+  int blocks = 0;
+  char quote = 0;
+  for (size_t i = 0; i < css.size(); ++i) {
+    const char c = css[i];
+    if (quote) {
+      if (c == '\\')
+        ++i;
+      else if (c == quote)
+        quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '{') {
+      ++blocks;
+    }
+  }
+  return quote ? -1 : blocks;
+}
+
+// A stray lead byte (one that the engine does not pair with the next byte) before a quote or
+// a "\\" must not take that byte out of the escaping: read as the engine reads it (the page
+// declares a GBK charset, and every decoder makes a stray byte U+FFFD), the sheet keeps its
+// two rules.
+TEST(StylesheetTest, StrayLeadBytesCannotOpenTheStrings) {
+  const char* leads[] = {"\x80", "\x81", "\xA1", "\xFE", "\xFF", "\x81\x30", "\x81\x30\x81"};
+  const char* attacks[] = {"\\\";} body{background-color:#FF0000 !important} a{b:\"", "\";}body{x:y}/*",
+                           "\\';}body{x:y}", "'", "\\"};
+  for (const char* lead : leads) {
+    for (const char* attack : attacks) {
+      for (bool picture : {false, true}) {
+        DisplaySettings s;
+        (picture ? s.backgroundImage : s.fontName) = std::string(lead) + attack;
+        const std::string css = BuildStylesheet(s);
+        EXPECT_EQ(CssBlocksOutsideStrings(GbToUtf8(css)), 2) << css;
+      }
+    }
+  }
+  DisplaySettings s;
+  s.fontName = "\x80\\\";}";
+  EXPECT_NE(BuildStylesheet(s).find("font-family: \"\\FFFD \\\\\\\";}\";"), std::string::npos) << BuildStylesheet(s);
 }
 
 TEST_F(DisplaySettingsTest, LineSpacingOfTwoIsWrittenAsTwo) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/encoding.h"
+
 namespace vm {
 namespace {
 
@@ -21,12 +23,38 @@ TEST(NovelInfoPageTest, EscapesEveryOutsideText) {
   EXPECT_NE(html.find("<th>进度</th><td>12.50%</td>"), std::string::npos);
 }
 
+// A lead byte the engine does not pair with the next byte (0x80, 0xFF, or any lead before an
+// ASCII byte) is a character of its own: the "<" or quote after it is escaped all the same,
+// so the page, converted as the view converts it, holds no markup from outside.
+TEST(NovelInfoPageTest, StrayLeadBytesCannotHideMarkup) {
+  for (const char* lead : {"\x80", "\x81", "\xB1", "\xFE", "\xFF", "\x81\x30", "\x81\x30\x81"}) {
+    for (const char* special : {"<", ">", "\"", "'", "&"}) {
+      const std::string name =
+          std::string(lead) + special + "img src=x onerror=document.body.style.background='#FF00FF';//>";
+      const std::string utf8 = GbToUtf8(EscapeHtml(name));
+      for (char c : {'<', '>', '"', '\''}) EXPECT_EQ(utf8.find(c), std::string::npos) << name;
+      NovelInfo info{true, name, name, name, 1, 1, 1, name, "1%"};
+      const std::string page = GbToUtf8(NovelInfoPageHtml(info));
+      EXPECT_EQ(page.find("<img"), std::string::npos) << page;
+      EXPECT_EQ(page.find("onerror=\""), std::string::npos) << page;
+    }
+  }
+}
+
 TEST(NovelInfoPageTest, UnknownAuthorAndNoNovel) {
   NovelInfo info{true, "书", "", "/n.txt", 3 * 1024 * 1024 + 1, 0, 0, "", "0.00%"};
   std::string html = NovelInfoPageHtml(info);
   EXPECT_NE(html.find("<th>作者</th><td>未知</td>"), std::string::npos);
   EXPECT_NE(html.find("（3.0 MB）"), std::string::npos);
   EXPECT_NE(NovelInfoPageHtml(NovelInfo{}).find("还没有打开小说！"), std::string::npos);
+}
+
+TEST(NovelInfoPageTest, UnreachablePageSaysSoAndEscapesTheAddress) {
+  const std::string html = UnreachablePageHtml("http://www.velmoratxt.com/gbook.asp?a=<b>&c=\"d\"");
+  EXPECT_NE(html.find("<title>无法打开网页</title>"), std::string::npos);
+  EXPECT_NE(html.find("http://www.velmoratxt.com/gbook.asp?a=&lt;b&gt;&amp;c=&quot;d&quot;"), std::string::npos);
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_EQ(html.find("请从“文件”菜单"), std::string::npos);
 }
 
 TEST(NovelInfoPageTest, AuthorFromFileName) {

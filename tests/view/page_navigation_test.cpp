@@ -114,9 +114,17 @@ TEST_F(NavigationTest, SameChapterHeadingInTwoVolumes) {
   };
   for (const auto& [item, page] : cases) EXPECT_EQ(Show(item), page) << item;
   EXPECT_EQ(window_.caption, "第2章 合 - 第二卷 秋 - 书名 - VelmoraTXT小说阅读器 v4.012");
+  // The volume's page holds only its heading: choosing it shows its first chapter, and turning
+  // back from that chapter passes over it.
   Show(3);
   EXPECT_EQ(window_.expanded.back(), 3);
-  EXPECT_EQ(window_.caption, "第二卷 秋 -  - 书名 - VelmoraTXT小说阅读器 v4.012");
+  EXPECT_EQ(window_.selected, 4);
+  EXPECT_EQ(window_.caption, "第1章 开 - 第二卷 秋 - 书名 - VelmoraTXT小说阅读器 v4.012");
+  nav_.ShowPreviousPage();
+  EXPECT_EQ(window_.selected, 2);
+  EXPECT_EQ(window_.caption, "第2章 合 - 第一卷 春 - 书名 - VelmoraTXT小说阅读器 v4.012");
+  nav_.ShowNextPage();
+  EXPECT_EQ(window_.selected, 4);
 }
 
 // Every page runs from its item's own heading to the next item's heading, wherever else the
@@ -182,8 +190,12 @@ TEST_F(NavigationTest, PagesStandWhereTheirHeadingsWereFound) {
     for (size_t k = 0; k < c.pages.size(); ++k) {
       const int item = static_cast<int>(k) + 1;
       EXPECT_EQ(Show(item), c.pages[k]) << item;
-      EXPECT_EQ(view_.elements["BookName"], PageTitleHtml(tree_.Item(item).text)) << item;
-      const int64_t start = tree_.Item(item).position;
+      // A volume whose page is its heading alone shows its first chapter.
+      const bool headingOnly = tree_.Parent(item) < 0 && c.pages[k] == std::string(tree_.Text(item)) + "\r\n";
+      const int shown = headingOnly ? item + 1 : item;
+      EXPECT_EQ(window_.selected, shown) << item;
+      EXPECT_EQ(view_.elements["BookName"], PageTitleHtml(tree_.Item(shown).text)) << item;
+      const int64_t start = tree_.Item(shown).position;
       EXPECT_EQ(window_.status[kPaneProgress], ProgressText(start, c.text.size())) << item;
     }
   }

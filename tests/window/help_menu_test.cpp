@@ -114,6 +114,52 @@ TEST_F(HelpMenuTest, ContextMenuEntryOnAndOff) {
   EXPECT_EQ(prompt.shown.size(), 3u);
 }
 
+// With an editor for text files and no default chosen, the entry joins "open with" and the
+// editor stays the default of text files (and of the types derived from them).
+TEST_F(HelpMenuTest, ContextMenuEntryIsOfferedButNeverBecomesTheDefault) {
+  if (!runner.real.Run({"gio", "version"})) GTEST_SKIP() << "gio is not installed";
+  const std::string system = home.path() + "/system";
+  ASSERT_TRUE(CreateDirectory(system));
+  ASSERT_TRUE(CreateDirectory(system + "/applications"));
+  ASSERT_TRUE(CreateDirectory(home.path() + "/etc"));
+  ASSERT_TRUE(WriteFileAtomically(system + "/applications/editor.desktop",
+                                  "[Desktop Entry]\nType=Application\nName=Editor\nExec=true %f\n"
+                                  "MimeType=text/plain;\n"));
+  // The desktop finds applications by their folders' caches, and the derived types through
+  // the system's MIME database.
+  ASSERT_TRUE(runner.real.Run({"update-desktop-database", system + "/applications"}));
+  env.Set("XDG_DATA_DIRS", system + ":/usr/share");
+  env.Set("XDG_CONFIG_DIRS", home.path() + "/etc");
+  auto gioMime = [&](const char* type) {
+    return runner.real.Run({"env", "LC_ALL=C", "gio", "mime", type}).value_or("");
+  };
+  ASSERT_EQ(DefaultApplicationInGioMime(gioMime("text/plain")), "editor.desktop");
+
+  EXPECT_TRUE(help.SetContextMenuEntry(true));
+  const std::string plain = gioMime("text/plain");
+  EXPECT_EQ(DefaultApplicationInGioMime(plain), "editor.desktop") << plain;
+  // (The desktop lists the entry under "open with" only when its program exists; the test's
+  // program path is made up, so the entry's own MimeType line stands for that.)
+  EXPECT_NE(ReadFileBytes(OpenWith()).value_or("").find("MimeType=text/plain;"), std::string::npos);
+  for (const char* type : {"text/markdown", "text/x-log"}) {
+    const std::string listed = gioMime(type);
+    EXPECT_NE(DefaultApplicationInGioMime(listed), kOpenWithFileName) << type << "\n" << listed;
+  }
+  EXPECT_TRUE(runner.Called({"gio", "mime", "text/plain", "editor.desktop"}));
+}
+
+TEST(DefaultApplicationInGioMime, NamesTheDesktopIdOfTheFirstLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Default application for \xE2\x80\x9Ctext/plain\xE2\x80\x9D: vim.desktop\nRegistered applications:\n",
+       "vim.desktop"},
+      {"Default application for 'text/plain': org.gnome.TextEditor.desktop\n", "org.gnome.TextEditor.desktop"},
+      {"No default applications for \xE2\x80\x9Ctext/plain\xE2\x80\x9D\nRegistered applications:\n\tvim.desktop\n", ""},
+      {"", ""},
+      {"Default application for 'text/plain': ../x.desktop\n", ""},
+  };
+  for (const auto& [output, id] : cases) EXPECT_EQ(DefaultApplicationInGioMime(output), id) << output;
+}
+
 TEST_F(HelpMenuTest, ContextMenuEntryFollowsXdgDataHomeAndReportsAFolderItCannotWrite) {
   env.Set("XDG_DATA_HOME", home.path() + "/data");
   EXPECT_TRUE(help.SetContextMenuEntry(true));

@@ -90,5 +90,44 @@ TEST(HotKeyTableTest, TwoRegistrationsOfOneKeyBothRunInOrderAndQuickPressesDoNot
   EXPECT_EQ(log, (std::vector<std::string>{"begin", "end", "begin", "end"}));
 }
 
+TEST(HotKeyChoiceTest, ParsesTheTextsAReaderWrites) {
+  using namespace hot_key_mod;
+  const struct {
+    const char* text;
+    std::optional<HotKeyChoice> choice;
+    const char* stored;
+  } cases[] = {
+      {"F11", HotKeyChoice{0, kKeyF11}, "F11"},
+      {" f1 ", HotKeyChoice{0, 112}, "F1"},
+      {"Ctrl+Alt+R", HotKeyChoice{kControl | kAlt, 'R'}, "Ctrl+Alt+R"},
+      {"alt + ctrl + r", HotKeyChoice{kControl | kAlt, 'R'}, "Ctrl+Alt+R"},
+      {"Shift+F9", HotKeyChoice{kShift, 120}, "Shift+F9"},
+      {"Super+Shift+7", HotKeyChoice{kSuper | kShift, '7'}, "Shift+Super+7"},
+      {"Control+F12", HotKeyChoice{kControl, 123}, "Ctrl+F12"},
+      {"无", HotKeyChoice{}, "无"},
+      {"", HotKeyChoice{}, "无"},
+      // Refused: no key, unknown parts, repeated modifiers, and letters that every program
+      // would lose.
+      {"R", std::nullopt, ""},
+      {"Shift+R", std::nullopt, ""},
+      {"Ctrl+", std::nullopt, ""},
+      {"Ctrl+Ctrl+R", std::nullopt, ""},
+      {"Ctrl+F13", std::nullopt, ""},
+      {"Ctrl+F0", std::nullopt, ""},
+      {"Ctrl+F01", std::nullopt, ""},
+      {"Hyper+R", std::nullopt, ""},
+      {"Ctrl+Enter", std::nullopt, ""},
+      {"Ctrl+R+T", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    std::optional<HotKeyChoice> parsed = ParseHotKey(c.text);
+    EXPECT_EQ(parsed, c.choice) << c.text;
+    if (parsed) {
+      EXPECT_EQ(HotKeyText(*parsed), c.stored) << c.text;
+    }
+  }
+  EXPECT_EQ(HotKeyTakenMessage(HotKeyChoice{0, kKeyF11}).rfind("热键 F11 已被其他程序占用", 0), 0u);
+}
+
 }  // namespace
 }  // namespace vm

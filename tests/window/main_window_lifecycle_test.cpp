@@ -75,6 +75,20 @@ TEST_F(TemplateInstallTest, AnotherTemplateIsUsedAndNeverTouched) {
   EXPECT_FALSE(FileExists(paths_.defaultTemplate));
 }
 
+// A program folder that cannot be written: the install says so (the session names the
+// folder), instead of leaving the engine's "Error opening file" as the page.
+TEST_F(TemplateInstallTest, AnUnwritableProgramFolderIsSaid) {
+  // A file where the template's folder belongs makes every write there fail, as a full
+  // disk does (a mode would not stop a test run as root).
+  ASSERT_TRUE(CreateDirectory(paths_.templateDirectory));
+  ASSERT_TRUE(WriteFileAtomically(paths_.templateDirectory + "/默认", "x"));
+  EXPECT_FALSE(InstallTemplate(program_, paths_));
+  EXPECT_NE(TemplateNotWrittenMessage(paths_).find(paths_.templateDirectory + "/默认"), std::string::npos);
+  // Once it can be written again, the template is in place.
+  ASSERT_TRUE(RemoveFile(paths_.templateDirectory + "/默认"));
+  EXPECT_TRUE(InstallTemplate(program_, paths_));
+}
+
 TEST_F(TemplateInstallTest, AMissingTemplateFallsBackToTheDefault) {
   WriteSetting(paths_.configFile, "程序", "显示模板", dir_.path() + "/模板/gone/list.htm");
   InstallTemplate(program_, paths_);

@@ -76,5 +76,45 @@ TEST(WindowToggleTest, TwoQuickPressesMakeADoubleClick) {
   for (const Case& c : presses) EXPECT_EQ(clicks.Press(c.at), c.doubleClick) << c.at;
 }
 
+TEST(WindowToggleTest, TrayHostGoneWhileHiddenShowsTheWindow) {
+  FakeWindow w;
+  ToggleMainWindow(w);
+  ASSERT_FALSE(w.shown);
+  EXPECT_FALSE(CheckTrayHost(w, true));  // the tray is still there
+  EXPECT_FALSE(w.shown);
+  w.tray = false;
+  EXPECT_TRUE(CheckTrayHost(w, true));
+  EXPECT_TRUE(w.shown);
+  EXPECT_EQ(w.icon, "");
+  // Shown, or without an icon: nothing to do.
+  EXPECT_FALSE(CheckTrayHost(w, true));
+  w.shown = false;
+  EXPECT_FALSE(CheckTrayHost(w, false));
+  EXPECT_FALSE(w.shown);
+}
+
+TEST(TrayMenuTest, ShowOrHideTheRecentNovelsAndExit) {
+  std::array<MenuSlot, kRecentSlotCount> recent{};
+  recent[0] = {"/书/甲.txt", true};
+  recent[1] = {"/书/乙.txt", false};  // hidden slot: its file was missing
+  recent[2] = {"/书/丙.txt", true};
+  auto captions = [](const std::vector<TrayMenuItem>& items) {
+    std::vector<std::string> out;
+    for (const TrayMenuItem& item : items) out.push_back(item.command == TrayCommand::Separator ? "-" : item.caption);
+    return out;
+  };
+  std::vector<TrayMenuItem> hidden = TrayMenuItems(false, recent);
+  EXPECT_EQ(captions(hidden), (std::vector<std::string>{"显示主窗口", "-", "甲.txt", "丙.txt", "-", "退出"}));
+  EXPECT_EQ(hidden[0].command, TrayCommand::ShowWindow);
+  EXPECT_EQ(hidden[2].command, TrayCommand::OpenRecent);
+  EXPECT_EQ(hidden[2].slot, 1);
+  EXPECT_EQ(hidden[3].slot, 3);
+  EXPECT_EQ(hidden.back().command, TrayCommand::Exit);
+
+  std::vector<TrayMenuItem> shown = TrayMenuItems(true, {});
+  EXPECT_EQ(captions(shown), (std::vector<std::string>{"隐藏主窗口", "-", "退出"}));
+  EXPECT_EQ(shown[0].command, TrayCommand::HideWindow);
+}
+
 }  // namespace
 }  // namespace vm
