@@ -212,8 +212,13 @@ void WebPageView::OnLoaded(wxWebViewEvent& event) {
   // load completes it then.
   if (showingLocalPage_ && event.GetURL() == failedUrl_) return;
   // A late report about another web address (the engine's own page for an earlier failure)
-  // does not complete the page asked for.
-  if (!showingLocalPage_ && requestedFile_.empty() && event.GetURL() != requestedUrl_) return;
+  // does not complete the page asked for. Neither does a late report of a document that is
+  // no file while a file was asked for: the engine's first empty document ("about:blank")
+  // may report its end after the first pages were asked for, and the fillings and the
+  // scrolling would go into it while the template was still on its way.
+  if (!showingLocalPage_ &&
+      (requestedFile_.empty() ? event.GetURL() != requestedUrl_ : !event.GetURL().StartsWith("file:")))
+    return;
   // Only the document asked for is reloaded: a reload of an earlier one still finishing
   // would cut the asked one short.
   if (reloadWithoutCache_ && !showingLocalPage_ && event.GetURL() == requestedUrl_) {
@@ -221,7 +226,15 @@ void WebPageView::OnLoaded(wxWebViewEvent& event) {
     // while it reports the end of a load.
     reloadWithoutCache_ = false;
     CallAfter([this, navigation = navigations_] {
-      if (navigation == navigations_) web_->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+      if (navigation == navigations_) {
+        web_->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+      } else if (!loadCompleted_) {
+        // A newer page was asked for meanwhile (laying a page out lets events run): it is
+        // the one that needs the rewritten files.
+        reloadWithoutCache_ = true;
+      } else if (!showingLocalPage_) {
+        web_->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+      }
     });
     return;
   }

@@ -66,8 +66,8 @@ void Bookmarks::Stage(int slot, const BookmarkSlot& content, std::vector<Setting
   // The label and its place go together: a place left from another label would send the
   // reader elsewhere.
   changes.push_back({SlotKey(slot), content.caption});
-  changes.push_back({PlaceKey(slot), content.place > 0 ? std::optional<std::string>(NumberToText(content.place))
-                                                       : std::nullopt});
+  changes.push_back(
+      {PlaceKey(slot), content.place > 0 ? std::optional<std::string>(NumberToText(content.place)) : std::nullopt});
 }
 
 void Bookmarks::Show() { menu_.ShowBookmarkSlots(slots_); }

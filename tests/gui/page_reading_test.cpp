@@ -231,8 +231,10 @@ TEST_F(ReadingTest, TheLineAtTheTopIsKeptThroughClosingAndDisplayChanges) {
   const std::string novel = WriteNovel("位置.txt", text);
   const std::string settings = SettingsFilePathFor(novel);
   ASSERT_TRUE(WriteSetting(settings, "设定", "小说名称", "位置"));
-  // The line at the top of the page, read from the engine.
+  // The line at the top of the page, read from the engine (nothing while it cannot be read:
+  // the place kept from before would say nothing about the page).
   auto topLine = [this](MainWindow& window) -> std::string {
+    if (window.View().TopTextOffset() < 0) return {};
     const int64_t place = window.Reading().Navigator().ReadPlace();
     const std::string& novelText = state_.novelText;
     if (place < 1) return {};
