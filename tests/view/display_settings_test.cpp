@@ -276,7 +276,8 @@ TEST(StylesheetTest, StrayLeadBytesCannotOpenTheStrings) {
   }
   DisplaySettings s;
   s.fontName = "\x80\\\";}";
-  EXPECT_NE(BuildStylesheet(s).find("font-family: \"\\FFFD \\\\\\\";}\";"), std::string::npos) << BuildStylesheet(s);
+  // The face stays one whole string, ahead of the fallback faces.
+  EXPECT_NE(BuildStylesheet(s).find("font-family: \"\\FFFD \\\\\\\";}\", \""), std::string::npos) << BuildStylesheet(s);
 }
 
 TEST_F(DisplaySettingsTest, LineSpacingOfTwoIsWrittenAsTwo) {
