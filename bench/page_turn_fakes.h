@@ -28,8 +28,10 @@ struct NullView : PageView {
   void Navigate(const std::string&) override {}
   void SetElementHtml(const std::string&, const std::string& html) override { filled += html.size(); }
   std::string GetSelectedText() override { return {}; }
-  void HighlightText(const std::string&, int) override {}
+  void HighlightText(const std::string&, int, bool) override {}
   void ShowNextMark() override {}
+  void ScrollToTextOffset(int) override {}
+  int TopTextOffset() override { return -1; }
 };
 
 struct NullWindow : ReaderWindow {

@@ -38,6 +38,9 @@ inline constexpr SettingKey kPageSize{"程序", "分页字数", "10000"};
 inline constexpr SettingKey kVoiceName{"程序", "语音库名称", "Microsoft Simplified Chinese"};
 // The main window's place on the screen, "x,y,width,height" ("" until it was first closed).
 inline constexpr SettingKey kWindowPlacement{"程序", "窗口位置", ""};
+// The width of the chapter tree beside the page, in pixels ("" until the window was first
+// closed or the splitter moved).
+inline constexpr SettingKey kSplitterPosition{"程序", "分隔条位置", ""};
 // The key that hides and shows the main window from any program ("F11", "Ctrl+Alt+R", "无").
 inline constexpr SettingKey kHotKey{"程序", "热键", "F11"};
 // The pinyin window's "显示声调": "1" shows the readings with their tone marks.
@@ -70,6 +73,10 @@ inline constexpr SettingKey kReadingPosition{"设定", "阅读位置", ""};
 // "1": a table of contents at the start is one item "目录"; "0" or absent: its lines are
 // split like any other headings (settings files written before the key keep their trees).
 inline constexpr SettingKey kNovelSkipContents{"设定", "跳过目录", ""};
+// The exact reading place: the 1-based byte position in the novel text of the first line
+// visible at the top of the page. Absent in files written before it was kept; "阅读位置"
+// alone then decides.
+inline constexpr SettingKey kReadingByte{"设定", "阅读字节", ""};
 // The encoding the reader chose for this novel ("gbk", "utf-8", "utf-16", "big5"); absent
 // for automatic detection.
 inline constexpr SettingKey kNovelEncoding{"设定", "文本编码", ""};
@@ -78,6 +85,9 @@ inline constexpr SettingKey kNovelEncoding{"设定", "文本编码", ""};
 inline constexpr const char* kBookmarkSection = "书签";
 inline constexpr const char* kBookmarkKeyPrefix = "书签";
 inline constexpr int kBookmarkCount = 10;
+// "书签位置1".."书签位置10": the byte position (as "阅读字节") of the line each bookmark marks,
+// written together with "书签N"; a bookmark without it names only its item.
+inline constexpr const char* kBookmarkPlaceKeyPrefix = "书签位置";
 
 }  // namespace keys
 

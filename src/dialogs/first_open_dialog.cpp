@@ -1,6 +1,7 @@
 #include "dialogs/first_open_dialog.h"
 
 #include "core/settings_keys.h"
+#include "dialogs/general_page.h"
 
 namespace vm {
 
@@ -45,7 +46,12 @@ FirstOpenBox SelectAllTimerFired(FirstOpenState& state) {
   return state.focus;
 }
 
-bool ConfirmFirstOpen(FirstOpenState& state, std::string_view novelSettingsFile, ProgramState& program) {
+bool ConfirmFirstOpen(FirstOpenState& state, std::string_view novelSettingsFile, ProgramState& program,
+                      UserPrompt& prompt) {
+  if (SettingRefusal refusal = CheckPageSize(state.panel.pageSize, kFirstOpenPageSizeBox); refusal.refused()) {
+    prompt.Ask(refusal.message, kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
+    return false;
+  }
   WriteKey(novelSettingsFile, keys::kNovelName, state.name);
   PanelExpressions expressions = TakePanelExpressions(state.panel);
   WriteKey(novelSettingsFile, keys::kNovelMethod, PanelMethod(state.panel));

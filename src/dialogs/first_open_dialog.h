@@ -20,9 +20,10 @@
 namespace vm {
 
 inline constexpr const char* kFirstOpenCaption = "首次打开小说";
-inline constexpr int kNovelNameMaxLength = 50;         // characters the name box takes
-inline constexpr int kAuthorMaxLength = 30;            // characters the author box takes
-inline constexpr int kPageSizeMaxDigits = 4;           // digits the page size box lets the user type
+inline constexpr int kNovelNameMaxLength = 50;  // characters the name box takes
+inline constexpr int kAuthorMaxLength = 30;     // characters the author box takes
+inline constexpr int kPageSizeMaxDigits = 9;    // digits the page size box lets the user type
+inline constexpr const char* kFirstOpenPageSizeBox = "编辑框_字数";
 inline constexpr int kSelectAllDelayMs = 50;           // the timer "时钟1"
 inline constexpr uint32_t kBoxFocusColour = 0xFF0000;  // blue, Windows colour value
 inline constexpr uint32_t kBoxIdleColour = 0x808080;   // grey
@@ -53,9 +54,11 @@ void BoxLostFocus(FirstOpenState& state, FirstOpenBox box);
 FirstOpenBox SelectAllTimerFired(FirstOpenState& state);
 
 // "确定": writes "小说名称", "分页方式", "卷表达式", "页表达式", "分页字数" and "跳过目录" to the
-// section "设定" of `novelSettingsFile` and confirms. Nothing is validated. Returns true
-// (close the dialog).
-bool ConfirmFirstOpen(FirstOpenState& state, std::string_view novelSettingsFile, ProgramState& program);
+// section "设定" of `novelSettingsFile` and confirms; returns true (close the dialog). A page
+// size that is no number or lies outside 500..100000000 is refused through `prompt`
+// (nothing is written, the dialog stays open; false).
+bool ConfirmFirstOpen(FirstOpenState& state, std::string_view novelSettingsFile, ProgramState& program,
+                      UserPrompt& prompt);
 
 // "取消", Escape or the close box: asks whether to cancel the opening; true (close the
 // dialog) when the user answers Yes. On No the dialog stays with everything typed in it.

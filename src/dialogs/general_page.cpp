@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/file_system.h"
+#include "core/setting_ranges.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
 #include "view/display_settings.h"
@@ -27,6 +27,12 @@ std::string NumberRefusalMessage(const char* field, const char* example) {
 }
 
 }  // namespace
+
+std::string RangeRefusalMessage(std::string_view field, std::string_view range) {
+  return "“" + std::string(field) + "”必须" + std::string(range) + "。请改正后再按“确认”。";
+}
+
+namespace {}  // namespace
 
 GeneralPageState FillGeneralPage(const DisplaySettings& display, const ReaderState& state) {
   GeneralPageState page;
@@ -111,12 +117,23 @@ std::optional<double> ParseSettingNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
+SettingRefusal CheckPageSize(std::string_view text, const char* control) {
+  std::optional<double> size = ParseSettingNumber(text);
+  if (!size) return {control, "“按字数”分页的字数必须是一个数字，例如 10000。请改正后再按“确认”。"};
+  if (!PageSizeInRange(*size))
+    return {control, std::string("“按字数”分页的字数必须") + kPageSizeRange + "。请改正后再按“确认”。"};
+  return {};
+}
+
 SettingRefusal ConfirmGeneralPage(const GeneralPageState& page, ReaderState& state, DisplayController& display,
                                   PageView& view) {
   std::optional<double> spacing = ParseSettingNumber(page.lineSpacing);
   if (!spacing) return {kLineSpacingBox, NumberRefusalMessage("行间距", "1.5")};
+  if (!LineSpacingInRange(*spacing)) return {kLineSpacingBox, RangeRefusalMessage("行间距", kLineSpacingRange)};
   std::optional<double> interval = ParseSettingNumber(page.scrollInterval);
   if (!interval) return {kScrollIntervalBox, NumberRefusalMessage("自动滚屏时间间隔", "150")};
+  if (!ScrollIntervalInRange(*interval))
+    return {kScrollIntervalBox, RangeRefusalMessage("自动滚屏时间间隔", kScrollIntervalRange)};
   std::optional<HotKeyChoice> hotKey = ParseHotKey(page.hotKey);
   if (!hotKey)
     return {kHotKeyBox,
@@ -151,9 +168,7 @@ SettingRefusal ConfirmGeneralPage(const GeneralPageState& page, ReaderState& sta
   s.backgroundImage = page.backgroundImage;
   s.backgroundRepeat = page.repeat;
   s.backgroundFixed = page.fixed;
-  double truncated = std::trunc(*interval);
-  constexpr double kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
-  s.scrollInterval = static_cast<int32_t>(std::clamp(truncated, kMin, kMax));
+  s.scrollInterval = static_cast<int32_t>(std::trunc(*interval));
   display.Apply();
   return {};
 }

@@ -73,6 +73,13 @@ void BrowsePicture(GeneralPageState& page, PictureDialog& dialog, const ProgramS
 // most one decimal point ("1.5", "2", ".5", "-3"). Anything else is no number.
 std::optional<double> ParseSettingNumber(std::string_view text);
 
+// The ranges as the refusals name them (see core/setting_ranges.h).
+inline constexpr const char* kLineSpacingRange = "大于 0 且不超过 10";
+inline constexpr const char* kScrollIntervalRange = "在 10 到 60000 毫秒之间";
+inline constexpr const char* kPageSizeRange = "在 500 到 100000000 字节之间";
+// "“行间距”必须大于 0 且不超过 10。请改正后再按“确认”。"
+std::string RangeRefusalMessage(std::string_view field, std::string_view range);
+
 // What OK on a page refused: the object name of the control to correct and the message
 // shown. Empty when nothing was refused.
 struct SettingRefusal {
@@ -81,12 +88,17 @@ struct SettingRefusal {
   bool refused() const { return !control.empty(); }
 };
 
+// The page size of the pagination panel ("按字数分"): a number from 500 to 100000000 bytes;
+// `control` is the box a refusal points at.
+SettingRefusal CheckPageSize(std::string_view text, const char* control);
+
 // OK on "常规", in this order: the template path written and loaded, the novel name kept
 // (and written to the NovelSettingsFile when it exists), the display settings applied and
 // saved, the hot key stored in its written form ("Ctrl+Alt+R"). A line spacing or scroll
-// interval that is no number, a hot key that names no usable key, or a template without a
-// main file, is refused before anything is stored: the message says which field, and the
-// caller keeps the dialog open.
+// interval that is no number or lies outside its range (line spacing above 0 and at most 10,
+// scroll interval 10 to 60000 ms), a hot key that names no usable key, or a template without
+// a main file, is refused before anything is stored: the message names the field (and the
+// range), and the caller keeps the dialog open.
 SettingRefusal ConfirmGeneralPage(const GeneralPageState& page, ReaderState& state, DisplayController& display,
                                   PageView& view);
 

@@ -2,6 +2,7 @@
 
 #include "core/file_system.h"
 #include "core/ini_store.h"
+#include "core/setting_ranges.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
 #include "pagination/expression_template.h"
@@ -95,7 +96,7 @@ void FillPaginationPanel(PaginationPanelState& panel, const std::string& method,
 
   panel.pageExpression = pageExpression;
   panel.volumeExpression = volumeExpression;
-  panel.pageSize = NumberToText(TextToInteger(pageSize));
+  panel.pageSize = NumberToText(StoredPageSize(TextToInteger(pageSize)));
   if (panel.expert) {
     panel.pageDigits = panel.volumeDigits = DefaultDigits;
   } else {

@@ -58,8 +58,8 @@ SettingsDialogModel::Outcome SettingsDialogModel::Confirm() {
       break;
     }
     case SettingsPage::Pagination:
-      if (!ParseSettingNumber(pagination.pageSize)) {
-        Refuse(outcome, {kPageSizeBox, "“按字数”分页的字数必须是一个数字，例如 10000。请改正后再按“确认”。"});
+      if (SettingRefusal refusal = CheckPageSize(pagination.pageSize, kPageSizeBox); refusal.refused()) {
+        Refuse(outcome, std::move(refusal));
         break;
       }
       outcome.reopenPath = ConfirmSettingsPaginationTab(pagination, state.paths.configFile, novelSettingsPath_);

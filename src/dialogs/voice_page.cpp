@@ -43,8 +43,17 @@ std::vector<std::string> VoiceListOrder(const std::vector<std::string>& names, c
 
 VoicePage::VoicePage(SpeechVoice& voice, std::string configFile) : voice_(voice), configFile_(std::move(configFile)) {}
 
+std::string VoicePageLabelText(const SpeechVoice& voice) {
+  if (!voice.IsAvailable())
+    return std::string(kVoicePageLabel) + "（默认为 eSpeak NG 的普通话语音，本机未能使用 eSpeak NG）";
+  const std::string mandarin = voice.MandarinVoice();
+  if (mandarin.empty()) return std::string(kVoicePageLabel) + "（默认为 eSpeak NG 的普通话语音，本机没有安装）";
+  return std::string(kVoicePageLabel) + "（默认为 eSpeak NG 的普通话语音“" + mandarin + "”）";
+}
+
 const VoicePageState& VoicePage::Show() {
   state_ = VoicePageState{};
+  state_.label = VoicePageLabelText(voice_);
   state_.linkAddress = kSpeechPackageAddress;
   voiceNames_.clear();
   preselected_ = -1;

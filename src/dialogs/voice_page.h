@@ -13,7 +13,7 @@ namespace vm {
 inline constexpr const char* kVoicePageCaption = "语音库";
 // The settings dialog's page index of the voice page (settingsStartPage).
 inline constexpr int kVoiceSettingsPage = 4;
-inline constexpr const char* kVoicePageLabel = "请指定一个可以使用的中文语音库（默认为微软中文语音库）";
+inline constexpr const char* kVoicePageLabel = "请指定一个可以使用的中文语音库";
 inline constexpr const char* kVoiceTestCaption = "阅读测试";
 inline constexpr const char* kVoiceStopCaption = "开始阅读";
 inline constexpr const char* kVoiceLinkCaption = "点击这里下载 Microsoft Simplified Chinese";
@@ -25,10 +25,15 @@ extern const char* const kVoicePageExplanation;
 inline constexpr const char* kDefaultVoiceNote = "本机的默认语音库：";
 inline constexpr const char* kNoMandarinVoiceNote = "本机没有普通话语音库，请安装 espeak-ng-data。";
 
+// The page's heading with the default of this platform: the stored default voice stands
+// for the synthesiser's Mandarin voice, named when it is installed.
+std::string VoicePageLabelText(const SpeechVoice& voice);
+
 struct VoicePageState {
-  std::vector<std::string> items;  // the list's items: the Chinese voices first
-  int selected = -1;               // the stored voice (or the default one), when installed
-  std::string defaultNote;         // what the default voice is here
+  std::string label = kVoicePageLabel;  // the heading, with the default named
+  std::vector<std::string> items;       // the list's items: the Chinese voices first
+  int selected = -1;                    // the stored voice (or the default one), when installed
+  std::string defaultNote;              // what the default voice is here
   bool listEnabled = true;
   bool textEnabled = true;
   bool testEnabled = true;

@@ -4,6 +4,7 @@
 
 #include "core/encoding_conversion.h"
 #include "core/product.h"
+#include "core/setting_ranges.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
 
@@ -25,7 +26,7 @@ NovelSettings ReadNovelSettings(std::string_view configFile, std::string_view no
   s.method = read(keys::kMethod, keys::kNovelMethod);
   s.volumeExpression = read(keys::kVolumeExpression, keys::kNovelVolumeExpression);
   s.pageExpression = read(keys::kPageExpression, keys::kNovelPageExpression);
-  s.pageSize = TextToInteger(read(keys::kPageSize, keys::kNovelPageSize));
+  s.pageSize = StoredPageSize(TextToInteger(read(keys::kPageSize, keys::kNovelPageSize)));
   s.skipContents = ReadKey(novelSettingsFile, keys::kNovelSkipContents) == "1";
   return s;
 }
@@ -34,10 +35,10 @@ std::string NovelCaption(std::string_view novelName) {
   return std::string(novelName) + " - " + kProductCaption + " v" + kProductVersionText;
 }
 
-std::string NovelNamePaneText(std::string_view novelName) { return "小说名:" + std::string(novelName); }
+std::string NovelNamePaneText(std::string_view novelName) { return "小说名：" + std::string(novelName); }
 
 std::string CharCountPaneText(size_t novelBytes) {
-  return "字数:" + NumberToText(static_cast<int64_t>(novelBytes / 2));
+  return "字数：" + NumberToText(static_cast<int64_t>(novelBytes / 2));
 }
 
 bool HasNovelExtension(std::string_view path) {

@@ -20,7 +20,8 @@ std::string NovelNameFromFile(std::string_view fileName);
 
 // The pagination settings of the open novel: section "设定" of its NovelSettingsFile, each
 // key falling back to the ConfigFile's section "程序" and then to the built-in default.
-// "分页字数" text that is no number gives 0. "跳过目录" is the novel's own ("1" skips).
+// "分页字数" text that is no number reads as 0, and a size outside 500..100000000 as the
+// nearest bound. "跳过目录" is the novel's own ("1" skips).
 NovelSettings ReadNovelSettings(std::string_view configFile, std::string_view novelSettingsFile);
 
 // The main window's caption and status texts for an open novel.

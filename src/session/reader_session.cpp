@@ -124,9 +124,10 @@ bool ReaderSession::Start(uint64_t ownWindowId, const std::vector<std::string>& 
 
   // A novel named on the command line is what the user asked for: the last one is not offered.
   std::string last = action.debugMode || action.novelPath.empty() ? model_.recentSlots[0].caption : std::string();
-  if (!last.empty() && FileExists(last) &&
-      ports_.prompt.Ask(kReopenQuestion, kQuestionTitle, PromptIcon::Question, PromptButtons::YesNo) ==
-          PromptAnswer::Yes) {
+  const bool offerLast = !last.empty() && FileExists(last);
+  if (offerLast && hooks_.showWindow) hooks_.showWindow();
+  if (offerLast && ports_.prompt.Ask(kReopenQuestion, kQuestionTitle, PromptIcon::Question, PromptButtons::YesNo) ==
+                       PromptAnswer::Yes) {
     OpenNovel(last);
     if (ended_) return false;
     if (hooks_.returnToLastPosition) hooks_.returnToLastPosition();

@@ -77,6 +77,8 @@ struct SessionPorts {
 struct SessionHooks {
   std::function<void()> refreshBookmarkMenu;   // after a novel's settings are known
   std::function<void()> applyDisplaySettings;  // start-up, before the reopen question
+  // Start-up, right before the reopen question: it comes over the window, not before it.
+  std::function<void()> showWindow;
   std::function<void()> returnToLastPosition;  // after the reopened novel was loaded
   std::function<void()> novelOpened;           // after every opening that built its tree
   std::function<bool()> contextMenuEntryInstalled;

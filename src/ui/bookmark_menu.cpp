@@ -35,4 +35,11 @@ void WxBookmarkMenu::GoToItem(int index) {
   reading_.Navigator().ShowSelectedPage();
 }
 
+int64_t WxBookmarkMenu::CurrentPlace() { return reading_.Navigator().ReadPlace(); }
+
+bool WxBookmarkMenu::GoToPlace(int64_t place) {
+  tree_.Sync();
+  return reading_.Navigator().ShowPlace(place);
+}
+
 }  // namespace vm::ui

@@ -30,6 +30,8 @@ class WxBookmarkMenu final : public BookmarkMenuView, public BookmarkTree {
   // BookmarkTree
   int CurrentItem() override;
   void GoToItem(int index) override;
+  int64_t CurrentPlace() override;
+  bool GoToPlace(int64_t place) override;
 
  private:
   wxFrame& frame_;

@@ -26,6 +26,13 @@ void WxDisplay::SetChapterTreeColors(int32_t textColor, int32_t backgroundColor)
   tree_.Refresh();
 }
 
+wxString InstalledFace(const std::string& name) {
+  if (wxFontEnumerator::IsValidFacename(Wx(name))) return Wx(name);
+  for (const char* face : kCjkFallbackFaces)
+    if (wxFontEnumerator::IsValidFacename(face)) return face;
+  return {};
+}
+
 FontChoice WxDisplay::ChooseFont(const FontChoice& preset) {
   wxFontData data;
   // The number the reader picks in the dialog is the number stored and used as the page's

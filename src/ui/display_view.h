@@ -15,6 +15,10 @@ namespace vm::ui {
 class ChapterTreeView;
 class WebPageView;
 
+// `name` when that face is installed; otherwise the first installed of the CJK faces the
+// stylesheet falls back to, or "" when none is.
+wxString InstalledFace(const std::string& name);
+
 class WxDisplay final : public DisplayTarget, public DisplayDialogs {
  public:
   // All must outlive this object.
@@ -23,7 +27,7 @@ class WxDisplay final : public DisplayTarget, public DisplayDialogs {
 
   // DisplayTarget
   int ChapterTreeItemCount() override;
-  void ShowSelectedPage() override { navigator_.ShowSelectedPage(); }
+  void ShowSelectedPage() override { navigator_.ShowSamePlace(); }
   void GeneratedFilesChanged() override;
   void SetChapterTreeColors(int32_t textColor, int32_t backgroundColor) override;
   // The toolbar's "加粗" button shows this state.

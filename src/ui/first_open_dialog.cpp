@@ -93,7 +93,7 @@ void FirstOpenDialog::OnOk() {
   model_.name = Gb(name_->GetValue());
   model_.author = Gb(author_->GetValue());
   panel_->TakeTexts();
-  if (ConfirmFirstOpen(model_, target_.settingsPath, state_.program)) EndModal(wxID_OK);
+  if (ConfirmFirstOpen(model_, target_.settingsPath, state_.program, prompt_)) EndModal(wxID_OK);
 }
 
 void FirstOpenDialog::OnCancel() {

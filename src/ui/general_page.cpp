@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "core/file_system.h"
+#include "ui/display_view.h"
 #include "ui/settings_dialog.h"
 #include "ui/wx_text.h"
 
@@ -202,7 +203,9 @@ class GeneralPage final : public SettingsPageView {
 
   void ShowPreview() {
     const GeneralPageState& g = model_.general;
-    wxFont font(wxFontInfo().FaceName(Wx(g.font.name)).Bold(g.font.bold));
+    wxFontInfo info;
+    if (const wxString face = InstalledFace(g.font.name); !face.empty()) info.FaceName(face);
+    wxFont font(info.Bold(g.font.bold));
     // The size is in CSS pixels, as the page uses it.
     if (g.font.size > 0) font.SetPixelSize(wxSize(0, g.font.size));
     preview_->SetFont(font);

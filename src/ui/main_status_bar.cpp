@@ -6,10 +6,12 @@
 
 namespace vm::ui {
 
-MainStatusBar::MainStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY) {
+// No size grip: the grip takes room from the last pane and cut its count short; the window
+// manager's border resizes the window.
+MainStatusBar::MainStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE & ~wxSTB_SIZEGRIP) {
   SetName("状态条1");
   // Panes 1 to 5 keep their widths; pane 0 takes the rest.
-  // Pane 1 holds the character count and the encoding in use ("字数:2500000  UTF-16LE").
+  // Pane 1 holds the character count and the encoding in use ("字数：2500000  UTF-16LE").
   const int widths[kStatusPaneCount] = {-1, 175, 85, 100, 65, 70};
   SetFieldsCount(kStatusPaneCount, widths);
   progress_ = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(96, 16));

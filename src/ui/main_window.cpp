@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 
+#include <optional>
+
 #include "core/file_system.h"
 #include "dialogs/voice_page.h"
 #include "session/novel_opening.h"
@@ -26,6 +28,7 @@
 #include "ui/wx_text.h"
 #include "ui/x11_events.h"
 #include "ui/x11_window.h"
+#include "window/window_placement.h"
 
 namespace vm::ui {
 
@@ -47,6 +50,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   menu_.Attached();
   BuildLayout();
   PlaceMainWindow(*this, state_.paths.configFile);
+  if (std::optional<int> width = ReadTreeWidth(state_.paths.configFile)) layout_->DragSplitter(*width);
   builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_,
                                                     [this] { OpenSettingsDialogModeless(1); });
   reading_ = std::make_unique<PageReading>(state_, treeModel_, store_,
@@ -65,10 +69,13 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   hooks.novelReplaced = [this] { find_->ForgetLastFind(); };
   hooks.applyDisplaySettings = [this] { display_->LoadAndApply(); };
   hooks.refreshBookmarkMenu = [this] { bookmarks_->Logic().Refresh(); };
+  hooks.showWindow = [this] { ShowBeforeQuestions(); };
   hooks.novelOpened = [this] {
     tree_->Sync();
-    // An opening at start-up comes before the window is shown: the page waits for that.
-    if (IsShown())
+    bookmarks_->Logic().FollowText(state_.novelText.size());
+    // An opening at start-up comes before the page view is ready (the start page is still on
+    // its way): the page waits until the start-up is over.
+    if (IsShown() && !starting_)
       reading_->Navigator().LandOnText();
     else
       CallAfter([this, opened = treeModel_.ClearCount()] {
@@ -196,16 +203,33 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
   chrome_->Start(windowId);
   MarkReaderWindow(windowId);
   layout_->Apply();
+  starting_ = true;
   bool started = session_->Start(windowId, args);
+  starting_ = false;
   chrome_->ReportTakenHotKey();
   menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
+  TakeConversionMark();
+  tree_->Sync();
+  // A close asked for during the start (a signal) ends it: the window is not shown.
+  return started && !ended_ && !closing_;
+}
+
+void MainWindow::TakeConversionMark() {
   const CheckMarks& marks = session_->Model().marks;
   reading_->Options().conversion = marks.conversionSimplified    ? ConversionMode::Simplified
                                    : marks.conversionTraditional ? ConversionMode::Traditional
                                                                  : ConversionMode::Unchanged;
-  tree_->Sync();
-  // A close asked for during the start (a signal) ends it: the window is not shown.
-  return started && !ended_ && !closing_;
+}
+
+void MainWindow::ShowBeforeQuestions() {
+  // The novel reopened or named on the command line is shown as stored, converted or not.
+  TakeConversionMark();
+  if (IsShown()) return;
+  // Asked for before the question's window, so it is mapped first and the question (whose
+  // owner is the shown top window) stands over it. No events are let run here: the start
+  // page's load must not be answered in the middle of the start-up.
+  Show();
+  Raise();
 }
 
 void MainWindow::OnOpen() {
@@ -278,6 +302,9 @@ void MainWindow::OnClose(wxCloseEvent&) {
   if (closing_) return;
   closing_ = true;
   RememberMainWindowPlace(*this, state_.paths.configFile);
+  WriteTreeWidth(state_.paths.configFile, layout_->Sizes().treeWidth);
+  // The page is still there: the line at its top is the place to come back to.
+  reading_->Navigator().KeepPlace();
   chrome_->Stop();
   Hide();
   session_->Shutdown();

@@ -115,6 +115,8 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   void BindCommands();
   void OnOpen();
   void ChooseConversion(ConversionMode mode);
+  void TakeConversionMark();
+  void ShowBeforeQuestions();
   void OnClose(wxCloseEvent& event);
   void OnSyncTimer(wxTimerEvent& event);
   void DestroyWhenDone();
@@ -149,6 +151,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   wxTimer syncTimer_;
   ModalDialogTracker modals_{*this};
   bool ended_ = false;
+  bool starting_ = false;        // inside Start
   bool closing_ = false;         // closing has begun; a second close does nothing
   bool readyToDestroy_ = false;  // the clean-up is done (or skipped, when the program ends)
 };

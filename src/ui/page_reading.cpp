@@ -22,6 +22,7 @@ PageReading::PageReading(ReaderState& state, const ChapterTree& model, PageStore
   widgets_.strip.SetHandler(PageStrip::kScrollUp, [this] { navigator_.ScrollOneScreen(false); });
   widgets_.strip.SetHandler(PageStrip::kScrollDown, [this] { navigator_.ScrollOneScreen(true); });
   widgets_.view.SetNavigationHandler([this](const std::string& address) { navigator_.HandleViewNavigation(address); });
+  widgets_.view.SetScrollHandler([this](int textOffset) { navigator_.OnPageScrolled(textOffset); });
   for (size_t i = 0; i < timers_.size(); ++i) {
     auto timer = static_cast<PageTimer>(i + 1);
     timers_[i].Bind(wxEVT_TIMER, [this, timer](wxTimerEvent&) { navigator_.OnTimerFired(timer); });

@@ -7,6 +7,12 @@ namespace vm::ui {
 
 // Created anew at every opening, so each starts from the states of its design.
 void WxModalDialogs::ShowFirstOpenDialog(const FirstOpenTarget& target) {
+  // A novel named on the command line is opened during the start-up: the dialog comes over
+  // the main window, which is shown for it.
+  if (parent_ && !parent_->IsShown()) {
+    parent_->Show();
+    parent_->Raise();
+  }
   FirstOpenDialog dialog(parent_, state_, target, prompt_, *this);
   dialog.ShowModal();
 }

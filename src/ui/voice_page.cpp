@@ -12,7 +12,7 @@ namespace vm::ui {
 VoicePagePanel::VoicePagePanel(wxWindow* parent, SpeechVoice& voice, const std::string& configFile)
     : wxPanel(parent, wxID_ANY), model_(voice, configFile) {
   SetName(Wx(kVoicePageCaption));
-  auto* label = new wxStaticText(this, wxID_ANY, Wx(kVoicePageLabel));
+  label_ = new wxStaticText(this, wxID_ANY, Wx(kVoicePageLabel));
   list_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(220, 200)), 0, nullptr, wxLB_SINGLE);
   list_->SetName(Wx("列表框_语音库"));
   text_ = new wxTextCtrl(this, wxID_ANY, Wx(kVoicePageExplanation), wxDefaultPosition, FromDIP(wxSize(260, 200)),
@@ -33,7 +33,7 @@ VoicePagePanel::VoicePagePanel(wxWindow* parent, SpeechVoice& voice, const std::
   bottom->AddStretchSpacer();
   bottom->Add(test_, 0);
   auto* page = new wxBoxSizer(wxVERTICAL);
-  page->Add(label, 0, wxALL, FromDIP(8));
+  page->Add(label_, 0, wxALL, FromDIP(8));
   page->Add(columns, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(8));
   page->Add(defaultNote_, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
   page->Add(bottom, 0, wxEXPAND | wxALL, FromDIP(8));
@@ -54,6 +54,7 @@ void VoicePagePanel::ShowPage() {
 
 void VoicePagePanel::Mirror() {
   const VoicePageState& state = model_.State();
+  label_->SetLabel(Wx(state.label));
   list_->Clear();
   for (const std::string& item : state.items) list_->Append(Wx(item));
   if (state.selected >= 0) {

@@ -33,6 +33,7 @@ class VoicePagePanel final : public wxPanel {
   void Mirror();
 
   VoicePage model_;
+  wxStaticText* label_;
   wxListBox* list_;
   wxTextCtrl* text_;
   wxButton* test_;

@@ -6,6 +6,8 @@
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
+#include <cstdlib>
+
 #include "core/encoding.h"
 #include "ui/wx_text.h"
 #include "view/script_text.h"
@@ -26,6 +28,9 @@ constexpr const char* kWelcomePage =
 
 std::string Utf8Of(const wxString& s) { return s.utf8_string(); }
 
+// The name under which the page's scripts report the reader's scrolling.
+constexpr const char* kPlaceHandler = "vmPlace";
+
 bool IsLocalPath(const std::string& address) { return !address.empty() && address[0] == '/'; }
 
 }  // namespace
@@ -39,12 +44,17 @@ WebPageView::WebPageView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   web_->Bind(wxEVT_WEBVIEW_NAVIGATING, &WebPageView::OnNavigating, this);
   web_->Bind(wxEVT_WEBVIEW_LOADED, &WebPageView::OnLoaded, this);
   web_->Bind(wxEVT_WEBVIEW_ERROR, &WebPageView::OnError, this);
+  // The engine's script message handler (which would report the reader's scrolling as it
+  // happens) left pages unfilled now and then under test, so it is not registered: the place
+  // is read from the page when it is needed (a display change, a bookmark, the close).
+  placeMessages_ = false;
 }
 
 WebPageView::~WebPageView() {
   web_->Unbind(wxEVT_WEBVIEW_NAVIGATING, &WebPageView::OnNavigating, this);
   web_->Unbind(wxEVT_WEBVIEW_LOADED, &WebPageView::OnLoaded, this);
   web_->Unbind(wxEVT_WEBVIEW_ERROR, &WebPageView::OnError, this);
+  web_->Unbind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &WebPageView::OnScriptMessage, this);
 }
 
 void WebPageView::Navigate(const std::string& address) {
@@ -55,6 +65,7 @@ void WebPageView::Navigate(const std::string& address) {
   localPagePending_ = false;
   fillings_.clear();
   highlighting_.clear();
+  placing_.clear();
   wxString utf = Wx(address);
   requestedFile_ = IsLocalPath(address) ? utf : wxString();
   retriedCancelledLoad_ = false;
@@ -82,10 +93,35 @@ std::string WebPageView::GetSelectedText() {
   return ReadText([](unsigned token) { return SelectedTextScript(token); });
 }
 
-void WebPageView::HighlightText(const std::string& text, int focus) {
+void WebPageView::HighlightText(const std::string& text, int focus, bool caseSensitive) {
   if (!navigated_) return;
-  highlighting_ = HighlightScript(text, focus);
+  highlighting_ = HighlightScript(text, focus, caseSensitive);
   if (loadCompleted_) RunScript(highlighting_, false);
+}
+
+void WebPageView::ScrollToTextOffset(int offset) {
+  if (!navigated_) return;
+  placing_ = ScrollToTextOffsetScript(offset);
+  if (loadCompleted_) RunScript(placing_, false);
+}
+
+int WebPageView::TopTextOffset() {
+  if (!navigated_ || !loadCompleted_ || showingLocalPage_) return -1;
+  std::string text = ReadText([](unsigned token) { return TopTextOffsetScript(token); });
+  if (text.empty()) return -1;
+  return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+void WebPageView::OnScriptMessage(wxWebViewEvent& event) {
+  if (event.GetString().empty()) return;
+  // "navigation:offset"; a report from a page since replaced is no place of the page shown.
+  std::string message = Utf8Of(event.GetString());
+  size_t colon = message.find(':');
+  if (colon == std::string::npos) return;
+  unsigned long navigation = std::strtoul(message.substr(0, colon).c_str(), nullptr, 10);
+  long offset = std::strtol(message.c_str() + colon + 1, nullptr, 10);
+  if (navigation != navigations_ || showingLocalPage_ || offset < 0) return;
+  if (onScrolled_) onScrolled_(static_cast<int>(offset));
 }
 
 void WebPageView::ShowNextMark() {
@@ -154,12 +190,16 @@ void WebPageView::RunFillings() {
   // a copy, and stops once another page is on its way.
   const auto fillings = fillings_;
   const std::string highlighting = highlighting_;
+  const std::string placing = placing_;
   const auto navigation = navigations_;
   for (const auto& [name, html] : fillings) {
     if (navigation != navigations_) return;
     RunScript(SetElementHtmlScript(name, html), false);
   }
+  if (!placing.empty() && navigation == navigations_) RunScript(placing, false);
   if (!highlighting.empty() && navigation == navigations_) RunScript(highlighting, false);
+  if (placeMessages_ && navigation == navigations_)
+    RunScript(WatchPlaceScript(kPlaceHandler, static_cast<unsigned>(navigation)), false);
 }
 
 void WebPageView::OnNavigating(wxWebViewEvent& event) {
@@ -172,8 +212,13 @@ void WebPageView::OnLoaded(wxWebViewEvent& event) {
   // load completes it then.
   if (showingLocalPage_ && event.GetURL() == failedUrl_) return;
   // A late report about another web address (the engine's own page for an earlier failure)
-  // does not complete the page asked for.
-  if (!showingLocalPage_ && requestedFile_.empty() && event.GetURL() != requestedUrl_) return;
+  // does not complete the page asked for. Neither does a late report of a document that is
+  // no file while a file was asked for: the engine's first empty document ("about:blank")
+  // may report its end after the first pages were asked for, and the fillings and the
+  // scrolling would go into it while the template was still on its way.
+  if (!showingLocalPage_ &&
+      (requestedFile_.empty() ? event.GetURL() != requestedUrl_ : !event.GetURL().StartsWith("file:")))
+    return;
   // Only the document asked for is reloaded: a reload of an earlier one still finishing
   // would cut the asked one short.
   if (reloadWithoutCache_ && !showingLocalPage_ && event.GetURL() == requestedUrl_) {
@@ -181,7 +226,15 @@ void WebPageView::OnLoaded(wxWebViewEvent& event) {
     // while it reports the end of a load.
     reloadWithoutCache_ = false;
     CallAfter([this, navigation = navigations_] {
-      if (navigation == navigations_) web_->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+      if (navigation == navigations_) {
+        web_->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+      } else if (!loadCompleted_) {
+        // A newer page was asked for meanwhile (laying a page out lets events run): it is
+        // the one that needs the rewritten files.
+        reloadWithoutCache_ = true;
+      } else if (!showingLocalPage_) {
+        web_->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+      }
     });
     return;
   }

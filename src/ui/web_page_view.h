@@ -33,8 +33,14 @@ class WebPageView final : public wxPanel, public PageView {
   void Navigate(const std::string& address) override;
   void SetElementHtml(const std::string& elementName, const std::string& html) override;
   std::string GetSelectedText() override;
-  void HighlightText(const std::string& text, int focus) override;
+  void HighlightText(const std::string& text, int focus, bool caseSensitive) override;
   void ShowNextMark() override;
+  void ScrollToTextOffset(int offset) override;
+  int TopTextOffset() override;
+
+  // Called, a moment after the reader stopped scrolling a page, with the text offset at its
+  // top (see PageView); never for the scrolling the program asked for.
+  void SetScrollHandler(std::function<void(int)> handler) { onScrolled_ = std::move(handler); }
 
   // The start page of the web site (the local welcome page when the site is unreachable).
   void ShowStartPage();
@@ -80,6 +86,7 @@ class WebPageView final : public wxPanel, public PageView {
   void OnNavigating(wxWebViewEvent& event);
   void OnLoaded(wxWebViewEvent& event);
   void OnError(wxWebViewEvent& event);
+  void OnScriptMessage(wxWebViewEvent& event);
   void RunFillings();
   // UTF-8 in and out; `needResult` false lets a script asked for while another one waits
   // run after it.
@@ -105,7 +112,10 @@ class WebPageView final : public wxPanel, public PageView {
   wxString requestedFile_;             // its local file, when it is one
   bool retriedCancelledLoad_ = false;  // the engine cut the load short once and it was asked again
   std::vector<std::pair<std::string, std::string>> fillings_;  // element name, html (GB18030)
-  std::string highlighting_;  // the marking script of this navigation, run after its fillings
+  std::string highlighting_;    // the marking script of this navigation, run after its fillings
+  std::string placing_;         // the scrolling script of this navigation, run before the marking
+  bool placeMessages_ = false;  // the engine reports the reader's scrolling
+  std::function<void(int)> onScrolled_;
   std::function<void(const std::string&)> onNavigating_;
   std::function<std::string(const std::string&)> localPageSource_;
 };

@@ -6,12 +6,14 @@
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
+#include "view/reading_place.h"
 
 namespace vm {
 
 namespace {
 
 std::string SlotKey(int slot) { return NumberedKey(keys::kBookmarkKeyPrefix, slot); }
+std::string PlaceKey(int slot) { return NumberedKey(keys::kBookmarkPlaceKeyPrefix, slot); }
 
 }  // namespace
 
@@ -60,6 +62,14 @@ void Bookmarks::SetEmptyState() {
   slots_[0] = BookmarkSlot{kNoBookmarkCaption, true, false};
 }
 
+void Bookmarks::Stage(int slot, const BookmarkSlot& content, std::vector<SettingChange>& changes) {
+  // The label and its place go together: a place left from another label would send the
+  // reader elsewhere.
+  changes.push_back({SlotKey(slot), content.caption});
+  changes.push_back(
+      {PlaceKey(slot), content.place > 0 ? std::optional<std::string>(NumberToText(content.place)) : std::nullopt});
+}
+
 void Bookmarks::Show() { menu_.ShowBookmarkSlots(slots_); }
 
 void Bookmarks::Refresh() {
@@ -70,6 +80,8 @@ void Bookmarks::Refresh() {
       BookmarkSlot& slot = slots_[static_cast<size_t>(k - 1)];
       slot.caption = TextTrim(ReadSetting(settingsPath_, keys::kBookmarkSection, SlotKey(k)));
       slot.visible = slot.enabled = !slot.caption.empty();
+      const int32_t place = TextToInteger(ReadSetting(settingsPath_, keys::kBookmarkSection, PlaceKey(k)));
+      slot.place = slot.visible && place > 0 ? place : 0;
       if (slot.visible) ++counted;
     }
   }
@@ -82,6 +94,7 @@ void Bookmarks::Add() {
   // Without a current item there is nothing to mark; a label "000-1 ※ " could never be followed.
   if (index < 0 || index >= tree_.Count()) return;
   std::string label = BookmarkLabel(index, ItemText(index));
+  const int64_t place = current_.CurrentPlace();
   BookmarkSlot& first = slots_[0];
   if (!first.enabled || first.caption == kNoBookmarkCaption) {
     first.enabled = true;
@@ -94,8 +107,11 @@ void Bookmarks::Add() {
     if (TextEquals(slots_[static_cast<size_t>(k - 1)].caption, label)) found = k;
   if (found > 0) {
     for (int j = found; j >= 2; --j) {
-      slots_[static_cast<size_t>(j - 1)].caption = slots_[static_cast<size_t>(j - 2)].caption;
-      changes.push_back({SlotKey(j), slots_[static_cast<size_t>(j - 1)].caption});
+      BookmarkSlot& to = slots_[static_cast<size_t>(j - 1)];
+      const BookmarkSlot& from = slots_[static_cast<size_t>(j - 2)];
+      to.caption = from.caption;
+      to.place = from.place;
+      Stage(j, to, changes);
     }
   } else {
     for (int s = kBookmarkSlotCount - 1; s >= 1; --s) {
@@ -104,12 +120,14 @@ void Bookmarks::Add() {
       BookmarkSlot& to = slots_[static_cast<size_t>(s)];
       to.visible = to.enabled = true;
       to.caption = from.caption;
-      changes.push_back({SlotKey(s + 1), to.caption});
+      to.place = from.place;
+      Stage(s + 1, to, changes);
     }
     first.visible = true;
   }
   first.caption = label;
-  changes.push_back({SlotKey(1), label});
+  first.place = place;
+  Stage(1, first, changes);
   if (!WriteSettings(settingsPath_, keys::kBookmarkSection, changes))
     prompt_.Ask(BookmarkNotSavedMessage(settingsPath_), kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
   // The new bookmark is always listed, also when slot 1 had been hidden by a label that no
@@ -125,6 +143,7 @@ void Bookmarks::Follow(int slot) {
   BookmarkSlot& chosen = slots_[static_cast<size_t>(slot - 1)];
   BookmarkTarget target;
   if (!ParseBookmarkLabel(chosen.caption, target)) return;
+  if (chosen.place > 0 && current_.GoToPlace(chosen.place)) return;
   if (ItemText(target.index) == target.title) {
     current_.GoToItem(target.index);
     return;
@@ -134,15 +153,44 @@ void Bookmarks::Follow(int slot) {
   Show();
 }
 
+void Bookmarks::FollowText(size_t novelLength) {
+  std::vector<SettingChange> changes;
+  for (int k = 1; k <= kBookmarkSlotCount; ++k) {
+    BookmarkSlot& slot = slots_[static_cast<size_t>(k - 1)];
+    if (!slot.visible || slot.place <= 0) continue;
+    const int item = ItemHoldingPlace(tree_, slot.place, novelLength);
+    if (item < 1) continue;
+    std::string label = BookmarkLabel(item, ItemText(item));
+    if (label == slot.caption) continue;
+    slot.caption = std::move(label);
+    Stage(k, slot, changes);
+  }
+  if (changes.empty()) return;
+  WriteSettings(settingsPath_, keys::kBookmarkSection, changes);
+  Show();
+}
+
 bool Bookmarks::ReplaceAll(const std::vector<std::string>& labels) {
   // One write of the whole section: removing every key first and writing the labels back
-  // one by one would lose them all to a crash in between.
+  // one by one would lose them all to a crash in between. Each label keeps its place.
+  const BookmarkSlots before = slots_;
+  auto placeOf = [&](const std::string& label) -> int64_t {
+    for (const BookmarkSlot& slot : before)
+      if (slot.caption == label) return slot.place;
+    return 0;
+  };
   std::vector<SettingChange> changes;
   size_t n = std::min(labels.size(), static_cast<size_t>(kBookmarkSlotCount));
   for (int k = 1; k <= kBookmarkSlotCount; ++k) {
     const size_t j = static_cast<size_t>(k - 1);
-    changes.push_back({SlotKey(k), j < n ? std::optional<std::string>(labels[j]) : std::nullopt});
-    slots_[j] = j < n ? BookmarkSlot{labels[j], true, true} : BookmarkSlot{};
+    if (j < n) {
+      slots_[j] = BookmarkSlot{labels[j], true, true, placeOf(labels[j])};
+      Stage(k, slots_[j], changes);
+    } else {
+      slots_[j] = BookmarkSlot{};
+      changes.push_back({SlotKey(k), std::nullopt});
+      changes.push_back({PlaceKey(k), std::nullopt});
+    }
   }
   const bool saved = WriteSettings(settingsPath_, keys::kBookmarkSection, changes);
   if (n == 0) SetEmptyState();

@@ -4,7 +4,10 @@
 // BookmarkMenuView. All texts are GB18030.
 //
 // A label is the tree index of the item written with at least five digits, " ※ " and the
-// item's text ("00012 ※ 第三章"). Reading takes any number of digits.
+// item's text ("00012 ※ 第三章"). Reading takes any number of digits. Beside each label the
+// exact place is kept ("书签位置1".."书签位置10": the byte position of the line at the top of
+// the page when it was marked), so that following it lands on that line and a new split of
+// the novel moves it to the item that holds its text.
 #pragma once
 
 #include <array>
@@ -13,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ini_store.h"
 #include "core/ports.h"
 #include "pagination/chapter_tree.h"
 
@@ -27,6 +31,7 @@ struct BookmarkSlot {
   std::string caption;
   bool visible = false;
   bool enabled = false;
+  int64_t place = 0;  // 1-based byte position in the novel text; 0: the label alone
 };
 // Slot 1 (index 0) is the item designed "还没有书签", slots 2..10 the items "mark1".."mark9".
 using BookmarkSlots = std::array<BookmarkSlot, kBookmarkSlotCount>;
@@ -62,6 +67,10 @@ class BookmarkTree {
   virtual int CurrentItem() = 0;
   // Makes item `index` the current one and shows its page.
   virtual void GoToItem(int index) = 0;
+  // The reading place at the top of the page on display, 0 when none.
+  virtual int64_t CurrentPlace() = 0;
+  // Shows the page holding `place` with its line at the top; false when no page holds it.
+  virtual bool GoToPlace(int64_t place) = 0;
 };
 
 class Bookmarks {
@@ -73,15 +82,21 @@ class Bookmarks {
 
   // Reloads the slots from the open novel's NovelSettingsFile (the opening calls it).
   void Refresh();
-  // "添加(&N)": the current tree item becomes the most recent bookmark (nothing happens while
-  // no item is current). When the NovelSettingsFile cannot be written, a message says so.
+  // "添加(&N)": the current tree item, at the line at the top of its page, becomes the most
+  // recent bookmark (nothing happens while no item is current). When the NovelSettingsFile
+  // cannot be written, a message says so.
   void Add();
-  // Slot k (1..10) chosen: goes to its item, or reports a label that no longer matches the
-  // tree and hides the slot until the novel is opened again (the file keeps the label).
+  // Slot k (1..10) chosen: goes to its place, or without one to its item; reports a label
+  // that no longer matches the tree and hides the slot until the novel is opened again (the
+  // file keeps the label).
   void Follow(int slot);
   // The bookmarks page's OK: the list becomes the whole set of bookmarks, in its order, in
-  // one write of the file. False when it could not be written (the file keeps its old set).
+  // one write of the file; each label keeps its place. False when it could not be written
+  // (the file keeps its old set).
   bool ReplaceAll(const std::vector<std::string>& labels);
+  // After the novel was split (again): every bookmark with a place names the item that holds
+  // it now; changed labels are written with their places.
+  void FollowText(size_t novelLength);
 
   const BookmarkSlots& Slots() const { return slots_; }
   // The labels of the visible, enabled slots in slot order.
@@ -94,6 +109,8 @@ class Bookmarks {
 
  private:
   void SetEmptyState();
+  // The keys of slot `slot` (its label and its place, which go together) for one write.
+  static void Stage(int slot, const BookmarkSlot& content, std::vector<SettingChange>& changes);
   void Show();
 
   const std::string& settingsPath_;

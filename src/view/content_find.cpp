@@ -2,6 +2,7 @@
 
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
+#include "core/text.h"
 
 namespace vm {
 
@@ -37,7 +38,7 @@ void ContentFinder::RunFindCommand() {
     request_.position = -1;
     FindInBook();
   } else {
-    HighlightInPage(request_.text);
+    FindInPage();
   }
   found_ = true;
   findWindow_.EnableFindNext(true);
@@ -51,12 +52,23 @@ void ContentFinder::FindNext() {
     view_.ShowNextMark();
 }
 
+std::string NotInPageMessage(std::string_view text) { return "当前页没有找到“" + std::string(text) + "”"; }
+
 void ContentFinder::HighlightInPage(const std::string& text, int focus) {
   if (text.empty()) {
     prompt_.Ask(kFindTextEmpty, kFindTextEmptyTitle, PromptIcon::Information, PromptButtons::Ok);
     return;
   }
-  view_.HighlightText(text, focus);
+  view_.HighlightText(text, focus, request_.caseSensitive);
+}
+
+void ContentFinder::FindInPage() {
+  HighlightInPage(request_.text);
+  if (request_.text.empty()) return;
+  // The page shows a double quote as a single one (see PageContentHtml).
+  const std::string shown = TextReplace(navigator_.ShownText(), "\"", "'");
+  if (OccurrencesBefore(shown, request_.text, static_cast<int64_t>(shown.size()), request_.caseSensitive) == 0)
+    prompt_.Ask(NotInPageMessage(request_.text), kFindTitle, PromptIcon::Information, PromptButtons::Ok);
 }
 
 void ContentFinder::FindInBook(bool continuing) {
@@ -85,7 +97,7 @@ void ContentFinder::FindInBook(bool continuing) {
       const SubPagePlace place = SubPageHolding(cut.text, offset);
       if (place.number > 1) navigator_.ShowSubPage(place.number);
       focus = OccurrencesBefore(std::string_view(cut.text).substr(place.start), request_.text,
-                                offset - static_cast<int64_t>(place.start));
+                                offset - static_cast<int64_t>(place.start), request_.caseSensitive);
     }
   }
   HighlightInPage(request_.text, focus);

@@ -22,6 +22,8 @@ inline constexpr const char* kFindNothingEntered = "请输入待查找内容！"
 inline constexpr const char* kFindEnded = "查找结束！";
 inline constexpr const char* kFindTextEmpty = "待找内容不能为空！";
 inline constexpr const char* kFindTextEmptyTitle = "信息";
+// "当前页没有找到“…”": a page find that marks nothing.
+std::string NotInPageMessage(std::string_view text);
 
 // The FindDialog's controls. It opens with an empty text, "当前页", "区分大小写" not ticked
 // and "向下".
@@ -64,9 +66,12 @@ class ContentFinder {
   // direction; a page find scrolls to the next mark. Nothing happens before a first find.
   void FindNext();
 
-  // Marks every occurrence in the page on display; an empty text only shows
-  // "待找内容不能为空！".
+  // Marks every occurrence in the page on display ("区分大小写" as the request says), taking
+  // away earlier marks; an empty text only shows "待找内容不能为空！".
   void HighlightInPage(const std::string& text, int focus = 0);
+  // "当前页": marks the text in the page on display; when the page does not hold it, says
+  // "当前页没有找到“…”" and leaves no mark of an earlier find.
+  void FindInPage();
   // Searches the novel as the request says, from the selected item (or, with `continuing`,
   // from the last hit), selects the item whose page holds the hit, shows it (the SubPage
   // holding the hit, when the page is cut) and marks the text there. Nothing found:

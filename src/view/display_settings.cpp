@@ -1,17 +1,19 @@
 #include "view/display_settings.h"
 
 #include "core/file_system.h"
+#include "core/setting_ranges.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
 
 namespace vm {
 namespace {
 
-// Both templates are written out with their exact whitespace: the generated files must be
-// identical byte for byte to what earlier versions produced.
+// Both templates are written out with their exact whitespace. The font face chosen comes
+// first; the CJK faces after it stand in when it is not installed here (the stored default
+// "Fixedsys" never is), so the page never falls to a face without Chinese characters.
 constexpr const char* kStylesheetTemplate =
     "body,tr,td {\r\n"
-    "\tfont-family: \"字体\";\r\n"
+    "\tfont-family: \"字体\", \"Noto Sans CJK SC\", \"WenQuanYi Zen Hei\", \"Noto Serif CJK SC\", sans-serif;\r\n"
     "\tfont-size: 字号;\r\n"
     "\tline-height: 行间;\r\n"
     "\tfont-weight: 效果;\r\n"
@@ -140,8 +142,8 @@ DisplaySettings LoadDisplaySettings(std::string_view configFile) {
     s.backgroundFixed = parts[1] == kFixedWord;
   }
   std::string spacing = ReadKey(configFile, keys::kLineSpacing);
-  s.lineSpacing = spacing.empty() ? 1.5f : static_cast<float>(TextToReal(spacing));
-  s.scrollInterval = IntegerOr(ReadKey(configFile, keys::kScrollSpeed), 150);
+  s.lineSpacing = spacing.empty() ? 1.5f : static_cast<float>(StoredLineSpacing(TextToReal(spacing), 1.5));
+  s.scrollInterval = StoredScrollInterval(IntegerOr(ReadKey(configFile, keys::kScrollSpeed), 150));
   return s;
 }
 

@@ -54,6 +54,10 @@ void SaveDisplaySettings(std::string_view configFile, const DisplaySettings& s);
 std::string BuildStylesheet(const DisplaySettings& s);
 std::string BuildScrollScript(const DisplaySettings& s);
 
+// The CJK faces the stylesheet names after the chosen face, in that order; the font dialog
+// offers the first one installed when the stored face is not.
+inline constexpr const char* kCjkFallbackFaces[] = {"Noto Sans CJK SC", "WenQuanYi Zen Hei", "Noto Serif CJK SC"};
+
 inline constexpr const char* kStylesheetFileName = "css.css";
 inline constexpr const char* kScrollScriptFileName = "AutoScroll.js";
 

@@ -149,11 +149,11 @@ SubPagePlace SubPageHolding(std::string_view pageText, int64_t offset) {
   return n > 1 ? place : SubPagePlace{};
 }
 
-int OccurrencesBefore(std::string_view text, std::string_view sought, int64_t end) {
+int OccurrencesBefore(std::string_view text, std::string_view sought, int64_t end, bool caseSensitive) {
   int count = 0;
   const std::string_view head = text.substr(0, static_cast<size_t>(std::clamp<int64_t>(end, 0, text.size())));
-  for (int64_t at = FindForward(head, sought, 1, false); at > 0;
-       at = FindForward(head, sought, at + static_cast<int64_t>(sought.size()), false))
+  for (int64_t at = FindForward(head, sought, 1, caseSensitive); at > 0;
+       at = FindForward(head, sought, at + static_cast<int64_t>(sought.size()), caseSensitive))
     ++count;
   return count;
 }

@@ -63,8 +63,9 @@ struct SubPagePlace {
 };
 SubPagePlace SubPageHolding(std::string_view pageText, int64_t offset);
 
-// How many occurrences of `sought` (ASCII letters without regard to case) begin in
-// `text` before byte `end` (0-based): the number of marks in front of a hit.
-int OccurrencesBefore(std::string_view text, std::string_view sought, int64_t end);
+// How many occurrences of `sought` (ASCII letters without regard to case unless
+// `caseSensitive`) begin in `text` before byte `end` (0-based): the number of marks in front
+// of a hit.
+int OccurrencesBefore(std::string_view text, std::string_view sought, int64_t end, bool caseSensitive = false);
 
 }  // namespace vm

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/encoding.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
+#include "view/find_in_book.h"
 
 namespace vm {
 namespace {
@@ -178,6 +180,7 @@ PageNavigator::PageNavigator(ReaderState& state, const ChapterTree& tree, PageSt
 
 void PageNavigator::ShowSelectedPage() {
   if (tree_.Count() == 0) {
+    landing_ = 0;
     prompt_.Ask(kNoNovelOpen, kInformationTitle, PromptIcon::Information, PromptButtons::Ok);
     return;
   }
@@ -194,6 +197,9 @@ void PageNavigator::ShowSelectedPage() {
       return;
     }
   }
+  const int64_t target = std::exchange(landing_, 0);
+  shownItem_ = -1;
+  place_ = 0;
   if (item < 1 || item >= tree_.Count()) return;
   window_.SetItemImages(item, kReadImage, kReadSelectedImage);
 
@@ -208,13 +214,69 @@ void PageNavigator::ShowSelectedPage() {
   window_.SetStatusText(kPaneProgress, ProgressText(cut.position, state_.novelText.size()));
   // A superseded page belongs to a novel no longer open: its tree item may be gone, and its
   // number must not become the reading position of the novel that replaced it.
-  if (!RenderPage(cut.text, 0)) return;
+  if (!RenderAt(cut.text, 0, cut.textStart)) return;
+  shownItem_ = item;
+  pageStart_ = cut.textStart;
+  const int64_t offset = target - cut.textStart;
+  const bool inPage = target > 0 && cut.textStart > 0 && offset >= 0 && offset < static_cast<int64_t>(cut.text.size());
+  // A long page was cut into SubPages: the place lies on one of them.
+  if (inPage) {
+    const SubPagePlace spot = SubPageHolding(cut.text, offset);
+    if (spot.number > 1 && !ShowSubPage(spot.number)) return;
+  }
   int parent = tree_.Item(item).parent;
   window_.SetCaption(
       CaptionText(cut.title, parent == kNoParent ? std::string() : tree_.Item(parent).text, state_.program.novelName));
+  if (inPage) {
+    view_.ScrollToTextOffset(places_.TextOffsetOf(target));
+    place_ = target;
+  } else {
+    place_ = places_.base();
+  }
+  WritePlace(false);
+}
+
+void PageNavigator::WritePlace(bool now) {
+  if (shownItem_ < 1) return;
   // Turning pages must never wait for the disk: the position is written a moment later on
   // another thread, and whatever reads it meanwhile is given the new value.
-  WriteKeyLater(state_.novelSettingsPath, keys::kReadingPosition, NumberToText(item));
+  auto write = now ? WriteKey : WriteKeyLater;
+  write(state_.novelSettingsPath, keys::kReadingPosition, NumberToText(shownItem_));
+  if (place_ > 0) write(state_.novelSettingsPath, keys::kReadingByte, NumberToText(place_));
+}
+
+void PageNavigator::OnPageScrolled(int textOffset) {
+  if (shownItem_ < 1 || shownItem_ != window_.SelectedItem() || textOffset < 0) return;
+  const int64_t place = places_.NovelPositionAt(textOffset);
+  if (place <= 0 || place == place_) return;
+  place_ = place;
+  WritePlace(false);
+}
+
+bool PageNavigator::ShowPlace(int64_t position) {
+  const int item = ItemHoldingPlace(tree_, position, state_.novelText.size());
+  if (item < 1) return false;
+  window_.SelectItem(item);
+  landing_ = position;
+  ShowSelectedPage();
+  return true;
+}
+
+void PageNavigator::ShowSamePlace() {
+  landing_ = ReadPlace();
+  ShowSelectedPage();
+}
+
+int64_t PageNavigator::ReadPlace() {
+  if (shownItem_ < 1 || shownItem_ != window_.SelectedItem()) return 0;
+  const int offset = view_.TopTextOffset();
+  if (offset >= 0) place_ = places_.NovelPositionAt(offset);
+  return place_;
+}
+
+void PageNavigator::KeepPlace() {
+  ReadPlace();
+  WritePlace(true);
 }
 
 bool PageNavigator::HasOwnPage(int item) {
@@ -236,7 +298,9 @@ const std::string& PageNavigator::NovelMethod() {
   return method_;
 }
 
-bool PageNavigator::RenderPage(std::string_view pageText, int subPage) {
+bool PageNavigator::RenderPage(std::string_view pageText, int subPage) { return RenderAt(pageText, subPage, 0); }
+
+bool PageNavigator::RenderAt(std::string_view pageText, int subPage, int64_t base) {
   const uint64_t showing = showings_;
   int item = window_.SelectedItem();
   std::string itemText = item >= 0 && item < tree_.Count() ? std::string(tree_.Text(item)) : std::string();
@@ -245,16 +309,42 @@ bool PageNavigator::RenderPage(std::string_view pageText, int subPage) {
   window_.SetStatusText(kPaneLines, kLinesLabel + NumberToText(page.lineCount));
   window_.SetStatusText(kPaneChars, kCharsLabel + NumberToText(page.displayChars));
   WritePageToView(view_, itemText, page.text);
+  places_ = base > 0 ? PagePlaces(page.text, page.origin, base) : PagePlaces();
+  shownText_ = page.text.substr(0, SubPageBarStart(page.text));
   return true;
+}
+
+int64_t PageNavigator::SubPageBase(int item, int subPage) {
+  // The SubPages of a page are its consecutive pieces: SubPage n begins after the bytes of
+  // the pieces before it.
+  if (item != shownItem_ || pageStart_ <= 0) return 0;
+  const int64_t keep = store_.CurrentRecordNumber();
+  int64_t base = pageStart_;
+  store_.GoToFirstRecord();
+  if (store_.FindNextRecord(IndexIsSelectedItem(item)) && store_.FindNextRecord(TitleIs("1"))) {
+    const int64_t first = store_.CurrentRecordNumber();
+    for (int n = 1; n < subPage; ++n) {
+      store_.GoToRecord(first + n - 1);
+      base += static_cast<int64_t>(store_.ReadContent().size());
+    }
+  }
+  store_.GoToRecord(keep);
+  return base;
 }
 
 bool PageNavigator::ShowSubPage(int subPage) {
   store_.GoToFirstRecord();
   if (!store_.FindNextRecord(IndexIsSelectedItem(window_.SelectedItem()))) return false;
   if (!store_.FindNextRecord(TitleIs(NumberToText(subPage)))) return false;
+  const int64_t record = store_.CurrentRecordNumber();
+  const int64_t base = SubPageBase(window_.SelectedItem(), subPage);
+  store_.GoToRecord(record);
   state_.program.subPage = subPage;
   view_.Navigate(state_.program.templateFile);
-  return RenderPage(store_.ReadContent(), subPage);
+  if (!RenderAt(store_.ReadContent(), subPage, base)) return false;
+  place_ = places_.base();
+  WritePlace(false);
+  return true;
 }
 
 void PageNavigator::ShowPreviousPage() {
@@ -286,20 +376,27 @@ void PageNavigator::ShowNextPage() {
   ShowSelectedPage();
 }
 
-void PageNavigator::ReturnToReadingPosition() {
-  int n = TextToInteger(ReadKey(state_.novelSettingsPath, keys::kReadingPosition, ""));
-  if (n > 0 && n < tree_.Count()) {
-    window_.SelectItem(n);
-    ShowSelectedPage();
-  }
-}
+void PageNavigator::ReturnToReadingPosition() { GoToStoredPlace(false); }
 
 void PageNavigator::LandOnText() {
   if (tree_.Count() < 2) return;
   for (int i = 0; i < tree_.Count(); ++i)
     if (IsRoot(tree_, i)) window_.ExpandItem(i);
+  GoToStoredPlace(true);
+}
+
+void PageNavigator::GoToStoredPlace(bool orFirstPage) {
   int n = TextToInteger(ReadKey(state_.novelSettingsPath, keys::kReadingPosition, ""));
-  window_.SelectItem(n > 0 && n < tree_.Count() ? n : 1);
+  const bool named = n > 0 && n < tree_.Count();
+  const int64_t byte = TextToInteger(ReadKey(state_.novelSettingsPath, keys::kReadingByte, ""));
+  const int holding = ItemHoldingPlace(tree_, byte, state_.novelText.size());
+  if (!named && !(orFirstPage || holding >= 1)) return;
+  int item = named ? n : 1;
+  // The byte follows the text through a new split: the named item is kept only while its
+  // page still holds it.
+  if (holding >= 1 && (!named || tree_.Item(item).position != tree_.Item(holding).position)) item = holding;
+  window_.SelectItem(item);
+  landing_ = holding >= 1 ? byte : 0;
   ShowSelectedPage();
 }
 
@@ -313,9 +410,9 @@ void PageNavigator::HandleViewNavigation(std::string_view address) {
   }
   std::string last = TextRight(address, 8);
   if (last == kNextAddress) {
-    timers_.StartOneShot(PageTimer::Next, kPageTimerDelayMs);
+    QueueTurn(PageTimer::Next);
   } else if (last == kPreviousAddress) {
-    timers_.StartOneShot(PageTimer::Previous, kPageTimerDelayMs);
+    QueueTurn(PageTimer::Previous);
   } else if (int at = TextFind(last, kSubPageMarker); at > 0) {
     std::vector<std::string> parts = TextSplit(last.substr(static_cast<size_t>(at)), "=");
     if (parts.size() != 2 || parts[0] != "P") return;
@@ -328,22 +425,55 @@ void PageNavigator::HandleViewNavigation(std::string_view address) {
   }
 }
 
+void PageNavigator::QueueTurn(PageTimer turn) {
+  queuedTurns_.push_back(turn);
+  // A press during the delay must not start it again: the delay would never end while the
+  // reader keeps pressing, and all those presses would turn one page.
+  if (turnDelayRunning_ || turning_) return;
+  turnDelayRunning_ = true;
+  timers_.StartOneShot(turn, kPageTimerDelayMs);
+}
+
+void PageNavigator::RunQueuedTurns() {
+  turnDelayRunning_ = false;
+  if (turning_) return;  // the loop below is running further up: it takes the new ones
+  turning_ = true;
+  while (!queuedTurns_.empty()) {
+    const PageTimer turn = queuedTurns_.front();
+    queuedTurns_.pop_front();
+    const int before = window_.SelectedItem();
+    const bool atEnd = tree_.Count() == 0 || (turn == PageTimer::Next ? before == tree_.Count() - 1 : before <= 1);
+    turn == PageTimer::Next ? ShowNextPage() : ShowPreviousPage();
+    // At the end of the book the message is said once, not once for every press still waiting.
+    if (atEnd) std::erase(queuedTurns_, turn);
+  }
+  turning_ = false;
+}
+
 void PageNavigator::OnTimerFired(PageTimer timer) {
   switch (timer) {
     case PageTimer::Previous:
-      ShowPreviousPage();
-      break;
     case PageTimer::Next:
-      ShowNextPage();
+      if (queuedTurns_.empty()) {
+        turnDelayRunning_ = false;
+        timer == PageTimer::Next ? ShowNextPage() : ShowPreviousPage();
+      } else {
+        RunQueuedTurns();
+      }
       break;
-    case PageTimer::SubPage:
+    case PageTimer::SubPage: {
       // The link itself loaded the template with "?P=n"; the filling goes into a fresh
       // load of the template made by the program, as with the other page commands.
       ++showings_;
+      const int64_t base = SubPageBase(window_.SelectedItem(), state_.program.subPage);
       store_.GoToRecord(pendingSubPageRecord_);
       view_.Navigate(state_.program.templateFile);
-      RenderPage(store_.ReadContent(), state_.program.subPage);
+      if (RenderAt(store_.ReadContent(), state_.program.subPage, base)) {
+        place_ = places_.base();
+        WritePlace(false);
+      }
       break;
+    }
   }
 }
 
@@ -368,11 +498,15 @@ void PageNavigator::ChooseConversion(ConversionMode mode) {
   // The choice is kept either way, so it takes effect once the library is installed.
   if (mode != ConversionMode::Unchanged && !ConversionLibraryError().empty())
     prompt_.Ask(kNoConversionMessage, kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
-  if (ChooseConversionMode(state_.paths.configFile, mode)) ShowSelectedPage();
+  const bool converting = ChooseConversionMode(state_.paths.configFile, mode);
+  // The page on display changes at once, back to the novel's own characters too; without a
+  // page "no novel" is said for a converting choice only.
+  if (shownItem_ >= 1 || converting) ShowSamePlace();
 }
 
 bool PageNavigator::ToggleJunkFilter() {
   options_.junkFilterOn = !options_.junkFilterOn;
+  if (shownItem_ >= 1) ShowSamePlace();
   return options_.junkFilterOn;
 }
 

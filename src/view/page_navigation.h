@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "pagination/chapter_tree.h"
 #include "pagination/page_store.h"
 #include "view/page_renderer.h"
+#include "view/reading_place.h"
 
 namespace vm {
 
@@ -55,8 +57,30 @@ class PageNavigator {
   void ShowNextPage();
   void ReturnToReadingPosition();
   // After an opening: the roots expanded, and the page at the reading position shown, or
-  // the first page when the novel has none yet.
+  // the first page when the novel has none yet. With "阅读字节" the page is the one holding
+  // that byte (the item "阅读位置" names when its page holds it; after a new split, the item
+  // that does), on its SubPage, with the line holding the byte at the top.
   void LandOnText();
+
+  // The reading place: the 1-based byte position in the novel text of the first line visible
+  // at the top of the page on display; 0 while no page of the novel is shown.
+  int64_t CurrentPlace() const { return place_; }
+  // The laid-out text of the page on display as it went to the view (without the SubPage
+  // bar); empty while none is shown.
+  const std::string& ShownText() const { return shownText_; }
+  // The same, read from the page now rather than from the last scroll reported.
+  int64_t ReadPlace();
+  // The reader scrolled the page to text offset `textOffset` (see PageView): the place is
+  // kept and written behind.
+  void OnPageScrolled(int textOffset);
+  // Shows the page holding novel position `position` with the line holding it at the top;
+  // false (nothing shown) when no page holds it.
+  bool ShowPlace(int64_t position);
+  // Shows the selected page again (after a display change, a conversion, the filter) with
+  // the line now at the top at the top again.
+  void ShowSamePlace();
+  // Reads the place at the top of the page and writes it at once (the window closes).
+  void KeepPlace();
   // Builds the page for the selected item, fills the view and the "Line:"/"Num:" panes.
   // Returns false, having shown nothing, when the work was superseded meanwhile (another
   // novel was opened, or another page asked for, while it let events run).
@@ -65,6 +89,9 @@ class PageNavigator {
   // once (as its "?P=" link does after the delay). False when there is no such SubPage.
   bool ShowSubPage(int subPage);
 
+  // "?GotoNext" and "?GotoPrio" (the arrow keys in the page, the template's links) wait the
+  // link delay once; every one followed meanwhile, or while a page is being turned, is kept
+  // and carried out in order after it, so each press turns one page.
   void HandleViewNavigation(std::string_view address);
   void OnTimerFired(PageTimer timer);
 
@@ -93,6 +120,12 @@ class PageNavigator {
   const std::string& NovelMethod();
   // Whether showing `item` shows a page of its own (a root without one shows its first child).
   bool HasOwnPage(int item);
+  bool RenderAt(std::string_view pageText, int subPage, int64_t base);
+  int64_t SubPageBase(int item, int subPage);
+  void WritePlace(bool now);
+  void GoToStoredPlace(bool orFirstPage);
+  void QueueTurn(PageTimer turn);
+  void RunQueuedTurns();
 
   int64_t pendingSubPageRecord_ = 0;
   std::string method_, methodFile_;
@@ -102,6 +135,21 @@ class PageNavigator {
   // may be shown meanwhile: the older showing then writes nothing more (no page, caption or
   // reading position), so the last selection always wins.
   uint64_t showings_ = 0;
+
+  // The page on display: its item, the novel position of its text's first byte, and the map
+  // between its text offsets and novel positions.
+  int shownItem_ = -1;
+  int64_t pageStart_ = 0;
+  PagePlaces places_;
+  int64_t place_ = 0;
+  // The place the next ShowSelectedPage lands on (0: the top of its page).
+  int64_t landing_ = 0;
+  std::string shownText_;
+
+  // Page turns asked for by links in the page, waiting for the delay or for the turn before.
+  std::deque<PageTimer> queuedTurns_;
+  bool turnDelayRunning_ = false;
+  bool turning_ = false;
 };
 
 }  // namespace vm

@@ -1,5 +1,7 @@
 #include "view/page_renderer.h"
 
+#include <algorithm>
+
 #include "core/text.h"
 #include "pagination/size_pagination.h"
 #include "view/junk_filter.h"
@@ -97,24 +99,40 @@ std::string SubPageBar(int current, int count) {
 }
 
 ParagraphLayout LayOutParagraphs(std::string_view text, EventPump* pump) {
-  std::string t = TextReplace(text, "    ", kLineBreak);
-  t = TextReplace(t, "　　", kLineBreak);
-  t = TextReplace(t, "　", "  ");
+  return LayOutTrackedParagraphs(TrackFrom(text), pump);
+}
+
+ParagraphLayout LayOutTrackedParagraphs(const TrackedText& text, EventPump* pump) {
+  TrackedText t = TrackedReplace(text, "    ", kLineBreak);
+  t = TrackedReplace(t, "　　", kLineBreak);
+  t = TrackedReplace(t, "　", "  ");
   ParagraphLayout layout;
-  layout.text.reserve(t.size() + t.size() / 8);
-  for (const std::string& line : TextSplit(t, kLineBreak)) {
-    std::string trimmed = TextTrim(line);
+  TrackedText built;
+  built.text.reserve(t.text.size() + t.text.size() / 8);
+  built.origin.reserve(t.text.size() + t.text.size() / 8);
+  const std::string_view all = t.text;
+  const std::string_view lineBreak = kLineBreak;
+  size_t pos = 0;
+  while (pos < all.size()) {
+    size_t q = FindAtCharStart(all, lineBreak, pos);
+    const size_t end = q == std::string_view::npos ? all.size() : q;
+    const std::string_view line = all.substr(pos, end - pos);
+    const std::string_view trimmed = TextTrimView(line);
     if (!trimmed.empty()) {
-      layout.text += kParagraphIndent;
-      layout.text += trimmed;
-      layout.text += "\r\n\r\n";
+      AppendInserted(built, kParagraphIndent);
+      AppendTracked(built, t, pos + static_cast<size_t>(trimmed.data() - line.data()), trimmed.size());
+      AppendInserted(built, "\r\n\r\n");
       layout.lineCount += 2;
     }
     if (pump && !pump->LetEventsRun()) {
       layout.cancelled = true;
       break;
     }
+    if (q == std::string_view::npos) break;
+    pos = q + lineBreak.size();
   }
+  layout.text = std::move(built.text);
+  layout.origin = std::move(built.origin);
   return layout;
 }
 
@@ -131,10 +149,17 @@ size_t BarStart(std::string_view built) {
 
 // The junk phrases go from the novel's text only: the SubPageBar after it is the program's
 // own markup, and a phrase such as "a" or "2" must not take its tags or links apart.
-std::string RemoveJunkFromNovelText(std::string_view built, const std::vector<std::string>& phrases, EventPump& pump) {
-  size_t bar = BarStart(built);
-  if (bar == std::string_view::npos) return RemoveJunkPhrases(built, phrases, &pump);
-  return RemoveJunkPhrases(built.substr(0, bar), phrases, &pump) + std::string(built.substr(bar));
+TrackedText RemoveJunkFromNovelText(const TrackedText& built, const std::vector<std::string>& phrases,
+                                    EventPump& pump) {
+  const size_t bar = std::min(BarStart(built.text), built.text.size());
+  TrackedText novel;
+  AppendTracked(novel, built, 0, bar);
+  for (const std::string& phrase : phrases) {
+    novel = TrackedReplace(novel, phrase, {}, false);
+    if (!pump.LetEventsRun()) break;
+  }
+  AppendTracked(novel, built, bar, built.text.size() - bar);
+  return novel;
 }
 
 // The record number of SubPage "1" of the item's SubPages stored whole in this load (records
@@ -164,11 +189,11 @@ BuiltPage BuildPage(std::string_view pageText, int subPage, int32_t itemIndex, s
   // The heading goes from the novel's text before the bar is added, so that an item text such
   // as "a" or "2" cannot take the bar's markup apart.
   const std::string heading = NeutralizeMarkers(itemText);
-  std::string text = TextReplace(NeutralizeMarkers(pageText), heading);
+  TrackedText text = TrackedReplace(TrackFrom(NeutralizeMarkers(pageText)), heading, {});
   if (subPage != 0) {
     // A SubPage is never cut again, even when one long line made it longer than a long page:
     // cutting it would drop its bar or show the first piece in its place.
-    text += SubPageBar(subPage, program.subPageCount);
+    AppendInserted(text, SubPageBar(subPage, program.subPageCount));
   } else if (pageText.size() > kLongPageBytes) {
     // The pieces are cut once per load: showing the page again finds them in the store.
     const std::string whole = NeutralizeMarkers(pageText);
@@ -181,22 +206,25 @@ BuiltPage BuildPage(std::string_view pageText, int subPage, int32_t itemIndex, s
     }
     if (first != 0) {
       store.GoToRecord(first);
-      text = TextReplace(NeutralizeMarkers(store.ReadContent()), heading) + SubPageBar(0, count);
+      // The first piece begins where the page begins.
+      text = TrackedReplace(TrackFrom(NeutralizeMarkers(store.ReadContent())), heading, {});
+      AppendInserted(text, SubPageBar(0, count));
       program.subPage = 0;
       program.subPageCount = count;
     }
   }
 
-  ParagraphLayout layout = LayOutParagraphs(text, &pump);
+  ParagraphLayout layout = LayOutTrackedParagraphs(text, &pump);
   if (layout.cancelled) return page;
-  page.text = std::move(layout.text);
+  TrackedText built{std::move(layout.text), std::move(layout.origin)};
   page.lineCount = layout.lineCount;
-  if (options.junkFilterOn)
-    page.text = RemoveJunkFromNovelText(page.text, LoadJunkPhrases(options.junkPhraseFile), pump);
-  if (pump.superseded()) return BuiltPage{{}, 0, 0, true};
+  if (options.junkFilterOn) built = RemoveJunkFromNovelText(built, LoadJunkPhrases(options.junkPhraseFile), pump);
+  if (pump.superseded()) return BuiltPage{{}, {}, 0, 0, true};
   page.cancelled = false;
-  page.displayChars = CountDisplayChars(page.text);
-  page.text = ConvertForDisplay(page.text, options.conversion);
+  page.displayChars = CountDisplayChars(built.text);
+  // The conversion keeps every character's length, so the sources stay in place.
+  page.text = ConvertForDisplay(built.text, options.conversion);
+  page.origin = std::move(built.origin);
   return page;
 }
 
@@ -218,6 +246,8 @@ std::string PageContentHtml(std::string_view builtText) {
   }
   return TextReplace(out, kMarkupSpace, " ");
 }
+
+size_t SubPageBarStart(std::string_view builtText) { return std::min(BarStart(builtText), builtText.size()); }
 
 std::string PageTitleHtml(std::string_view itemText) { return EscapeMarkupBytes(itemText); }
 

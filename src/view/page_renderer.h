@@ -18,6 +18,7 @@
 #include "core/program_state.h"
 #include "pagination/page_store.h"
 #include "view/chinese_conversion.h"
+#include "view/tracked_text.h"
 
 namespace vm {
 
@@ -35,7 +36,10 @@ struct RenderOptions {
 };
 
 struct BuiltPage {
-  std::string text;        // laid out, filtered and converted; not yet escaped
+  std::string text;  // laid out, filtered and converted; not yet escaped
+  // For each byte of `text`, its 0-based offset in the `pageText` handed to BuildPage (the
+  // first SubPage of a long page starts at its offset 0), or kInsertedByte.
+  std::vector<int32_t> origin;
   int lineCount = 0;       // shown after "Line:"
   int displayChars = 0;    // shown after "Num:"
   bool cancelled = false;  // the EventPump reported the work superseded at any stage; show nothing
@@ -58,6 +62,9 @@ std::string PageTitleHtml(std::string_view itemText);
 // Fills "BookName" with the item's text and "BookContent" with the built page.
 void WritePageToView(PageView& view, std::string_view itemText, std::string_view builtText);
 
+// Where the program's SubPageBar begins in a built text (its size when there is none).
+size_t SubPageBarStart(std::string_view builtText);
+
 // Bytes, counting a two-byte character and a CR LF pair as one; the last byte is never
 // examined.
 int CountDisplayChars(std::string_view text);
@@ -67,8 +74,10 @@ struct ParagraphLayout {
   std::string text;
   int lineCount = 0;
   bool cancelled = false;
+  std::vector<int32_t> origin;  // as BuiltPage::origin
 };
 ParagraphLayout LayOutParagraphs(std::string_view text, EventPump* pump = nullptr);
+ParagraphLayout LayOutTrackedParagraphs(const TrackedText& text, EventPump* pump = nullptr);
 // The bar appended to SubPage `current` (0: the first showing, "[1]" plain) of `count`.
 std::string SubPageBar(int current, int count);
 // The novel's own marker bytes become "?", so that only the program writes markup.

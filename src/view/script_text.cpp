@@ -14,6 +14,20 @@ constexpr const char* kFindElement =
     "function(n){var e=document.getElementById(n);"
     "if(!e){var l=document.getElementsByName(n);e=l.length?l[0]:null;}return e;}";
 
+// The offset of the first character of "BookContent" whose middle lies inside the window; 0
+// while the page is at its top, -1 without the element. Characters go top to bottom, so
+// the search within a text node halves.
+constexpr const char* kTopOffset =
+    "function(f){var e=f(\"BookContent\");if(!e)return -1;"
+    "if((window.pageYOffset||0)<=0)return 0;"
+    "var w=document.createTreeWalker(e,NodeFilter.SHOW_TEXT,null),r=document.createRange(),off=0;"
+    "function mid(n,i){r.setStart(n,i);r.setEnd(n,i+1);var b=r.getBoundingClientRect();"
+    "return b.height>0?(b.top+b.bottom)/2:0;}"
+    "for(var n=w.nextNode();n;n=w.nextNode()){var len=n.data.length;"
+    "if(len>0&&mid(n,len-1)>=0){var lo=0,hi=len-1;"
+    "while(lo<hi){var m=(lo+hi)>>1;if(mid(n,m)>=0)hi=m;else lo=m+1;}return off+lo;}"
+    "off+=len;}return off;}";
+
 std::string Mark(unsigned token) { return "=" + std::to_string(token) + "="; }
 
 }  // namespace
@@ -67,11 +81,14 @@ std::string SetElementHtmlScript(std::string_view elementName, std::string_view 
 
 // The marks are built node by node: the found text is split off its text node and moved into
 // a new element, so nothing of the page is ever parsed as markup.
-std::string HighlightScript(std::string_view text, int focus) {
+std::string HighlightScript(std::string_view text, int focus, bool caseSensitive) {
   return std::string(
-             "(function(s,focus){var b=document.body;if(!b||!s.length)return 0;"
+             "(function(s,focus,cs){var b=document.body;if(!b)return 0;"
+             "var old=window.__vmMarks||[];for(var o=0;o<old.length;o++){var om=old[o],op=om.parentNode;"
+             "if(!op)continue;while(om.firstChild)op.insertBefore(om.firstChild,om);op.removeChild(om);op.normalize();}"
+             "window.__vmMarks=[];if(!s.length)return 0;"
              "function fold(t){var r=\"\";for(var i=0;i<t.length;i++){var c=t.charAt(i);"
-             "if(c==\"\\u00a0\")c=\" \";var l=c.toLowerCase();r+=(l.length==1?l:c);}return r;}"
+             "if(c==\"\\u00a0\")c=\" \";var l=cs?c:c.toLowerCase();r+=(l.length==1?l:c);}return r;}"
              "var k=fold(s),marks=[],nodes=[];"
              "var w=document.createTreeWalker(b,NodeFilter.SHOW_TEXT,null);"
              "for(var n=w.nextNode();n;n=w.nextNode()){var p=n.parentNode;"
@@ -84,13 +101,42 @@ std::string HighlightScript(std::string_view text, int focus) {
              "at=fold(node.data).indexOf(k);}}"
              "window.__vmMarks=marks;var f=focus>=0&&focus<marks.length?focus:0;window.__vmMarkAt=f;"
              "if(marks.length)marks[f].scrollIntoView({block:\"center\"});return marks.length;})(") +
-         JsonQuote(GbToUtf8(text)) + "," + std::to_string(focus) + ")";
+         JsonQuote(GbToUtf8(text)) + "," + std::to_string(focus) + "," + (caseSensitive ? "true" : "false") + ")";
 }
 
 std::string NextMarkScript() {
   return "(function(){var m=window.__vmMarks;if(!m||!m.length)return 0;"
          "var i=((window.__vmMarkAt|0)+1)%m.length;window.__vmMarkAt=i;"
          "m[i].scrollIntoView({block:\"center\"});return i+1;})()";
+}
+
+std::string ScrollToTextOffsetScript(int offset) {
+  return std::string(
+             "(function(f,o){var e=f(\"BookContent\");if(!e)return false;"
+             "if(o<=0){window.scrollTo(0,0);}else{"
+             "var w=document.createTreeWalker(e,NodeFilter.SHOW_TEXT,null),off=0,done=false;"
+             "for(var n=w.nextNode();n&&!done;n=w.nextNode()){var len=n.data.length;"
+             "if(o<off+len){var r=document.createRange();r.setStart(n,o-off);r.setEnd(n,o-off+1);"
+             "window.scrollBy(0,r.getBoundingClientRect().top);done=true;}off+=len;}"
+             "if(!done)window.scrollTo(0,document.body.scrollHeight);}"
+             "window.__vmPlacedAt=window.pageYOffset||0;return true;})(") +
+         kFindElement + "," + std::to_string(offset) + ")";
+}
+
+std::string WatchPlaceScript(std::string_view handler, unsigned token) {
+  return std::string(
+             "(function(f,top,h,t){if(window.__vmWatch)return false;window.__vmWatch=true;var timer=0;"
+             "window.addEventListener(\"scroll\",function(){clearTimeout(timer);timer=setTimeout(function(){"
+             "var y=window.pageYOffset||0;if(y===window.__vmPlacedAt)return;window.__vmPlacedAt=undefined;"
+             "var m=window.webkit&&window.webkit.messageHandlers&&window.webkit.messageHandlers[h];"
+             "if(m)m.postMessage(t+\":\"+top(f));},250);});return true;})(") +
+         kFindElement + "," + kTopOffset + "," + JsonQuote(GbToUtf8(handler)) + "," + JsonQuote(std::to_string(token)) +
+         ")";
+}
+
+std::string TopTextOffsetScript(unsigned token) {
+  return std::string("(function(f,top,t){return t+top(f);})(") + kFindElement + "," + kTopOffset + "," +
+         JsonQuote(Mark(token)) + ")";
 }
 
 std::string ElementHtmlScript(std::string_view elementName, unsigned token) {

@@ -50,7 +50,7 @@ void SetConversionMarks(MainWindowModel& model, std::string_view conversionValue
 }
 
 void SetInitialWindowState(MainWindowModel& model, std::string_view configFile, bool contextMenuEntryInstalled) {
-  model.statusPanes = {"小说名:", "字数:0", "进度:0.00%", "", "Line:0", "Num:0"};
+  model.statusPanes = {"小说名：", "字数：0", "进度：0.00%", "", "Line:0", "Num:0"};
   SetConversionMarks(model, ReadKey(configFile, keys::kConversion));
   model.marks.contextMenuEntry = contextMenuEntryInstalled;
 }

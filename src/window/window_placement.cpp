@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/settings_keys.h"
+#include "core/text.h"
 
 namespace vm {
 
@@ -57,6 +58,18 @@ WindowRect ReadWindowPlace(std::string_view configFile, const WindowRect& screen
 
 void WriteWindowPlace(std::string_view configFile, const WindowRect& rect) {
   WriteKey(configFile, keys::kWindowPlacement, WindowPlaceText(rect));
+}
+
+std::optional<int> ReadTreeWidth(std::string_view configFile) {
+  const std::string text = TextTrim(ReadKey(configFile, keys::kSplitterPosition));
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int32_t width = TextToInteger(text);
+  if (width <= 0) return std::nullopt;
+  return width;
+}
+
+void WriteTreeWidth(std::string_view configFile, int width) {
+  if (width > 0) WriteKey(configFile, keys::kSplitterPosition, NumberToText(static_cast<int32_t>(width)));
 }
 
 }  // namespace vm

@@ -24,4 +24,11 @@ std::string WindowPlaceText(const WindowRect& rect);
 WindowRect ReadWindowPlace(std::string_view configFile, const WindowRect& screen);
 void WriteWindowPlace(std::string_view configFile, const WindowRect& rect);
 
+// The splitter's place, "程序"/"分隔条位置": the chapter tree's width in pixels. Nothing
+// when none is stored or the text is no width (not a number, 0 or less); a width wider than
+// the window is narrowed by the layout.
+std::optional<int> ReadTreeWidth(std::string_view configFile);
+// A tree of no width (full-screen reading) keeps the width stored before.
+void WriteTreeWidth(std::string_view configFile, int width);
+
 }  // namespace vm

@@ -30,7 +30,7 @@ TEST_F(FirstOpenDialogTest, OkWithoutChangesStoresTheDefaults) {
   EXPECT_EQ(s.name, "书名");
   EXPECT_EQ(s.author, "小说作者");
   EXPECT_EQ(s.panel.pageText, "第X章[ |　]*");
-  EXPECT_TRUE(ConfirmFirstOpen(s, novel_, program_));
+  EXPECT_TRUE(ConfirmFirstOpen(s, novel_, program_, prompt_));
   EXPECT_EQ(program_.firstOpenConfirmed, 1);
   EXPECT_EQ(Stored("小说名称"), "书名");
   EXPECT_EQ(Stored("分页方式"), "直接分页");
@@ -53,7 +53,7 @@ TEST_F(FirstOpenDialogTest, TheSuggestionIsPreselected) {
   EXPECT_EQ(s.panel.volumeText, "卷X[ |　]*");
   EXPECT_EQ(s.summary, "找到 12 个章节标题，3 个分卷");
   EXPECT_FALSE(s.panel.skipContents);
-  EXPECT_TRUE(ConfirmFirstOpen(s, novel_, program_));
+  EXPECT_TRUE(ConfirmFirstOpen(s, novel_, program_, prompt_));
   EXPECT_EQ(Stored("分页方式"), "支持分卷");
   EXPECT_EQ(Stored("跳过目录"), "0");
   EXPECT_EQ(Stored("卷表达式"), volume);
@@ -62,7 +62,7 @@ TEST_F(FirstOpenDialogTest, TheSuggestionIsPreselected) {
   FirstOpenState bySize =
       FillFirstOpenDialog(config_, FirstOpenTarget{"书名", novel_, "按字数分", "", "", "没有"}, program_);
   EXPECT_TRUE(bySize.panel.bySize);
-  EXPECT_TRUE(ConfirmFirstOpen(bySize, novel_, program_));
+  EXPECT_TRUE(ConfirmFirstOpen(bySize, novel_, program_, prompt_));
   EXPECT_EQ(Stored("分页方式"), "按字数分");
   EXPECT_EQ(Stored("页表达式"), keys::kDefaultPageExpression);
 
@@ -71,11 +71,11 @@ TEST_F(FirstOpenDialogTest, TheSuggestionIsPreselected) {
   FirstOpenState contents = FillFirstOpenDialog(config_, withContents, program_);
   EXPECT_TRUE(contents.panel.skipContents);
   EXPECT_TRUE(contents.panel.skipContentsEnabled);
-  EXPECT_TRUE(ConfirmFirstOpen(contents, novel_, program_));
+  EXPECT_TRUE(ConfirmFirstOpen(contents, novel_, program_, prompt_));
   EXPECT_EQ(Stored("跳过目录"), "1");
   contents = FillFirstOpenDialog(config_, withContents, program_);
   contents.panel.skipContents = false;
-  EXPECT_TRUE(ConfirmFirstOpen(contents, novel_, program_));
+  EXPECT_TRUE(ConfirmFirstOpen(contents, novel_, program_, prompt_));
   EXPECT_EQ(Stored("跳过目录"), "0");
 }
 
@@ -90,11 +90,42 @@ TEST_F(FirstOpenDialogTest, BySizeProgramWideOpensWithOnlyThePageSizeEnabled) {
   EXPECT_EQ(s.panel.pageSize, "8000");
   s.panel.pageSize = "5000";
   s.name = "另一个名字";
-  ConfirmFirstOpen(s, novel_, program_);
+  ConfirmFirstOpen(s, novel_, program_, prompt_);
   EXPECT_EQ(Stored("分页方式"), "按字数分");
   EXPECT_EQ(Stored("分页字数"), "5000");
   EXPECT_EQ(Stored("小说名称"), "另一个名字");
   EXPECT_EQ(program_.novelName, "书名");  // the display name stays the derived one
+}
+
+// The page size has the range of the settings dialog's: the bounds are taken, just outside
+// each is refused with the field and the range named, and nothing is written.
+TEST_F(FirstOpenDialogTest, APageSizeOutsideItsRangeIsRefused) {
+  const struct {
+    const char* size;
+    bool accepted;
+  } cases[] = {{"499", false}, {"0", false}, {"100000001", false}, {"", false}, {"500", true}, {"100000000", true}};
+  for (const auto& c : cases) {
+    RemoveFile(novel_);
+    prompt_.shown.clear();
+    FirstOpenState s = FillFirstOpenDialog(config_, program_.novelName, program_);
+    s.panel.pageSize = c.size;
+    EXPECT_EQ(ConfirmFirstOpen(s, novel_, program_, prompt_), c.accepted) << c.size;
+    EXPECT_EQ(program_.firstOpenConfirmed, c.accepted ? 1 : 0);
+    if (c.accepted) {
+      EXPECT_EQ(Stored("分页字数"), c.size);
+      EXPECT_TRUE(prompt_.shown.empty());
+      continue;
+    }
+    EXPECT_FALSE(FileExists(novel_));
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].title, "错误");
+    EXPECT_NE(prompt_.shown[0].text.find("“按字数”分页的字数"), std::string::npos);
+  }
+  // A page size edited by hand into the ConfigFile shows as its nearest bound.
+  WriteSetting(config_, "程序", "分页字数", "3");
+  EXPECT_EQ(FillFirstOpenDialog(config_, program_.novelName, program_).panel.pageSize, "500");
+  WriteSetting(config_, "程序", "分页字数", "999999999");
+  EXPECT_EQ(FillFirstOpenDialog(config_, program_.novelName, program_).panel.pageSize, "100000000");
 }
 
 TEST_F(FirstOpenDialogTest, VolumesAndExpertModeAreStored) {
@@ -104,7 +135,7 @@ TEST_F(FirstOpenDialogTest, VolumesAndExpertModeAreStored) {
   s.panel.expert = true;
   ClickExpert(s.panel);
   s.panel.volumeText = "^卷.*\\n";
-  ConfirmFirstOpen(s, novel_, program_);
+  ConfirmFirstOpen(s, novel_, program_, prompt_);
   EXPECT_EQ(Stored("分页方式"), "支持分卷");
   EXPECT_EQ(Stored("卷表达式"), "^卷.*\\n");
   EXPECT_EQ(Stored("页表达式"), keys::kDefaultPageExpression);

@@ -81,9 +81,14 @@ TEST(PaginationPanel, FillingFollowsTheProgramWideMethodInEachHost) {
   }
 }
 
-TEST(PaginationPanel, PageSizeIsShownAsANumber) {
-  for (const auto& [stored, shown] : std::vector<std::pair<std::string, std::string>>{
-           {"5000", "5000"}, {"abc", "0"}, {"  0080", "80"}, {"-5", "-5"}}) {
+// A size outside 500..100000000 (a file edited by hand) shows as the nearest bound.
+TEST(PaginationPanel, PageSizeIsShownAsANumberInItsRange) {
+  for (const auto& [stored, shown] : std::vector<std::pair<std::string, std::string>>{{"5000", "5000"},
+                                                                                      {"abc", "500"},
+                                                                                      {"  0800", "800"},
+                                                                                      {"-5", "500"},
+                                                                                      {"100000000", "100000000"},
+                                                                                      {"100000001", "100000000"}}) {
     PaginationPanelState p = NewPaginationPanel(PanelHost::FirstOpenDialog);
     FillPaginationPanel(p, "按字数分", keys::kDefaultPageExpression, keys::kDefaultVolumeExpression, stored);
     EXPECT_EQ(p.pageSize, shown) << stored;

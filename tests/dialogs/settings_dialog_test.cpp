@@ -59,6 +59,8 @@ struct FakeBrowser final : WebBrowser {
 struct NoTreeSelection final : BookmarkTree {
   int CurrentItem() override { return -1; }
   void GoToItem(int) override {}
+  int64_t CurrentPlace() override { return 0; }
+  bool GoToPlace(int64_t) override { return false; }
 };
 struct NoMenu final : BookmarkMenuView {
   void ShowBookmarkSlots(const BookmarkSlots&) override {}
@@ -213,7 +215,9 @@ TEST_F(GeneralPageTest, ATemplateWithoutMainFileIsRefused) {
   EXPECT_EQ(prompt_.shown.size(), 1u);
 }
 
-TEST_F(GeneralPageTest, NumbersThatAreNoNumbersAreRefusedAndNothingIsStored) {
+// Each number has its range (line spacing above 0 and at most 10, scroll interval 10 to
+// 60000 ms): each bound is taken, just outside each is refused like a number that is none.
+TEST_F(GeneralPageTest, NumbersThatAreNoNumbersOrOutsideTheirRangeAreRefusedAndNothingIsStored) {
   struct Case {
     const char* spacing;
     const char* interval;
@@ -228,6 +232,18 @@ TEST_F(GeneralPageTest, NumbersThatAreNoNumbersAreRefusedAndNothingIsStored) {
       {" 2 ", "80", "", 2.0f, 80},
       {".5", "+40", "", 0.5f, 40},
       {"1.25", "99.9", "", 1.25f, 99},
+      {"0", "150", "编辑框_常规_行间距", 0, 0},
+      {"-3", "150", "编辑框_常规_行间距", 0, 0},
+      {"99999999999999999999", "150", "编辑框_常规_行间距", 0, 0},
+      {"10.01", "150", "编辑框_常规_行间距", 0, 0},
+      {"0.01", "150", "", 0.01f, 150},
+      {"10", "150", "", 10.0f, 150},
+      {"1.5", "0", "编辑框_常规_滚屏速度", 0, 0},
+      {"1.5", "-5", "编辑框_常规_滚屏速度", 0, 0},
+      {"1.5", "9", "编辑框_常规_滚屏速度", 0, 0},
+      {"1.5", "60001", "编辑框_常规_滚屏速度", 0, 0},
+      {"1.5", "10", "", 1.5f, 10},
+      {"1.5", "60000", "", 1.5f, 60000},
   };
   for (const Case& c : cases) {
     prompt_.shown.clear();
@@ -235,6 +251,7 @@ TEST_F(GeneralPageTest, NumbersThatAreNoNumbersAreRefusedAndNothingIsStored) {
     WriteSetting(state_.paths.configFile, "显示区", "滚动速度", "150");
     controller_->settings().lineSpacing = 1.5f;
     controller_->settings().scrollInterval = 150;
+    state_.program.novelName = "书名";
     SettingsDialogModel model = OpenGeneral();
     model.general.lineSpacing = c.spacing;
     model.general.scrollInterval = c.interval;
@@ -247,6 +264,11 @@ TEST_F(GeneralPageTest, NumbersThatAreNoNumbersAreRefusedAndNothingIsStored) {
       EXPECT_EQ(prompt_.shown[0].title, "错误");
       std::string field = std::string(c.refusedControl) == kLineSpacingBox ? "“行间距”" : "“自动滚屏时间间隔”";
       EXPECT_NE(prompt_.shown[0].text.find(field), std::string::npos) << prompt_.shown[0].text;
+      // A number out of range is told its range.
+      if (ParseSettingNumber(c.spacing) && ParseSettingNumber(c.interval)) {
+        const char* range = std::string(c.refusedControl) == kLineSpacingBox ? kLineSpacingRange : kScrollIntervalRange;
+        EXPECT_NE(prompt_.shown[0].text.find(range), std::string::npos) << prompt_.shown[0].text;
+      }
       EXPECT_EQ(Config("显示区", "行间距"), "1.5");
       EXPECT_EQ(Config("显示区", "滚动速度"), "150");
       EXPECT_NE(state_.program.novelName, "改过的名字");
@@ -359,17 +381,32 @@ TEST_F(SettingsDialogTest, PaginationPageStoresExpertExpressionsUnconverted) {
   EXPECT_EQ(ReadSetting(state_.novelSettingsPath, "设定", "分页方式"), "直接分页");
 }
 
-TEST_F(SettingsDialogTest, PaginationPageRefusesAPageSizeThatIsNoNumber) {
-  SettingsDialogModel model = Open(SettingsPage::Pagination);
-  model.pagination.pageSize = "一万";
-  SettingsDialogModel::Outcome outcome = model.Confirm();
-  EXPECT_FALSE(outcome.stored);
-  EXPECT_EQ(outcome.refusal.control, "编辑框_分页_字数");
-  EXPECT_EQ(Config("程序", "分页字数"), "<none>");
-  model.pagination.pageSize = "8000";
-  EXPECT_TRUE(model.Confirm().stored);
-  EXPECT_EQ(Config("程序", "分页字数"), "8000");
-  EXPECT_TRUE(model.Confirm().reopenPath.empty());  // no novel: nothing to paginate again
+TEST_F(SettingsDialogTest, PaginationPageRefusesAPageSizeThatIsNoNumberOrOutsideItsRange) {
+  const struct {
+    const char* size;
+    bool accepted;
+  } cases[] = {{"一万", false}, {"0", false},  {"499", false}, {"100000001", false},
+               {"-500", false}, {"500", true}, {"8000", true}, {"100000000", true}};
+  for (const auto& c : cases) {
+    prompt_.shown.clear();
+    SettingsDialogModel model = Open(SettingsPage::Pagination);
+    const std::string before = Config("程序", "分页字数");
+    model.pagination.pageSize = c.size;
+    SettingsDialogModel::Outcome outcome = model.Confirm();
+    EXPECT_EQ(outcome.stored, c.accepted) << c.size;
+    if (c.accepted) {
+      EXPECT_EQ(Config("程序", "分页字数"), c.size);
+      EXPECT_TRUE(outcome.reopenPath.empty());  // no novel: nothing to paginate again
+      continue;
+    }
+    EXPECT_EQ(outcome.refusal.control, "编辑框_分页_字数");
+    EXPECT_EQ(Config("程序", "分页字数"), before);
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_NE(prompt_.shown[0].text.find("“按字数”分页的字数"), std::string::npos);
+    if (std::string(c.size) != "一万") {
+      EXPECT_NE(prompt_.shown[0].text.find("500 到 100000000"), std::string::npos) << prompt_.shown[0].text;
+    }
+  }
 }
 
 TEST_F(SettingsDialogTest, FilterPageRoundTrip) {

@@ -53,6 +53,26 @@ TEST_F(VoicePageTest, ListsChineseVoicesFirstSelectsTheDefaultAndHidesTheLinkWit
   }
 }
 
+// The heading names this platform's default: the synthesiser's Mandarin voice.
+TEST_F(VoicePageTest, TheHeadingNamesTheDefaultOfThisPlatform) {
+  const struct {
+    std::vector<std::string> voices;
+    bool available;
+    const char* label;
+  } cases[] = {
+      {{"English", "Chinese (Mandarin)"},
+       true,
+       "请指定一个可以使用的中文语音库（默认为 eSpeak NG 的普通话语音“Chinese (Mandarin)”）"},
+      {{"English"}, true, "请指定一个可以使用的中文语音库（默认为 eSpeak NG 的普通话语音，本机没有安装）"},
+      {{}, false, "请指定一个可以使用的中文语音库（默认为 eSpeak NG 的普通话语音，本机未能使用 eSpeak NG）"},
+  };
+  for (const auto& c : cases) {
+    test::FakeVoice voice(c.voices, "Chinese (Mandarin)", c.available);
+    VoicePage page(voice, config_);
+    EXPECT_EQ(page.Show().label, c.label);
+  }
+}
+
 TEST_F(VoicePageTest, NoVoiceInstalledDisablesTheControls) {
   test::FakeVoice voice({}, "Chinese (Mandarin)");
   VoicePage page(voice, config_);

@@ -28,7 +28,13 @@ class Selection final : public vm::BookmarkTree {
  public:
   int CurrentItem() override { return current; }
   void GoToItem(int index) override { current = index; }
+  int64_t CurrentPlace() override { return place; }
+  bool GoToPlace(int64_t at) override {
+    place = at;
+    return true;
+  }
   int current = -1;
+  int64_t place = 0;
 };
 
 class Menu final : public vm::BookmarkMenuView {
@@ -67,16 +73,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vm::Bookmarks bookmarks(settings, tree, selection, menu, prompt);
   bookmarks.Refresh();
   selection.current = mode % 4;
+  selection.place = static_cast<int64_t>(in.Byte()) - 8;  // none, or a place the tree may not hold
   bookmarks.Add();
   vm::BookmarksPageState page = vm::FillBookmarksPage(bookmarks, true);
   for (int i = 0; i < static_cast<int>(page.list.size()); ++i) vm::SelectBookmark(page, i, bookmarks, prompt);
   vm::SelectBookmark(page, (mode >> 2) % 4, bookmarks, prompt);
   if (mode & 0x40) vm::DeleteSelectedBookmark(page);
   if (vm::ConfirmBookmarksPage(page, bookmarks)) {
-    // The file holds one key per label, from "书签1" on, and none after them.
+    // The file holds one key per label, from "书签1" on, and none after them; a place only
+    // beside a label.
     for (size_t k = 0; k < 10; ++k) {
       const std::string stored = vm::ReadSetting(settings, "书签", "书签" + std::to_string(k + 1), "\r\n");
       FUZZ_CHECK((stored != "\r\n") == (k < page.list.size()));  // no value holds a line break
+      const std::string place = vm::ReadSetting(settings, "书签", "书签位置" + std::to_string(k + 1), "\r\n");
+      if (k >= page.list.size()) FUZZ_CHECK(place == "\r\n");
     }
   }
 

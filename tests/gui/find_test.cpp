@@ -1,6 +1,7 @@
 // Find in the real main window: the FindDialog answered as a user would, the marks in the
 // page, the tree moved by a whole-book find, and F3.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/webview.h>
@@ -46,7 +47,7 @@ class FindTest : public MainWindowTest {
     return static_cast<int>(n);
   }
   // Opens the FindDialog from the menu and fills it as the user would; "查找" confirms.
-  void Find(MainWindow& window, const std::string& text, bool wholeBook) {
+  void Find(MainWindow& window, const std::string& text, bool wholeBook, bool caseSensitive = false) {
     test::WhenDialogShown answer("FindDialog", [&](wxDialog& dialog) {
       EXPECT_EQ(Gb(dialog.GetTitle()), "内容查找");
       auto* box = dynamic_cast<wxTextCtrl*>(test::FindChild(&dialog, Wx("编辑框1")));
@@ -61,6 +62,10 @@ class FindTest : public MainWindowTest {
       chosen.SetEventObject(scope);
       scope->ProcessWindowEvent(chosen);
       EXPECT_EQ(down->IsEnabled(), wholeBook);
+      if (auto* matchCase = dynamic_cast<wxCheckBox*>(test::FindChild(&dialog, Wx("区分大小写"))))
+        matchCase->SetValue(caseSensitive);
+      else
+        ADD_FAILURE() << "no 区分大小写";
       static_cast<FindDialog&>(dialog).Confirm();
     });
     wxCommandEvent item(wxEVT_MENU, menu_id::kFind);
@@ -85,13 +90,27 @@ TEST_F(FindTest, PageFindMarksEveryOccurrenceAndMakesNoMarkup) {
   EXPECT_NE(html.find(std::string(kMark) + "KEY</b>"), std::string::npos);
   EXPECT_TRUE(window.GetMenuBar()->IsEnabled(menu_id::kFindNext));
 
+  // The marks of the find before are taken away.
   Find(window, "<img src=x onerror=", false);
-  ASSERT_TRUE(test::PumpUntil([&] { return Count(window.View().ElementHtml("BookContent"), kMark) == 4; }));
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(window.View().ElementHtml("BookContent"), kMark) == 1; }));
   EXPECT_NE(window.View().ElementHtml("BookContent").find(std::string(kMark) + "&lt;img&nbsp;src=x&nbsp;onerror=</b>"),
             std::string::npos);
   EXPECT_EQ(ElementsInPage(window, "img"), 0);
   EXPECT_EQ(window.View().Engine()->GetCurrentTitle().Find("hacked"), wxNOT_FOUND);
   EXPECT_EQ(window.Reading().SelectedItem(), 1) << "a page find stays on the page";
+
+  // "区分大小写" ticked: only the same letters are marked.
+  Find(window, "KEY", false, true);
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(window.View().ElementHtml("BookContent"), kMark) == 1; }));
+  EXPECT_NE(window.View().ElementHtml("BookContent").find(std::string(kMark) + "KEY</b>"), std::string::npos);
+
+  // A miss is said, and no mark of the find before stays.
+  prompt_.AnswerNext(PromptAnswer::Ok);
+  Find(window, "KeY", false, true);
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(window.View().ElementHtml("BookContent"), kMark) == 0; }));
+  ASSERT_FALSE(prompt_.Asked().empty());
+  EXPECT_EQ(prompt_.Asked().back().text, "当前页没有找到“KeY”");
+  EXPECT_EQ(prompt_.Asked().back().title, "提示");
 }
 
 // A whole-book find from chapter 2 (downward: from the heading of chapter 1 on) moves the tree

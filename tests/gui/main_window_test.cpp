@@ -47,8 +47,8 @@ TEST_F(MainWindowTest, FirstStartCreatesConfigAndTemplateAndClosingRemovesTempFi
   EXPECT_TRUE(FileExists(state_.paths.templateDirectory + "/css.css"));
   EXPECT_TRUE(FileExists(state_.paths.templateDirectory + "/AutoScroll.js"));
   EXPECT_EQ(Gb(window.GetTitle()), "VelmoraTXT小说阅读器");
-  EXPECT_EQ(Gb(window.Status().GetStatusText(0)), "小说名:");
-  EXPECT_EQ(Gb(window.Status().GetStatusText(1)), "字数:0");
+  EXPECT_EQ(Gb(window.Status().GetStatusText(0)), "小说名：");
+  EXPECT_EQ(Gb(window.Status().GetStatusText(1)), "字数：0");
   EXPECT_EQ(Gb(window.Status().GetStatusText(5)), "Num:0");
   EXPECT_EQ(window.Tree().MirroredCount(), 0);
 

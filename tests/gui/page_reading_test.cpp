@@ -222,6 +222,63 @@ TEST_F(ReadingTest, TheStoredPositionIsWhereTheMenuAndTheNextStartReturn) {
   }
 }
 
+// The exact place in the real engine: a line deep inside SubPage 3 of a long chapter is at
+// the top again after closing and reopening, after bold and a new line spacing.
+TEST_F(ReadingTest, TheLineAtTheTopIsKeptThroughClosingAndDisplayChanges) {
+  std::string text = "第1章 长\r\n";
+  for (int i = 1; i <= 3000; ++i) text += "　　这是第" + std::to_string(i) + "行的文字，读到这里。\r\n";
+  text += "第2章 短\r\n完。\r\n";
+  const std::string novel = WriteNovel("位置.txt", text);
+  const std::string settings = SettingsFilePathFor(novel);
+  ASSERT_TRUE(WriteSetting(settings, "设定", "小说名称", "位置"));
+  // The line at the top of the page, read from the engine (nothing while it cannot be read:
+  // the place kept from before would say nothing about the page).
+  auto topLine = [this](MainWindow& window) -> std::string {
+    if (window.View().TopTextOffset() < 0) return {};
+    const int64_t place = window.Reading().Navigator().ReadPlace();
+    const std::string& novelText = state_.novelText;
+    if (place < 1) return {};
+    const size_t start = novelText.rfind("\r\n", static_cast<size_t>(place - 1));
+    const size_t end = novelText.find("\r\n", static_cast<size_t>(place - 1));
+    return novelText.substr(start == std::string::npos ? 0 : start + 2, end - (start + 2));
+  };
+  std::string line;
+  {
+    MainWindow& window = Open({novel});
+    ASSERT_TRUE(WaitForPage(window, "第1章 长", "这是第1行"));
+    ASSERT_TRUE(window.Reading().Navigator().ShowSubPage(3));
+    ASSERT_TRUE(
+        test::PumpUntil([&] { return window.View().ElementHtml("BookContent").find("[3]") != std::string::npos; }));
+    ASSERT_TRUE(window.View().Engine()->RunScript("window.scrollTo(0, 3000);"));
+    // The scroll is reported a moment after it ends, and the place written behind.
+    ASSERT_TRUE(test::PumpUntil([&] {
+      return window.Reading().Navigator().CurrentPlace() > 0 && !ReadSetting(settings, "设定", "阅读字节").empty() &&
+             ReadSetting(settings, "设定", "阅读字节") == std::to_string(window.Reading().Navigator().CurrentPlace());
+    }));
+    line = topLine(window);
+    ASSERT_NE(line.find("这是第"), std::string::npos) << line;
+    ASSERT_EQ(line.find("这是第1行"), std::string::npos);
+    window.Close();
+    ASSERT_TRUE(test::PumpUntil([&] { return !window_; }));
+  }
+  MainWindow& window = Open({novel});
+  ASSERT_TRUE(test::PumpUntil([&] { return window.View().LastLoadCompleted() && topLine(window) == line; }))
+      << topLine(window) << " | " << line;
+  EXPECT_EQ(window.Reading().SelectedItem(), 1);
+  EXPECT_GE(state_.program.subPage, 3);
+
+  window.Display().settings().fontWeight = 1;
+  window.Display().Apply();
+  EXPECT_TRUE(test::PumpUntil([&] {
+    return window.View().ComputedStyle("BookContent", "font-weight") == "700" && topLine(window) == line;
+  })) << topLine(window);
+  window.Display().settings().lineSpacing = 3.0f;
+  window.Display().Apply();
+  EXPECT_TRUE(test::PumpUntil([&] {
+    return window.View().ComputedStyle("BookContent", "line-height") != "24px" && topLine(window) == line;
+  })) << topLine(window);
+}
+
 // The size the reader picks in the font dialog is the size stored and shown, and the dialog
 // opens on the size in use.
 TEST_F(ReadingTest, TheFontSizeChosenIsTheSizeStoredAndTheDialogStartsFromIt) {

@@ -42,15 +42,15 @@ TEST(NovelSettings, NovelKeysFallBackToTheProgramWideOnesThenToDefaults) {
   EXPECT_EQ(s.method, "按字数分");
   EXPECT_EQ(s.pageExpression, "P");
   EXPECT_EQ(s.volumeExpression, "V");
-  EXPECT_EQ(s.pageSize, 0);
+  EXPECT_EQ(s.pageSize, 500);  // no number reads as 0, which is below the range
 }
 
 TEST(NovelOpeningTexts, CaptionPanesAndExtension) {
   EXPECT_EQ(NovelCaption("书"), "书 - VelmoraTXT小说阅读器 v4.012");
-  EXPECT_EQ(NovelNamePaneText("书"), "小说名:书");
-  EXPECT_EQ(CharCountPaneText(0), "字数:0");
-  EXPECT_EQ(CharCountPaneText(3), "字数:1");
-  EXPECT_EQ(CharCountPaneText(1048577), "字数:524288");
+  EXPECT_EQ(NovelNamePaneText("书"), "小说名：书");
+  EXPECT_EQ(CharCountPaneText(0), "字数：0");
+  EXPECT_EQ(CharCountPaneText(3), "字数：1");
+  EXPECT_EQ(CharCountPaneText(1048577), "字数：524288");
   EXPECT_TRUE(IsKnownMethod("支持分卷"));
   EXPECT_FALSE(IsKnownMethod("直接分页 "));
   for (const char* yes : {"/a.txt", "/a.TxT", "/书.txt"}) EXPECT_TRUE(HasNovelExtension(yes)) << yes;

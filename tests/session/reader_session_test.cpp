@@ -103,8 +103,8 @@ TEST_F(ReaderSessionTest, AKnownNovelLoadsWithItsStoredMethod) {
   EXPECT_EQ(state_.program.novelName, "书名");
   EXPECT_EQ(state_.novelSettingsPath, dir_.path() + "/《书名》-作者.vmcfg");
   const MainWindowModel& m = view_.last;
-  EXPECT_EQ(m.statusPanes[0], "小说名:书名");
-  EXPECT_EQ(m.statusPanes[1], "字数:1  GBK");
+  EXPECT_EQ(m.statusPanes[0], "小说名：书名");
+  EXPECT_EQ(m.statusPanes[1], "字数：1  GBK");
   EXPECT_EQ(m.caption, "书名 - VelmoraTXT小说阅读器 v4.012");
   EXPECT_TRUE(m.menus.bookmarkMenuEnabled);
   EXPECT_TRUE(m.menus.bookmarkManageEnabled);
@@ -136,8 +136,8 @@ TEST_F(ReaderSessionTest, CancellingTheFirstOpenDialogStopsTheLoad) {
   EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "旧1"}));
   EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
   EXPECT_TRUE(view_.last.menus.bookmarkManageEnabled);
-  EXPECT_EQ(view_.last.statusPanes[0], "小说名:known");
-  EXPECT_EQ(view_.last.statusPanes[1], "字数:0  GBK");
+  EXPECT_EQ(view_.last.statusPanes[0], "小说名：known");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数：0  GBK");
   EXPECT_EQ(view_.last.caption, "known - VelmoraTXT小说阅读器 v4.012");
   EXPECT_EQ(state_.novelText, "x");
   EXPECT_EQ(state_.program.novelName, "known");
@@ -180,7 +180,7 @@ TEST_F(ReaderSessionTest, NoChapterHeadingStillCompletesTheLoad) {
   Session().OpenNovel(Novel("c.txt", "x", "直接分页"));
   EXPECT_EQ(TreeTexts(), std::vector<std::string>{"正文"});
   EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
-  EXPECT_EQ(view_.last.statusPanes[1], "字数:0  GBK");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数：0  GBK");
 }
 
 // The reaction ends the program, but takes out only the bad value: the ConfigFile with the
@@ -244,7 +244,7 @@ TEST_F(ReaderSessionTest, NovelsInOtherEncodingsAreConvertedAndTheChoiceIsKept) 
   std::string path = Novel("u.txt", GbToUtf8(gb), "直接分页");
   Session().OpenNovel(path);
   EXPECT_EQ(state_.novelText, gb);
-  EXPECT_EQ(view_.last.statusPanes[1], "字数:8  UTF-8");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数：8  UTF-8");
   EXPECT_EQ(view_.last.encodingChoice, EncodingChoice::Auto);
   EXPECT_EQ(landings, 1);
 
@@ -280,7 +280,7 @@ TEST_F(ReaderSessionTest, TheTextEndsAtTheFirstZeroByte) {
   bytes += "tail";
   Session().OpenNovel(Novel("z.txt", bytes, "直接分页"));
   EXPECT_EQ(state_.novelText.size(), 100u);
-  EXPECT_EQ(view_.last.statusPanes[1], "字数:50  GBK");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数：50  GBK");
 }
 
 TEST_F(ReaderSessionTest, AProgramWideTamperedMethodIsSetBackToChapters) {
@@ -495,8 +495,8 @@ TEST_F(ReaderSessionTest, TheLoadingWindowShowsProgressAndCancelsTheOpening) {
   EXPECT_TRUE(state_.novelText.empty());
   EXPECT_TRUE(state_.novelSettingsPath.empty());
   EXPECT_EQ(view_.last.caption, "VelmoraTXT小说阅读器");
-  EXPECT_EQ(view_.last.statusPanes[0], "小说名:");
-  EXPECT_EQ(view_.last.statusPanes[1], "字数:0");
+  EXPECT_EQ(view_.last.statusPanes[0], "小说名：");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数：0");
   EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
   EXPECT_FALSE(view_.last.menus.findEnabled);
   ASSERT_FALSE(page_.navigations.empty());
@@ -556,7 +556,7 @@ TEST_F(ReaderSessionTest, AFreshStartCreatesTheConfigFileAndTheDefaultTemplate) 
   EXPECT_EQ(state_.program.templateFile, state_.paths.defaultTemplate);
   EXPECT_EQ(tree_.Count(), 0);
   EXPECT_EQ(page_.navigations, std::vector<std::string>{StartPageAddress()});
-  EXPECT_EQ(view_.last.statusPanes[0], "小说名:");
+  EXPECT_EQ(view_.last.statusPanes[0], "小说名：");
   EXPECT_TRUE(view_.last.marks.conversionUnchanged);
   EXPECT_TRUE(view_.last.marks.contextMenuEntry);
   EXPECT_FALSE(view_.last.debugMode);
@@ -762,7 +762,7 @@ class RealOpeningTest : public ReaderSessionTest {
     dialogs_.onFirstOpen = [this] {
       FirstOpenState s = FillFirstOpenDialog(state_.paths.configFile, dialogs_.target.novelName, state_.program);
       if (onFilled) onFilled(s);
-      ConfirmFirstOpen(s, dialogs_.target.settingsPath, state_.program);
+      ConfirmFirstOpen(s, dialogs_.target.settingsPath, state_.program, prompt_);
     };
   }
   ReaderSession& RealSession() {
@@ -806,7 +806,7 @@ TEST_F(RealOpeningTest, NoVolumeHeadingPromptsAndStops) {
   EXPECT_EQ(prompt_.shown[0].text.rfind("分卷失败", 0), 0u);
   EXPECT_EQ(tree_.Count(), 0);
   EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
-  EXPECT_EQ(view_.last.statusPanes[1], "字数:6  GBK");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数：6  GBK");
 }
 
 TEST_F(RealOpeningTest, OpeningDuringASizePaginationLeavesOnlyTheNewTree) {
@@ -832,8 +832,8 @@ TEST_F(RealOpeningTest, TwoSizePaginationsNeverMixTheirPages) {
   while (big.size() <= 200000) big += "旧的一行\r\n";
   std::string first = SizeNovel("旧", big, "1000");
   std::string small;
-  for (int i = 0; i < 30; ++i) small += "新的一行\r\n";
-  std::string second = SizeNovel("新", small, "100");
+  for (int i = 0; i < 300; ++i) small += "新的一行\r\n";
+  std::string second = SizeNovel("新", small, "500");
 
   ReaderSession& session = RealSession();
   pump_.onCallNumber = 5;

@@ -72,11 +72,19 @@ class RecordingPageView final : public PageView {
   }
   void SetElementHtml(const std::string& name, const std::string& html) override { elements[name] = html; }
   std::string GetSelectedText() override { return selection; }
-  void HighlightText(const std::string& text, int focus) override { highlights.emplace_back(text, focus); }
+  void HighlightText(const std::string& text, int focus, bool caseSensitive) override {
+    highlights.emplace_back(text, focus);
+    highlightCaseSensitive.push_back(caseSensitive);
+  }
   void ShowNextMark() override { ++nextMarks; }
+  void ScrollToTextOffset(int offset) override { scrolledTo.push_back(offset); }
+  int TopTextOffset() override { return topOffset; }
   std::vector<std::string> navigations;
+  std::vector<int> scrolledTo;  // every ScrollToTextOffset, in order
+  int topOffset = -1;           // what TopTextOffset answers
   std::map<std::string, std::string> elements;
   std::vector<std::pair<std::string, int>> highlights;
+  std::vector<bool> highlightCaseSensitive;
   int nextMarks = 0;
   std::string selection;
 };

@@ -23,8 +23,16 @@ class FakeTreeSelection final : public BookmarkTree {
     current = index;
     wentTo.push_back(index);
   }
+  int64_t CurrentPlace() override { return place; }
+  bool GoToPlace(int64_t at) override {
+    placesGone.push_back(at);
+    return placeReachable;
+  }
   int current = -1;
   std::vector<int> wentTo;
+  int64_t place = 0;  // what CurrentPlace answers
+  bool placeReachable = true;
+  std::vector<int64_t> placesGone;
 };
 
 class RecordingMenu final : public BookmarkMenuView {
@@ -326,6 +334,76 @@ TEST_F(BookmarksTest, ADisabledBookmarksPageListsNothingAndStoresNothing) {
   EXPECT_TRUE(page.list.empty());
   ConfirmBookmarksPage(page, bookmarks_);
   EXPECT_EQ(Key(1), "00001 ※ 第一章 风起");
+}
+
+std::string PlaceKey(const std::string& settings, int k) {
+  return ReadSetting(settings, "书签", "书签位置" + std::to_string(k), "<none>");
+}
+
+// Each bookmark keeps the byte of the line at the top of the page beside its label; the two
+// move together through every change of the list.
+TEST_F(BookmarksTest, ThePlaceIsKeptAndMovesWithItsLabel) {
+  bookmarks_.Refresh();
+  selection_.place = 120;
+  AddAt(1);
+  selection_.place = 340;
+  AddAt(2);
+  EXPECT_EQ(Key(1), "00002 ※ 第二章 云涌");
+  EXPECT_EQ(PlaceKey(settings_, 1), "340");
+  EXPECT_EQ(Key(2), "00001 ※ 第一章 风起");
+  EXPECT_EQ(PlaceKey(settings_, 2), "120");
+  // The same item marked again moves to the top with its new line.
+  selection_.place = 150;
+  AddAt(1);
+  EXPECT_EQ(PlaceKey(settings_, 1), "150");
+  EXPECT_EQ(PlaceKey(settings_, 2), "340");
+
+  // Read back at the next opening; the bookmarks page keeps each label's place.
+  bookmarks_.Refresh();
+  EXPECT_EQ(bookmarks_.Slots()[1].place, 340);
+  bookmarks_.ReplaceAll({"00002 ※ 第二章 云涌"});
+  EXPECT_EQ(PlaceKey(settings_, 1), "340");
+  EXPECT_EQ(PlaceKey(settings_, 2), "<none>");
+
+  // Following lands on the place.
+  bookmarks_.Follow(1);
+  EXPECT_EQ(selection_.placesGone, std::vector<int64_t>{340});
+  EXPECT_TRUE(selection_.wentTo.empty());
+}
+
+TEST_F(BookmarksTest, WithoutAPlaceOrWhereNoPageHoldsItTheItemIsFollowed) {
+  WriteSetting(settings_, "书签", "书签1", "00001 ※ 第一章 风起");  // an older bookmark
+  WriteSetting(settings_, "书签", "书签2", "00002 ※ 第二章 云涌");
+  WriteSetting(settings_, "书签", "书签位置2", "999999");  // the novel was shortened since
+  bookmarks_.Refresh();
+  selection_.placeReachable = false;
+  bookmarks_.Follow(1);
+  bookmarks_.Follow(2);
+  EXPECT_EQ(selection_.placesGone, std::vector<int64_t>{999999});
+  EXPECT_EQ(selection_.wentTo, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(prompt_.shown.empty());
+}
+
+// After a new split the labels name the items that hold their places now.
+TEST_F(BookmarksTest, LabelsFollowTheTextThroughANewSplit) {
+  ChapterTree bySize;
+  const int root = bySize.AddRoot("正文");
+  bySize.AddChild(root, "第1节", 1);
+  bySize.AddChild(root, "第2节", 500);
+  bySize.AddChild(root, "第3节", 1000);
+  Bookmarks marks{settings_, bySize, selection_, menu_, prompt_};
+  WriteSetting(settings_, "书签", "书签1", "00002 ※ 第二章 云涌");
+  WriteSetting(settings_, "书签", "书签位置1", "1200");
+  WriteSetting(settings_, "书签", "书签2", "00001 ※ 第一章 风起");
+  WriteSetting(settings_, "书签", "书签3", "00001 ※ 第一章 风起");
+  WriteSetting(settings_, "书签", "书签位置3", "600");
+  marks.Refresh();
+  marks.FollowText(1500);
+  EXPECT_EQ(Key(1), "00003 ※ 第3节");
+  EXPECT_EQ(PlaceKey(settings_, 1), "1200");
+  EXPECT_EQ(Key(2), "00001 ※ 第一章 风起");  // no place: the label stays as it was
+  EXPECT_EQ(Key(3), "00002 ※ 第2节");
+  EXPECT_EQ(marks.Slots()[2].caption, "00002 ※ 第2节");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 const char* const kDefaultCss =
     "body,tr,td {\r\n"
-    "\tfont-family: \"Fixedsys\";\r\n"
+    "\tfont-family: \"Fixedsys\", \"Noto Sans CJK SC\", \"WenQuanYi Zen Hei\", \"Noto Serif CJK SC\", sans-serif;\r\n"
     "\tfont-size: 16px;\r\n"
     "\tline-height: 1.5;\r\n"
     "\tfont-weight: normal;\r\n"
@@ -164,6 +164,24 @@ TEST_F(DisplaySettingsTest, NumbersWithEmptyValuesTakeTheirOwnDefaults) {
   EXPECT_EQ(LineSpacingText(s.lineSpacing), "2");
 }
 
+// A file edited by hand may hold numbers no page can use: each is taken as its nearest bound.
+TEST_F(DisplaySettingsTest, NumbersOutsideTheirRangesReadAsTheNearestBound) {
+  const struct {
+    const char* spacing;
+    const char* interval;
+    const char* spacingRead;
+    int32_t intervalRead;
+  } cases[] = {{"0", "0", "0.1", 10},        {"-3", "-5", "0.1", 10},          {"99999999999999999999", "9", "10", 10},
+               {"10", "60000", "10", 60000}, {"0.05", "60001", "0.05", 60000}, {"abc", "2000000000", "0.1", 60000}};
+  for (const auto& c : cases) {
+    Store("行间距", c.spacing);
+    Store("滚动速度", c.interval);
+    DisplaySettings s = LoadDisplaySettings(config_);
+    EXPECT_EQ(LineSpacingText(s.lineSpacing), c.spacingRead) << c.spacing;
+    EXPECT_EQ(s.scrollInterval, c.intervalRead) << c.interval;
+  }
+}
+
 TEST(CssColorTest, WritesRedGreenBlueFromTheLowBytes) {
   EXPECT_EQ(CssColor(16641761), "#E1EEFD");
   EXPECT_EQ(CssColor(0), "#000000");
@@ -179,7 +197,7 @@ TEST(StylesheetTest, PlaceholdersAreReplacedInOrderOnTheGrowingText) {
   s.lineSpacing = 2.0f;
   s.scrollInterval = 30;
   std::string css = BuildStylesheet(s);
-  EXPECT_NE(css.find("font-family: \"宋体16px2\";"), std::string::npos);
+  EXPECT_NE(css.find("font-family: \"宋体16px2\", "), std::string::npos);
   EXPECT_NE(css.find("background-image: url('图/no-repeat/fixed.jpg');\t\r\n"), std::string::npos);
   EXPECT_NE(css.find("line-height: 2;"), std::string::npos);
   EXPECT_NE(BuildScrollScript(s).find("setInterval(\"scrollwindow()\",30);"), std::string::npos);
@@ -209,7 +227,10 @@ TEST(StylesheetTest, FontNameAndPictureCannotAddRules) {
     s.fontName = c.font;
     s.backgroundImage = c.picture;
     const std::string css = BuildStylesheet(s);
-    EXPECT_NE(css.find("\tfont-family: " + std::string(c.fontCss) + ";\r\n"), std::string::npos) << css;
+    EXPECT_NE(css.find("\tfont-family: " + std::string(c.fontCss) +
+                       ", \"Noto Sans CJK SC\", \"WenQuanYi Zen Hei\", \"Noto Serif CJK SC\", sans-serif;\r\n"),
+              std::string::npos)
+        << css;
     EXPECT_NE(css.find("\tbackground-image: " + std::string(c.pictureCss) + ";\t\r\n"), std::string::npos) << css;
   }
 }
@@ -255,7 +276,8 @@ TEST(StylesheetTest, StrayLeadBytesCannotOpenTheStrings) {
   }
   DisplaySettings s;
   s.fontName = "\x80\\\";}";
-  EXPECT_NE(BuildStylesheet(s).find("font-family: \"\\FFFD \\\\\\\";}\";"), std::string::npos) << BuildStylesheet(s);
+  // The face stays one whole string, ahead of the fallback faces.
+  EXPECT_NE(BuildStylesheet(s).find("font-family: \"\\FFFD \\\\\\\";}\", \""), std::string::npos) << BuildStylesheet(s);
 }
 
 TEST_F(DisplaySettingsTest, LineSpacingOfTwoIsWrittenAsTwo) {
@@ -301,7 +323,9 @@ TEST_F(DisplaySettingsTest, FontDialogBoldFlagDecidesTheWeight) {
   EXPECT_EQ(Key("字体效果"), "粗体");
   EXPECT_EQ(target_.boldStates.back(), true);  // "加粗" follows the chosen weight
   EXPECT_EQ(Key("字体大小"), "22");
-  EXPECT_NE(Css().find("font-family: \"文泉驿\";\r\n\tfont-size: 22px;"), std::string::npos);
+  EXPECT_NE(Css().find("font-family: \"文泉驿\", \"Noto Sans CJK SC\", \"WenQuanYi Zen Hei\", \"Noto Serif CJK SC\", "
+                       "sans-serif;\r\n\tfont-size: 22px;"),
+            std::string::npos);
 }
 
 TEST_F(DisplaySettingsTest, PageIsShownAgainOnlyWithMoreThanOneTreeItem) {

@@ -185,6 +185,8 @@ class ContentFindTest : public ::testing::Test {
 TEST_F(ContentFindTest, PageFindMarksAndF3GoesToTheNextMark) {
   Open(kSixChapters);
   window.selected = 2;
+  navigator.ShowSelectedPage();
+  view.navigations.clear();
   findWindow.answers = {FindDialogState{"钥匙", false, true, true}};
   finder.RunFindCommand();
   EXPECT_EQ(view.highlights, (std::vector<std::pair<std::string, int>>{{"钥匙", 0}}));
@@ -193,6 +195,38 @@ TEST_F(ContentFindTest, PageFindMarksAndF3GoesToTheNextMark) {
   finder.FindNext();
   EXPECT_EQ(view.nextMarks, 1);
   EXPECT_EQ(window.selected, 2);
+}
+
+// "当前页" honours "区分大小写", and a text the page does not hold is said so; the marking
+// asked for then takes away the marks of the find before.
+TEST_F(ContentFindTest, PageFindHonoursCaseAndSaysWhenThePageHoldsNothing) {
+  Open("第1章 一\r\nabc ABC \"Q\"\r\n第2章 二\r\nB\r\n");
+  window.selected = 1;
+  navigator.ShowSelectedPage();
+  const struct {
+    const char* text;
+    bool caseSensitive;
+    bool found;
+  } cases[] = {{"B", true, true},   {"b", true, true},       {"Bc", true, false},
+               {"Bc", false, true}, {"\"Q\"", false, false}, {"二", false, false}};
+  for (const auto& c : cases) {
+    prompt.shown.clear();
+    view.highlights.clear();
+    view.highlightCaseSensitive.clear();
+    findWindow.answers = {FindDialogState{c.text, false, c.caseSensitive, false}};
+    finder.RunFindCommand();
+    ASSERT_EQ(view.highlights.size(), 1u) << c.text;
+    EXPECT_EQ(view.highlights[0].first, c.text);
+    EXPECT_EQ(view.highlightCaseSensitive[0], c.caseSensitive);
+    if (c.found) {
+      EXPECT_TRUE(prompt.shown.empty()) << c.text;
+    } else {
+      ASSERT_EQ(prompt.shown.size(), 1u) << c.text;
+      EXPECT_EQ(prompt.shown[0].text, std::string("当前页没有找到“") + c.text + "”");
+      EXPECT_EQ(prompt.shown[0].title, "提示");
+      EXPECT_EQ(prompt.shown[0].icon, PromptIcon::Information);
+    }
+  }
 }
 
 TEST_F(ContentFindTest, WholeBookFindSelectsShowsAndMarksThenF3GoesOn) {

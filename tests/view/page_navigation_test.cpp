@@ -329,7 +329,8 @@ TEST_F(NavigationTest, PreviousAndNextAtTheEnds) {
 }
 
 // Turning pages never waits for the settings file: the positions of a burst of turns wait
-// in memory, read as the last one at once, and reach the file as one write of the last.
+// in memory, read as the last one at once, and reach the file as one write of the last item
+// and one of the last byte.
 TEST_F(NavigationTest, TurnsWriteTheReadingPositionBehindThePage) {
   Open(kChapters, "直接分页", {{-1, "正文"}, {0, "第1章 甲"}, {0, "第2章 乙"}, {0, "第3章 丙"}});
   const uint64_t writes = DeferredSettingWrites().FileWrites();
@@ -337,7 +338,7 @@ TEST_F(NavigationTest, TurnsWriteTheReadingPositionBehindThePage) {
   EXPECT_EQ(ReadingPosition(), "3");
   EXPECT_EQ(ReadFileBytes(state_.novelSettingsPath).value().find("阅读位置"), std::string::npos);
   ASSERT_TRUE(DeferredSettingWrites().WriteThrough(state_.novelSettingsPath));
-  EXPECT_EQ(DeferredSettingWrites().FileWrites(), writes + 1);
+  EXPECT_EQ(DeferredSettingWrites().FileWrites(), writes + 2);
   EXPECT_NE(ReadFileBytes(state_.novelSettingsPath).value().find("阅读位置=3\r\n"), std::string::npos);
 }
 
@@ -440,6 +441,7 @@ TEST_F(NavigationTest, TxtAddressesOpenNovels) {
   EXPECT_TRUE(window_.opened.empty());
 }
 
+// The conversion and the filter change the page on display at once, at the line shown.
 TEST_F(NavigationTest, ConversionMenuAndFilterSwitch) {
   state_.paths = PathsFor(dir_.path());
   Open("第1章 书\r\n学书。\r\n第2章 国\r\n国。\r\n", "直接分页", {{-1, "正文"}, {0, "第1章 书"}, {0, "第2章 国"}});
@@ -448,22 +450,150 @@ TEST_F(NavigationTest, ConversionMenuAndFilterSwitch) {
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "简繁"), "始终繁体");
   EXPECT_EQ(view_.elements["BookContent"], "&nbsp;&nbsp;&nbsp;&nbsp;學書。<br><br>");
   size_t loads = view_.navigations.size();
-  nav_.ChooseConversion(ConversionMode::Unchanged);  // the page stays as shown
-  EXPECT_EQ(view_.navigations.size(), loads);
+  view_.topOffset = 5;  // the reader is at "书"
+  nav_.ChooseConversion(ConversionMode::Unchanged);
+  EXPECT_EQ(view_.navigations.size(), loads + 1);
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "简繁"), "不变化");
-  nav_.ShowSelectedPage();
   EXPECT_EQ(view_.elements["BookContent"], "&nbsp;&nbsp;&nbsp;&nbsp;学书。<br><br>");
+  EXPECT_EQ(view_.scrolledTo.back(), 5);
 
   ASSERT_TRUE(WriteFileAtomically(options_.junkPhraseFile, "学\r\n"));
   EXPECT_TRUE(nav_.ToggleJunkFilter());
-  nav_.ShowSelectedPage();
   EXPECT_EQ(view_.elements["BookContent"], "&nbsp;&nbsp;&nbsp;&nbsp;书。<br><br>");
   EXPECT_FALSE(nav_.ToggleJunkFilter());
+  EXPECT_EQ(view_.elements["BookContent"], "&nbsp;&nbsp;&nbsp;&nbsp;学书。<br><br>");
 
   tree_.Clear();
+  window_.selected = -1;
   nav_.ChooseConversion(ConversionMode::Simplified);  // stored, then "no novel open"
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "简繁"), "始终简体");
   EXPECT_EQ(prompt_.shown.back().text, "还没有打开小说！");
+}
+
+// Presses of the arrow keys in the page wait the link delay once; those made during it are
+// each carried out, in order.
+TEST_F(NavigationTest, EveryPressOfAnArrowKeyTurnsOnePage) {
+  Open("第1章 a\r\na\r\n第2章 b\r\nb\r\n第3章 c\r\nc\r\n第4章 d\r\nd\r\n", "直接分页",
+       {{-1, "正文"}, {0, "第1章 a"}, {0, "第2章 b"}, {0, "第3章 c"}, {0, "第4章 d"}});
+  window_.selected = 1;
+  for (int i = 0; i < 3; ++i) nav_.HandleViewNavigation("list.htm?GotoNext");
+  nav_.HandleViewNavigation("list.htm?GotoPrio");
+  ASSERT_EQ(timers_.started.size(), 1u);  // the delay was not started again
+  nav_.OnTimerFired(PageTimer::Next);
+  EXPECT_EQ(window_.selected, 3);  // three forward, one back
+  EXPECT_TRUE(prompt_.shown.empty());
+  // Past the end the message is said once for all the presses still waiting.
+  for (int i = 0; i < 4; ++i) nav_.HandleViewNavigation("list.htm?GotoNext");
+  ASSERT_EQ(timers_.started.size(), 2u);
+  nav_.OnTimerFired(PageTimer::Next);
+  EXPECT_EQ(window_.selected, 4);
+  ASSERT_EQ(prompt_.shown.size(), 1u);
+  EXPECT_EQ(prompt_.shown[0].text, "已经是最后一页了");
+}
+
+// The text of "BookContent" as the engine counts it: line breaks are no text, "&nbsp;" one
+// space, a two-byte character one unit; the SubPage bar is left out.
+std::string ShownText(std::string html) {
+  html = html.substr(0, html.find("<div"));
+  html = TextReplace(html, "<br>", "");
+  return TextReplace(html, "&nbsp;", " ");
+}
+int UnitsBefore(const std::string& shown, size_t byte) {
+  int units = 0;
+  for (size_t i = 0; i < byte;) {
+    i += static_cast<unsigned char>(shown[i]) >= 0x80 ? 2 : 1;
+    ++units;
+  }
+  return units;
+}
+
+class ReadingPlaceTest : public NavigationTest {
+ protected:
+  void SetUp() override {
+    NavigationTest::SetUp();
+    std::string text = "第1章 长\r\n";
+    for (int i = 1; i <= 3000; ++i) text += "这是第" + std::to_string(i) + "行的文字。\r\n";
+    text += "第2章 短\r\n完。\r\n";
+    Open(text, "直接分页", {{-1, "正文"}, {0, "第1章 长"}, {0, "第2章 短"}});
+  }
+  int64_t LineByte(int line) {
+    return static_cast<int64_t>(state_.novelText.find("这是第" + std::to_string(line) + "行")) + 1;
+  }
+  // The text offset at which line `line` begins on the page on display, -1 when not shown.
+  int OffsetOfLine(int line) {
+    const std::string shown = ShownText(view_.elements["BookContent"]);
+    const size_t at = shown.find("这是第" + std::to_string(line) + "行");
+    return at == std::string::npos ? -1 : UnitsBefore(shown, at);
+  }
+  std::string Stored(const char* key) { return ReadSetting(state_.novelSettingsPath, "设定", key, "<none>"); }
+};
+
+TEST_F(ReadingPlaceTest, ReopeningLandsOnTheLineInItsSubPage) {
+  const int64_t byte = LineByte(1700);  // on SubPage 3 or later of the long chapter
+  WriteSetting(state_.novelSettingsPath, "设定", "阅读位置", "1");
+  WriteSetting(state_.novelSettingsPath, "设定", "阅读字节", std::to_string(byte));
+  nav_.LandOnText();
+  EXPECT_EQ(window_.selected, 1);
+  EXPECT_GE(state_.program.subPage, 3);
+  ASSERT_NE(OffsetOfLine(1700), -1);
+  ASSERT_FALSE(view_.scrolledTo.empty());
+  EXPECT_EQ(view_.scrolledTo.back(), OffsetOfLine(1700));
+  EXPECT_EQ(nav_.CurrentPlace(), byte);
+
+  // The reader scrolls: the place follows and is written behind.
+  nav_.OnPageScrolled(OffsetOfLine(1710) + 3);  // inside the line
+  EXPECT_EQ(Stored("阅读字节"), std::to_string(LineByte(1710) + 6));
+  EXPECT_EQ(Stored("阅读位置"), "1");
+
+  // A display change shows the page again at the line at the top.
+  view_.topOffset = OffsetOfLine(1720);
+  nav_.ShowSamePlace();
+  EXPECT_EQ(view_.scrolledTo.back(), OffsetOfLine(1720));
+  EXPECT_EQ(nav_.CurrentPlace(), LineByte(1720));
+
+  // Closing reads the place at the top once more and writes it at once.
+  view_.topOffset = OffsetOfLine(1730);
+  nav_.KeepPlace();
+  EXPECT_EQ(ReadSetting(state_.novelSettingsPath, "设定", "阅读字节"), std::to_string(LineByte(1730)));
+}
+
+TEST_F(ReadingPlaceTest, OlderFilesWithoutTheByteLandOnTheChapterTop) {
+  WriteSetting(state_.novelSettingsPath, "设定", "阅读位置", "2");
+  nav_.LandOnText();
+  EXPECT_EQ(window_.selected, 2);
+  EXPECT_TRUE(view_.scrolledTo.empty());
+  EXPECT_EQ(Stored("阅读字节"), std::to_string(static_cast<int64_t>(state_.novelText.find("第2章 短")) + 1));
+}
+
+// After a split that changes the items, the item holding the byte is shown, not the number
+// "阅读位置" names.
+TEST_F(ReadingPlaceTest, ThePlaceFollowsTheTextThroughANewSplit) {
+  const int64_t byte = LineByte(2500);
+  WriteSetting(state_.novelSettingsPath, "设定", "阅读位置", "1");
+  WriteSetting(state_.novelSettingsPath, "设定", "阅读字节", std::to_string(byte));
+  tree_.Clear();
+  test::QueuedPrompt splitPrompt{PromptAnswer::No};
+  SplitContext ctx{tree_, store_, splitPrompt, pump_, state_.program, {}, {}};
+  NovelSettings bySize;
+  bySize.method = "按字数分";
+  bySize.pageSize = 10000;
+  ASSERT_TRUE(WriteSetting(state_.novelSettingsPath, "设定", "分页方式", "按字数分"));
+  BuildChapterTree(state_.novelText, bySize, ctx);
+  ASSERT_GT(tree_.Count(), 4);
+  nav_.LandOnText();
+  const int item = window_.selected;
+  EXPECT_GT(item, 1);
+  EXPECT_LE(tree_.Item(item).position, byte);
+  EXPECT_TRUE(item + 1 == tree_.Count() || tree_.Item(item + 1).position > byte);
+  EXPECT_EQ(view_.scrolledTo.back(), OffsetOfLine(2500));
+  EXPECT_EQ(Stored("阅读位置"), std::to_string(item));
+}
+
+TEST_F(ReadingPlaceTest, ShowPlaceGoesToTheItemHoldingIt) {
+  EXPECT_TRUE(nav_.ShowPlace(LineByte(10)));
+  EXPECT_EQ(window_.selected, 1);
+  EXPECT_EQ(view_.scrolledTo.back(), OffsetOfLine(10));
+  EXPECT_FALSE(nav_.ShowPlace(static_cast<int64_t>(state_.novelText.size()) + 1));
 }
 
 TEST_F(NavigationTest, ViewEvents) {

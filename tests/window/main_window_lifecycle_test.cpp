@@ -117,7 +117,7 @@ TEST(InitialWindowState, StatusTextsAndConversionMarks) {
     EXPECT_EQ(m.marks.conversionSimplified, c.simplified);
     EXPECT_EQ(m.marks.conversionTraditional, c.traditional);
     EXPECT_EQ(m.marks.contextMenuEntry, c.simplified);
-    EXPECT_EQ(m.statusPanes, (std::array<std::string, 6>{"小说名:", "字数:0", "进度:0.00%", "", "Line:0", "Num:0"}));
+    EXPECT_EQ(m.statusPanes, (std::array<std::string, 6>{"小说名：", "字数：0", "进度：0.00%", "", "Line:0", "Num:0"}));
   }
 }
 

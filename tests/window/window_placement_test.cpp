@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ini_store.h"
+#include "test_support/temp_dir.h"
+
 namespace vm {
 namespace {
 
@@ -30,6 +33,22 @@ TEST(WindowPlacement, StoredPlacesAreReadBackAndFittedOntoTheScreen) {
   };
   for (const Case& c : cases) EXPECT_EQ(ParseWindowPlace(c.text, kScreen), c.expected) << c.text;
   EXPECT_EQ(WindowPlaceText({100, 80, 700, 500}), "100,80,700,500");
+}
+
+// The splitter's place: the tree's width, kept as the window's size is.
+TEST(TreeWidth, IsStoredAndReadBackAndNoWidthIsNone) {
+  test::TempDir dir;
+  const std::string config = dir.path() + "/Config.ini";
+  EXPECT_EQ(ReadTreeWidth(config), std::nullopt);
+  WriteTreeWidth(config, 260);
+  EXPECT_EQ(ReadSetting(config, "程序", "分隔条位置"), "260");
+  EXPECT_EQ(ReadTreeWidth(config), 260);
+  WriteTreeWidth(config, 0);  // full-screen reading keeps the width from before
+  EXPECT_EQ(ReadTreeWidth(config), 260);
+  for (const char* text : {"0", "-40", "abc", "12px", ""}) {
+    WriteSetting(config, "程序", "分隔条位置", text);
+    EXPECT_EQ(ReadTreeWidth(config), std::nullopt) << text;
+  }
 }
 
 }  // namespace
