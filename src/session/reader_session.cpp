@@ -187,7 +187,6 @@ void ReaderSession::OpenNovel(const std::string& path) {
   if (state_.novelText.size() > kLoadingWindowThreshold) ports_.loading.ShowLoadingWindow(model_.debugMode);
   if (hooks_.refreshBookmarkMenu) hooks_.refreshBookmarkMenu();
   ListAsRecent(path);
-  tree_.Clear();
   SplitOpenNovel(generation);
 }
 
@@ -203,6 +202,9 @@ void ReaderSession::TakeNovel(const std::string& path, const std::string& novelN
                               const NovelSettingsLocation& settings, NovelText novel, EncodingChoice encodingChoice,
                               bool superseding) {
   SetLoadMenus(false, model_.menus.findEnabled);
+  // The items' texts are views into the text open now: they go before it does.
+  tree_.Clear();
+  tree_.KeepTextsIn({});
   // An older opening's loop may still hold a view of the old text until it unwinds.
   if (superseding) retiredTexts_.push_back(std::move(state_.novelText));
   state_.encodingStatus = EncodingStatusText(novel);
@@ -234,6 +236,9 @@ void ReaderSession::SplitOpenNovel(uint64_t generation) {
   TreeBuildOutcome outcome = TreeBuildOutcome::UnknownMethod;
   if (IsKnownMethod(novelSettings.method)) {
     LoadPump pump(*this, generation, state_.novelText.size());
+    // Headings are kept as views into the novel's text, which stays unchanged until the next
+    // opening clears the tree (TakeNovel) or a cancelled one does (CloseCancelledNovel).
+    tree_.KeepTextsIn(state_.novelText);
     outcome = builder_.BuildTree(state_.novelText, novelSettings, pump);
     if (generation_ != generation || ended_) return;  // a newer opening took over
     if (pump.Cancelled()) {
@@ -260,6 +265,7 @@ void ReaderSession::CloseCancelledNovel() {
   // at start-up: no novel, the start page, nothing to read on in.
   ports_.loading.CloseLoadingWindow();
   tree_.Clear();
+  tree_.KeepTextsIn({});
   state_.novelText = std::string();
   state_.encodingStatus.clear();
   state_.program.novelName.clear();

@@ -116,6 +116,33 @@ TEST_F(ReaderSessionTest, AKnownNovelLoadsWithItsStoredMethod) {
   EXPECT_EQ(loading_.shows, 0);
 }
 
+TEST_F(ReaderSessionTest, HeadingsAreViewsIntoTheOpenTextAndLeaveBeforeItDoes) {
+  // The builder keeps each heading as the first line of the text (read with CR LF line ends).
+  builder_.build = [this](const NovelSettings&, EventPump&) {
+    std::string_view text = state_.novelText;
+    tree_.AddChild(tree_.AddRoot("正文"), text.substr(0, text.find('\r')));
+    return TreeBuildOutcome::Built;
+  };
+  // When the next novel's text takes the place of the open one, no item may still point into it.
+  std::string_view oldText;
+  bool pointsIntoOldText = false;
+  hooks_.novelReplaced = [&] {
+    for (int i = 0; i < tree_.Count(); ++i) {
+      const char* at = tree_.Text(i).data();
+      pointsIntoOldText |= at >= oldText.data() && at < oldText.data() + oldText.size();
+    }
+  };
+  const std::string body(200, 'x');  // texts on the heap, not in the string itself
+  Session().OpenNovel(Novel("甲.txt", "第1章 甲\n" + body, "直接分页"));
+  ASSERT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第1章 甲"}));
+  EXPECT_EQ(tree_.Text(1).data(), state_.novelText.data());  // not a copy
+
+  oldText = state_.novelText;
+  Session().OpenNovel(Novel("乙.txt", "第1章 乙\n" + body, "直接分页"));
+  EXPECT_FALSE(pointsIntoOldText);
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第1章 乙"}));
+}
+
 TEST_F(ReaderSessionTest, CancellingTheFirstOpenDialogStopsTheLoad) {
   std::string known = Novel("known.txt", "x", "直接分页");
   BuildChapters("旧", 1);
