@@ -209,8 +209,17 @@ void WebPageView::OnNavigating(wxWebViewEvent& event) {
 
 void WebPageView::OnLoaded(wxWebViewEvent& event) {
   // The engine also reports the end of the load that failed; only the local page's own
-  // load completes it then.
-  if (showingLocalPage_ && event.GetURL() == failedUrl_) return;
+  // load completes it then. Its own error page for that address may still come after the
+  // local page and take its place: the local page goes back in.
+  if (showingLocalPage_ && event.GetURL() == failedUrl_) {
+    if (web_->GetCurrentURL() == failedUrl_ && localPageRestores_ < kLocalPageRestores) {
+      ++localPageRestores_;
+      CallAfter([this, navigation = navigations_] {
+        if (navigation == navigations_ && showingLocalPage_) SetLocalPage();
+      });
+    }
+    return;
+  }
   // A late report about another web address (the engine's own page for an earlier failure)
   // does not complete the page asked for. Neither does a late report of a document that is
   // no file while a file was asked for: the engine's first empty document ("about:blank")
@@ -269,6 +278,7 @@ void WebPageView::OnError(wxWebViewEvent& event) {
   // The engine's own error page may fail in turn; one local page is enough.
   if (localPagePending_ || showingLocalPage_) return;
   localPagePending_ = true;
+  localPageRestores_ = 0;
   failedUrl_ = event.GetURL();
   // After this handler the engine starts loading its own error page; the local page must
   // come after it, or the error page would replace it.
@@ -280,8 +290,12 @@ void WebPageView::OnError(wxWebViewEvent& event) {
 void WebPageView::ShowLocalPage() {
   localPagePending_ = false;
   showingLocalPage_ = true;
-  loadCompleted_ = false;
   ++localPagesShown_;
+  SetLocalPage();
+}
+
+void WebPageView::SetLocalPage() {
+  loadCompleted_ = false;
   std::string page = localPageSource_ ? localPageSource_(Utf8ToGb(Utf8Of(requestedUrl_))) : std::string();
   web_->SetPage(page.empty() ? Wx(kWelcomePage) : Wx(page), "");
 }

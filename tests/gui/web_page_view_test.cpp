@@ -10,6 +10,7 @@
 
 #include "core/file_system.h"
 #include "gui/gui_harness.h"
+#include "window/main_window_lifecycle.h"
 
 namespace vm::ui {
 namespace {
@@ -117,6 +118,22 @@ TEST_F(WebPageViewTest, UnreachableStartPageShowsTheLocalWelcomePage) {
   EXPECT_TRUE(
       test::PumpUntil([&] { return view_->Engine()->GetCurrentTitle() == "VelmoraTXT"; }, std::chrono::seconds(20)))
       << view_->Engine()->GetCurrentTitle() << " " << view_->LocalPagesShown();
+}
+
+TEST_F(WebPageViewTest, TheEnginesLateErrorPageDoesNotStayOverTheLocalPage) {
+  view_->ShowStartPage();
+  ASSERT_TRUE(test::PumpUntil(
+      [&] { return view_->LocalPagesShown() == 1 && view_->Engine()->GetCurrentTitle() == "VelmoraTXT"; },
+      std::chrono::seconds(20)));
+  // The engine fails the address once more on its own and puts its error page up, as it does
+  // when its error page comes after the local page.
+  const wxString failed = wxString::FromUTF8(StartPageAddress());
+  view_->Engine()->LoadURL(failed);
+  ASSERT_TRUE(test::PumpUntil([&] { return view_->Engine()->GetCurrentURL() == failed; }, std::chrono::seconds(20)));
+  EXPECT_TRUE(test::PumpUntil(
+      [&] { return view_->Engine()->GetCurrentURL() != failed && view_->Engine()->GetCurrentTitle() == "VelmoraTXT"; },
+      std::chrono::seconds(20)))
+      << view_->Engine()->GetCurrentTitle();
 }
 
 }  // namespace
