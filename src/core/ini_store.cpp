@@ -153,11 +153,19 @@ std::string WithSetting(std::string_view data, std::string_view section, std::st
   return JoinLines(loc.lines);
 }
 
-// The file's text without the key's line; nothing when there is no such line.
+// The file's text without the key's lines; nothing when there is no such line. A file edited
+// by hand may hold a key twice in its section: reads take the first line, so every one goes,
+// or the next would stand in for the deleted value.
 std::optional<std::string> WithoutSetting(std::string_view data, std::string_view section, std::string_view key) {
   Located loc = Locate(data, section, key);
   if (!loc.key) return std::nullopt;
-  loc.lines.erase(loc.lines.begin() + static_cast<std::ptrdiff_t>(*loc.key));
+  for (size_t i = *loc.key; i < loc.lines.size() && !SectionOf(loc.lines[i]);) {
+    auto k = KeyOf(loc.lines[i]);
+    if (k && SameSettingName(*k, key))
+      loc.lines.erase(loc.lines.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
   return JoinLines(loc.lines);
 }
 

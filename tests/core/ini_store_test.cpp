@@ -68,6 +68,17 @@ TEST_F(IniStoreTest, WritesCreateReplaceInPlaceAndKeepOtherLines) {
   EXPECT_EQ(ReadSetting(file_, "程序", "added"), "3");
 }
 
+TEST_F(IniStoreTest, ADeletedKeyHeldTwiceByAHandEditedFileIsGoneForGood) {
+  // Reads take the key's first line; a second one must not come back once the key is deleted,
+  // alone or among the changes of one section write. The other section's key stays.
+  Put("[书签]\r\n书签2=a\r\n书签1=x\r\n书签2=b\r\n[其他]\r\n书签2=c\r\n");
+  ASSERT_TRUE(DeleteSetting(file_, "书签", "书签2"));
+  EXPECT_EQ(ReadSetting(file_, "书签", "书签2", "gone"), "gone");
+  Put("[书签]\r\n书签2=a\r\n书签1=x\r\n书签2=b\r\n[其他]\r\n书签2=c\r\n");
+  ASSERT_TRUE(WriteSettings(file_, "书签", {{"书签1", "y"}, {"书签2", std::nullopt}}));
+  EXPECT_EQ(Content(), "[书签]\r\n书签1=y\r\n[其他]\r\n书签2=c\r\n");
+}
+
 TEST_F(IniStoreTest, FailedWriteKeepsTheOldFile) {
   Put("[s]\r\nk=old\r\n");
   // A file-size limit makes the write fail as a full disk would, also for root.
