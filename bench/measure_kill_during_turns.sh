@@ -70,7 +70,15 @@ start_reader() {
   SHOWN=""
   until [ -n "$SHOWN" ]; do
     SHOWN="$(shown_chapter)"
-    if [ $(( $(now_ms) - t0 )) -gt 60000 ]; then echo "no chapter shown within a minute of a start" >&2; exit 1; fi
+    if [ $(( $(now_ms) - t0 )) -gt 60000 ]; then
+      echo "no chapter shown within a minute of a start; the reader's windows:" >&2
+      for w in $(xdotool search --onlyvisible --pid "$APPPID" 2>/dev/null); do
+        echo "  $(xdotool getwindowname "$w" 2>/dev/null)" >&2
+      done
+      echo "the novel's settings file:" >&2
+      iconv -f GB18030 -t UTF-8 "$WORK/novel.vmcfg" >&2 || true
+      exit 1
+    fi
     [ -n "$SHOWN" ] || sleep 0.05
   done
 }
