@@ -30,6 +30,7 @@ enum : int {
   kConversionTraditional,
   kFind,
   kFindNext,
+  kChapterCheck,
   kPinyin,
   kFilterEnabled,
   kFilterSetup,
