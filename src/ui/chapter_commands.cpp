@@ -1,5 +1,7 @@
 #include "ui/chapter_commands.h"
 
+#include <algorithm>
+
 #include "pagination/chapter_check.h"
 #include "ui/chapter_check_dialog.h"
 #include "ui/chapter_tree_view.h"
@@ -15,6 +17,30 @@ WxChapterCommands::WxChapterCommands(wxFrame& frame, const ReaderState& state, c
 void WxChapterCommands::Bind() {
   frame_.Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { CheckChapters(); }, menu_id::kChapterCheck);
+  frame_.Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { JumpToChapter(); }, menu_id::kJumpToChapter);
+}
+
+void WxChapterCommands::JumpToChapter() {
+  tree_.Sync();
+  if (jumpBox_) {
+    if (jumpIndex_.Fits(model_)) {
+      jumpBox_->Raise();
+      return;
+    }
+    jumpBox_->Destroy();
+  }
+  if (model_.Count() == 0) return;
+  if (!jumpIndex_.Fits(model_)) jumpIndex_.Build(model_);
+  jumpBox_ = new ChapterJumpBox(&frame_, model_, jumpIndex_, [this](int item) { ShowItem(item); });
+  // Over the tree, as wide as it and at most as high: it never covers the page, whose view
+  // does not always paint again what a window over it had hidden.
+  const wxRect tree = tree_.GetScreenRect();
+  const int height = std::min(tree.height, jumpBox_->GetSize().y);
+  jumpBox_->SetMinSize(wxSize(std::min(tree.width, 120), std::min(height, 120)));
+  jumpBox_->SetSize(tree.x, tree.y, tree.width, height);
+  jumpBox_->Show();
+  jumpBox_->Raise();
 }
 
 void WxChapterCommands::CheckChapters() {

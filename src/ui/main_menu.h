@@ -30,6 +30,7 @@ enum : int {
   kConversionTraditional,
   kFind,
   kFindNext,
+  kJumpToChapter,
   kChapterCheck,
   kPinyin,
   kFilterEnabled,

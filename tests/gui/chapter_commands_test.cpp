@@ -1,12 +1,18 @@
-// "章节检查…" in the real main window: the dialog lists the findings of the open novel and a
-// finding shows its chapter; a novel without findings is said so.
+// "跳转到章节…" and "章节检查…" in the real main window: the box over the tree chooses a chapter
+// by its number or words and shows it; the check's dialog lists the findings of the open
+// novel and a finding shows its chapter; a novel without findings is said so.
 #include "ui/chapter_commands.h"
 
 #include <gtest/gtest.h>
+#include <wx/accel.h>
+#include <wx/textctrl.h>
+
+#include <memory>
 
 #include "core/ini_store.h"
 #include "gui/main_window_fixture.h"
 #include "ui/chapter_check_dialog.h"
+#include "ui/chapter_jump_box.h"
 #include "ui/main_menu.h"
 #include "ui/page_reading.h"
 
@@ -69,6 +75,62 @@ TEST_F(ChapterCommandsTest, NovelWithoutFindingsIsSaidSo) {
   Choose(window, menu_id::kChapterCheck);
   ASSERT_FALSE(prompt_.Asked().empty());
   EXPECT_EQ(prompt_.Asked().back().text, kNothingFoundMessage);
+}
+
+TEST_F(ChapterCommandsTest, JumpBoxShowsTheChapterTypedByNumberOrWords) {
+  MainWindow& window = OpenBook(kThreeChapters);
+  ASSERT_TRUE(test::PumpUntil([&] { return window.Tree().MirroredCount() == 4; }));
+  window.Tree().SelectItem(1);
+  ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
+
+  Choose(window, menu_id::kJumpToChapter);
+  ChapterJumpBox* box = window.Chapters().JumpBox();
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(box->IsShown());
+  auto* edit = dynamic_cast<wxTextCtrl*>(test::FindChild(box, Wx("跳转框")));
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(box->ShownCount(), 4) << "an empty box lists every item";
+  // The box lies over the tree.
+  const wxRect tree = window.Tree().GetScreenRect();
+  EXPECT_TRUE(tree.Contains(box->GetScreenPosition())) << box->GetScreenPosition().x;
+
+  edit->SetValue(Wx("三"));
+  EXPECT_EQ(box->Chosen(), 3);
+  edit->SetValue(Wx("云涌"));
+  EXPECT_EQ(box->ShownCount(), 1);
+  EXPECT_EQ(box->Chosen(), 2);
+  // Enter in the edit box shows it and closes the box.
+  wxCommandEvent enter(wxEVT_TEXT_ENTER, edit->GetId());
+  enter.SetEventObject(edit);
+  edit->ProcessWindowEvent(enter);
+  EXPECT_EQ(window.Reading().SelectedItem(), 2);
+  EXPECT_TRUE(WaitForPage(window, "第二章 云涌", "山雨欲来"));
+  EXPECT_TRUE(test::PumpUntil([&] { return window.Chapters().JumpBox() == nullptr; }));
+
+  // Escape closes it without moving.
+  Choose(window, menu_id::kJumpToChapter);
+  box = window.Chapters().JumpBox();
+  ASSERT_TRUE(box);
+  box->Type(Wx("第3章"));
+  EXPECT_EQ(box->Chosen(), 3);
+  wxKeyEvent escape(wxEVT_CHAR_HOOK);
+  escape.m_keyCode = WXK_ESCAPE;
+  box->ProcessWindowEvent(escape);
+  EXPECT_TRUE(test::PumpUntil([&] { return window.Chapters().JumpBox() == nullptr; }));
+  EXPECT_EQ(window.Reading().SelectedItem(), 2);
+}
+
+// Ctrl+G is the menu item's accelerator.
+TEST_F(ChapterCommandsTest, JumpHasItsMenuItemAndCtrlG) {
+  MainWindow& window = OpenBook(kThreeChapters);
+  wxMenuItem* item = window.GetMenuBar()->FindItem(menu_id::kJumpToChapter);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(Gb(item->GetItemLabelText()), "跳转到章节…");
+  std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+  ASSERT_TRUE(accel);
+  EXPECT_EQ(accel->GetFlags(), wxACCEL_CTRL);
+  EXPECT_EQ(accel->GetKeyCode(), 'G');
+  ASSERT_TRUE(window.GetMenuBar()->FindItem(menu_id::kChapterCheck));
 }
 
 }  // namespace
