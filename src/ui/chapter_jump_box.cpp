@@ -93,6 +93,11 @@ ChapterJumpBox::ChapterJumpBox(wxWindow* parent, const ChapterTree& tree, const 
     }
   });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
+  // A new split (another novel, other pagination settings) makes the listed items stale.
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    if (tree_.ClearCount() != split_ && !IsBeingDeleted()) Close();
+    event.Skip();
+  });
   Filter();
   box_->SetFocus();
 }

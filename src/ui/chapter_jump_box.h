@@ -19,7 +19,7 @@ namespace vm::ui {
 class ChapterJumpBox final : public wxDialog {
  public:
   // `tree` and `index` must outlive the box; `index` fits `tree`. `show` is called with the
-  // item Enter chose. A new split of the tree closes the box at the next key.
+  // item Enter chose. A new split of the tree closes the box.
   ChapterJumpBox(wxWindow* parent, const ChapterTree& tree, const ChapterJumpIndex& index,
                  std::function<void(int item)> show);
 

@@ -118,6 +118,14 @@ TEST_F(ChapterCommandsTest, JumpBoxShowsTheChapterTypedByNumberOrWords) {
   box->ProcessWindowEvent(escape);
   EXPECT_TRUE(test::PumpUntil([&] { return window.Chapters().JumpBox() == nullptr; }));
   EXPECT_EQ(window.Reading().SelectedItem(), 2);
+
+  // Opening another novel closes an open box: its items belong to the old tree.
+  Choose(window, menu_id::kJumpToChapter);
+  ASSERT_TRUE(window.Chapters().JumpBox());
+  const std::string other = WriteNovel("另一本.txt", kNovel);
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(other), "设定", "小说名称", "另一本"));
+  window.OpenNovel(other);
+  EXPECT_TRUE(test::PumpUntil([&] { return window.Chapters().JumpBox() == nullptr; }));
 }
 
 // Ctrl+G is the menu item's accelerator.
