@@ -9,6 +9,7 @@
 #include "core/settings_keys.h"
 #include "pagination/expression_matcher.h"
 #include "pagination/expression_template.h"
+#include "pagination/heading_number.h"
 #include "pagination/table_of_contents.h"
 
 namespace vm {
@@ -21,159 +22,26 @@ constexpr std::string_view kDefaultDigitChars = "0123456789|零○一二三四�
 constexpr const char* kWideDigits = "([0-9|０１２３４５６７８９零○〇一二三四五六七八九十百千万两]{1,24})";
 constexpr const char* kArabicDigits = "([0-9]{1,6})";
 
-enum Unit : int { kZhang, kHui, kJie, kJi, kBu, kPian, kJuan, kBareJuan, kChapter, kChapterUpper, kUnitCount };
-constexpr std::array<const char*, kUnitCount> kUnitChars = {"章", "回", "节", "集", "部", "篇", "卷", "卷", "", ""};
-constexpr bool IsVolumeUnit(int u) { return u == kJi || u == kBu || u == kJuan || u == kBareJuan; }
+enum Unit : int {
+  kZhang = kUnitZhang,
+  kJuan = kUnitJuan,
+  kBareJuan = kUnitBareJuan,
+  kChapter = kUnitChapter,
+  kChapterUpper = kUnitChapterUpper,
+  kUnitCount = kHeadingUnitCount
+};
 
-struct Heading {
-  int unit;
-  int64_t number;
-  size_t position;     // of the line start
-  bool blankAfter;     // ASCII or full-width blank after the unit
-  bool defaultDigits;  // the default X definition takes its number
+struct Heading : HeadingNumber {
+  size_t position = 0;  // of the line start
 };
 
 bool Starts(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-// A Chinese or Arabic number at the start of `s`; its byte length in `used` (0: none).
-int64_t ParseNumber(std::string_view s, size_t& used, bool& defaultDigits) {
-  used = 0;
-  defaultDigits = true;
-  // Arabic, half- or full-width.
-  int64_t value = 0;
-  while (used < s.size()) {
-    char c = s[used];
-    if (c >= '0' && c <= '9') {
-      value = value * 10 + (c - '0');
-      used += 1;
-    } else if (used + 1 < s.size() && static_cast<unsigned char>(c) == 0xA3 &&
-               static_cast<unsigned char>(s[used + 1]) >= 0xB0 && static_cast<unsigned char>(s[used + 1]) <= 0xB9) {
-      value = value * 10 + (static_cast<unsigned char>(s[used + 1]) - 0xB0);
-      used += 2;
-      defaultDigits = false;
-    } else {
-      break;
-    }
-    if (value > 100000000) break;
-  }
-  if (used > 0) {
-    if (used > 10) defaultDigits = false;
-    return value;
-  }
-  // Chinese numerals.
-  static const std::array<std::pair<std::string_view, int>, 14> kDigits = {{{"零", 0},
-                                                                            {"○", 0},
-                                                                            {"〇", 0},
-                                                                            {"一", 1},
-                                                                            {"二", 2},
-                                                                            {"两", 2},
-                                                                            {"三", 3},
-                                                                            {"四", 4},
-                                                                            {"五", 5},
-                                                                            {"六", 6},
-                                                                            {"七", 7},
-                                                                            {"八", 8},
-                                                                            {"九", 9},
-                                                                            {"十", -10}}};
-  static const std::array<std::pair<std::string_view, int>, 3> kUnits = {{{"百", 100}, {"千", 1000}, {"万", 10000}}};
-  int64_t total = 0, section = 0, digit = -1;
-  bool any = false;
-  while (used + 1 < s.size()) {
-    std::string_view ch = s.substr(used, 2);
-    bool matched = false;
-    for (const auto& [text, v] : kDigits) {
-      if (ch != text) continue;
-      matched = true;
-      if (v == -10) {
-        section += (digit < 0 ? 1 : digit) * 10;
-        digit = -1;
-      } else {
-        // "一二三" written digit by digit ("一○二") reads as positional digits.
-        digit = digit > 0 && v >= 0 ? digit * 10 + v : v;
-      }
-      if (text == "〇") defaultDigits = false;
-    }
-    if (!matched) {
-      for (const auto& [text, v] : kUnits) {
-        if (ch != text) continue;
-        matched = true;
-        if (v == 10000) {
-          total = (total + section + std::max<int64_t>(digit, 0)) * 10000;
-          section = 0;
-          defaultDigits = false;
-        } else {
-          section += (digit < 0 ? 1 : digit) * v;
-        }
-        digit = -1;
-      }
-    }
-    if (!matched) break;
-    any = true;
-    used += 2;
-  }
-  if (!any) return -1;
-  if (used > 10) defaultDigits = false;
-  return total + section + std::max<int64_t>(digit, 0);
-}
-
-constexpr std::string_view kWideBlank = "　";
-
-// Leading blanks of a line: ASCII blanks, tabs and full-width blanks.
-size_t SkipBlanks(std::string_view line) {
-  size_t i = 0;
-  while (i < line.size()) {
-    if (line[i] == ' ' || line[i] == '\t') {
-      ++i;
-    } else if (i + 1 < line.size() && line[i] == kWideBlank[0] && line[i + 1] == kWideBlank[1]) {
-      i += 2;
-    } else {
-      break;
-    }
-  }
-  return i;
-}
+size_t SkipBlanks(std::string_view line) { return SkipHeadingBlanks(line); }
 
 bool BlankAt(std::string_view s) { return Starts(s, " ") || Starts(s, "　"); }
 
-// The heading a line begins with, if any.
-bool ReadHeading(std::string_view line, Heading& h) {
-  line.remove_prefix(SkipBlanks(line));
-  size_t used = 0;
-  if (Starts(line, "第")) {
-    std::string_view rest = line.substr(2);
-    int64_t n = ParseNumber(rest, used, h.defaultDigits);
-    if (used == 0) return false;
-    rest.remove_prefix(used);
-    for (int u = kZhang; u <= kJuan; ++u) {
-      if (!Starts(rest, kUnitChars[static_cast<size_t>(u)])) continue;
-      h.unit = u;
-      h.number = n;
-      h.blankAfter = BlankAt(rest.substr(2));
-      return true;
-    }
-    return false;
-  }
-  if (Starts(line, "卷")) {
-    int64_t n = ParseNumber(line.substr(2), used, h.defaultDigits);
-    if (used == 0) return false;
-    h.unit = kBareJuan;
-    h.number = n;
-    h.blankAfter = BlankAt(line.substr(2 + used));
-    return true;
-  }
-  for (int u : {kChapter, kChapterUpper}) {
-    std::string_view word = u == kChapter ? "Chapter " : "CHAPTER ";
-    if (!Starts(line, word)) continue;
-    int64_t n = ParseNumber(line.substr(word.size()), used, h.defaultDigits);
-    if (used == 0 || line.substr(word.size(), used).find_first_not_of("0123456789") != std::string_view::npos)
-      return false;
-    h.unit = u;
-    h.number = n;
-    h.blankAfter = BlankAt(line.substr(word.size() + used));
-    return true;
-  }
-  return false;
-}
+bool ReadHeading(std::string_view line, Heading& h) { return ReadHeadingNumber(line, h); }
 
 // 序章, 楔子, 番外 and 尾声 stand as lines of their own among the numbered headings: the word at
 // a line start (after at most eight bytes of blanks), then the line's end, a blank or a colon
@@ -275,7 +143,7 @@ std::string TemplateOf(int unit, bool blank) {
       t = "CHAPTER X";
       break;
     default:
-      t = std::string("第X") + kUnitChars[static_cast<size_t>(unit)];
+      t = "第X" + std::string(HeadingUnitChar(unit));
       break;
   }
   return t + (blank ? " *" : "*");
@@ -375,7 +243,7 @@ int64_t VolumeNumber(std::string_view match) {
   if (Starts(match, "第") || Starts(match, "卷")) match.remove_prefix(2);
   size_t used = 0;
   bool defaults = true;
-  const int64_t n = ParseNumber(match, used, defaults);
+  const int64_t n = ParseHeadingNumber(match, used, defaults);
   return used == 0 ? -1 : n;
 }
 
@@ -415,7 +283,7 @@ VolumeForm CheckedVolumeForm(std::string_view text, const Forms& forms, int page
   std::vector<std::pair<double, int>> candidates;
   for (int u = 0; u < kUnitCount; ++u) {
     const FormLines& form = forms[static_cast<size_t>(u)];
-    if (u == page || !IsVolumeUnit(u) || form.count < 2 || form.count >= forms[static_cast<size_t>(page)].count)
+    if (u == page || !IsVolumeHeadingUnit(u) || form.count < 2 || form.count >= forms[static_cast<size_t>(page)].count)
       continue;
     const double score = ScoreForm(form, text.size());
     if (score > 0) candidates.emplace_back(score, u);
@@ -430,6 +298,34 @@ VolumeForm CheckedVolumeForm(std::string_view text, const Forms& forms, int page
     if (BehaveAsVolumes(text, form.starts, pageStarts, from)) return form;
   }
   return {};
+}
+
+// The chapter check of the split the suggestion makes: the chapters from the body on, inside
+// their volumes; a chapter's page runs to the next chapter or volume heading.
+ChapterCheckCounts CheckSuggestedSplit(std::string_view text, const std::vector<size_t>& volumes,
+                                       std::vector<size_t>::const_iterator chapter,
+                                       std::vector<size_t>::const_iterator chapterEnd) {
+  // Enough of a line for its blanks and number.
+  constexpr size_t kHeadingBytes = 160;
+  std::vector<CheckedHeading> headings;
+  headings.reserve(static_cast<size_t>(chapterEnd - chapter) + volumes.size());
+  auto volume = volumes.begin();
+  int group = 0;  // the volume the chapters stand in ("正文" without volumes)
+  int item = 0;   // the items as the split numbers them, "正文" first
+  while (chapter != chapterEnd || volume != volumes.end()) {
+    const bool isVolume = volume != volumes.end() && (chapter == chapterEnd || *volume <= *chapter);
+    const size_t start = isVolume ? *volume++ : *chapter++;
+    size_t end = text.size();
+    if (chapter != chapterEnd) end = std::min(end, *chapter);
+    if (volume != volumes.end()) end = std::min(end, *volume);
+    ++item;
+    if (isVolume) group = item;
+    HeadingNumber number;
+    if (!ReadHeadingNumber(text.substr(start, kHeadingBytes), number)) continue;
+    headings.push_back(
+        {item, isVolume ? kNoParent : group, number.unit, !isVolume, number.number, static_cast<int64_t>(end - start)});
+  }
+  return CountFindings(CheckHeadings(headings));
 }
 
 }  // namespace
@@ -477,10 +373,11 @@ HeadingSuggestion SuggestHeadings(std::string_view text) {
   }
   const size_t bodyFrom = volume.unit >= 0 ? volume.starts.front() : contents ? contents->end : 0;
   const std::vector<size_t> chapters = others ? MatchStarts(out.pageExpression, text, bodyFrom) : std::vector<size_t>();
-  out.chapters = static_cast<int>(
-      others
-          ? chapters.size()
-          : static_cast<size_t>(pageStarts.end() - std::lower_bound(pageStarts.begin(), pageStarts.end(), bodyFrom)));
+  const auto bodyChapters =
+      others ? chapters.begin() : std::lower_bound(pageStarts.begin(), pageStarts.end(), bodyFrom);
+  const auto chaptersEnd = others ? chapters.end() : pageStarts.end();
+  out.chapters = static_cast<int>(chaptersEnd - bodyChapters);
+  out.check = CheckSuggestedSplit(text, volume.starts, bodyChapters, chaptersEnd);
   return out;
 }
 
@@ -497,6 +394,7 @@ std::string SuggestionSummary(const HeadingSuggestion& s) {
   std::string line = "找到 " + GroupedNumber(s.chapters) + " 个章节标题";
   if (s.volumes > 0) line += "，" + GroupedNumber(s.volumes) + " 个分卷";
   if (s.contentsLines > 0) line += "，开头有 " + GroupedNumber(s.contentsLines) + " 章的目录";
+  if (s.check.Any()) line += "\n" + ChapterCheckSummary(s.check);
   return line;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "pagination/chapter_check.h"
 #include "pagination/tree_builder.h"
 
 namespace vm {
@@ -30,6 +31,7 @@ struct HeadingSuggestion {
   int volumes = 0;               // volume items the split makes ("支持分卷")
   int contentsLines = 0;         // chapters listed in a table of contents at the start, 0: none
   bool skipContents = false;     // there is such a table: keep it as one item
+  ChapterCheckCounts check;      // the chapter check of the split these settings make
 };
 
 HeadingSuggestion SuggestHeadings(std::string_view text);
@@ -39,8 +41,9 @@ HeadingSuggestion SuggestHeadings(std::string_view text);
 // contents box.
 NovelSettings SuggestedSettings(const HeadingSuggestion& suggestion, NovelSettings programWide);
 
-// The one line the FirstOpenDialog shows: "找到 1 203 个章节标题，12 个分卷",
-// "找到 80 个章节标题，开头有 40 章的目录", "没有找到章节标题，建议按字数分页".
+// What the FirstOpenDialog shows: "找到 1 203 个章节标题，12 个分卷",
+// "找到 80 个章节标题，开头有 40 章的目录", "没有找到章节标题，建议按字数分页"; when the chapter
+// check finds something, a second line after "\n": "章节检查：缺3章，重复1章".
 std::string SuggestionSummary(const HeadingSuggestion& suggestion);
 
 }  // namespace vm

@@ -52,6 +52,8 @@ MainMenu::MainMenu() : bar_(new wxMenuBar), settingsMenu_(new wxMenu), debugMenu
   view->AppendSubMenu(encoding, Wx("编码"));
   Add(view, kFind, "查找...(&F)\tCtrl+F")->Enable(false);
   Add(view, kFindNext, "查找下一个\tF3")->Enable(false);
+  Add(view, kJumpToChapter, "跳转到章节…\tCtrl+G");
+  Add(view, kChapterCheck, "章节检查…");
   Add(view, kPinyin, "汉字拼音标注及发声");
   auto* filter = new wxMenu;
   Add(filter, kFilterEnabled, "启用字符过滤功能", wxITEM_CHECK)->Check(true);

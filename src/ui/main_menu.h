@@ -30,6 +30,8 @@ enum : int {
   kConversionTraditional,
   kFind,
   kFindNext,
+  kJumpToChapter,
+  kChapterCheck,
   kPinyin,
   kFilterEnabled,
   kFilterSetup,

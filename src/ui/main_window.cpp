@@ -9,6 +9,7 @@
 #include "dialogs/voice_page.h"
 #include "session/novel_opening.h"
 #include "ui/bookmark_menu.h"
+#include "ui/chapter_commands.h"
 #include "ui/chapter_tree_view.h"
 #include "ui/display_view.h"
 #include "ui/epub_export_command.h"
@@ -57,6 +58,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
                                            ReadingWidgets{*this, *tree_, *view_, *strip_, *status_, *address_}, prompt_,
                                            pump_, [this](const std::string& path) { OpenNovel(path); });
   find_ = std::make_unique<WxFindCommand>(*this, state_, treeModel_, store_, *reading_, *view_, prompt_);
+  chapters_ = std::make_unique<WxChapterCommands>(*this, state_, treeModel_, *tree_, *reading_, prompt_);
   displayView_ = std::make_unique<WxDisplay>(this, *tree_, *view_, reading_->Navigator());
   display_ = std::make_unique<DisplayController>(state_.paths.configFile, state_.paths.templateDirectory, *displayView_,
                                                  *displayView_);
@@ -101,6 +103,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   BindCommands();
   help_->Bind();
   bookmarks_->Bind();
+  chapters_->Bind();
   settings_->Bind();
   // A dialog's caller may go on with work that lets events run (the colour dialog's answer
   // renders the page): what waited for the dialog runs once that work has returned, except

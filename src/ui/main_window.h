@@ -41,6 +41,7 @@ class ToolbarView;
 class PageReading;
 class WxDisplay;
 class WxFindCommand;
+class WxChapterCommands;
 class PageStrip;
 class WebPageView;
 
@@ -98,6 +99,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   PageReading& Reading() { return *reading_; }
   HelpMenuCommands& Help() { return *help_; }
   WxFindCommand& Finder() { return *find_; }
+  WxChapterCommands& Chapters() { return *chapters_; }
   WxBookmarkMenu& BookmarkMenu() { return *bookmarks_; }
   SettingsDialogLauncher& Settings() { return *settings_; }
   ToolbarView& Toolbar() { return *toolbar_; }
@@ -132,6 +134,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   std::unique_ptr<SplittingTreeBuilder> builder_;
   std::unique_ptr<PageReading> reading_;
   std::unique_ptr<WxFindCommand> find_;
+  std::unique_ptr<WxChapterCommands> chapters_;
   std::unique_ptr<WxDisplay> displayView_;
   std::unique_ptr<DisplayController> display_;
   std::unique_ptr<HelpMenuCommands> help_;

@@ -1,0 +1,82 @@
+// velmoratxt-cli check: the chapter check of the tree that opening a novel would build, one
+// finding a line: kind (missing, repeated, order, short), the index of its tree item (as toc
+// numbers them) and what was found in UTF-8, separated by tabs, with backslash, CR, LF and
+// TAB escaped as toc escapes them. A novel without findings prints nothing; both end with 0.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/cli_commands.h"
+#include "app/cli_support.h"
+#include "core/encoding.h"
+#include "pagination/chapter_check.h"
+
+namespace vm::cli {
+
+namespace {
+
+// UTF-8, for the terminal (plain literals are GB18030 in this program).
+const char* const kUsage = reinterpret_cast<const char*>(
+    u8"check FILE [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] [--page-size N] "
+    u8"[--skip-contents] [--suggested] [--encoding auto|gbk|utf-8|utf-16|big5]");
+
+int CheckUsage(const std::string& why) { return BadUsage("check", kUsage, why); }
+
+int RunCheck(const std::vector<std::string>& args) {
+  PaginationChoice pagination;
+  std::string file;
+  bool haveFile = false;
+  bool optionsEnded = false;
+  EncodingChoice encoding = EncodingChoice::Auto;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+    } else if (optionsEnded) {
+      if (haveFile) return CheckUsage("only one FILE can be given");
+      file = a;
+      haveFile = true;
+    } else if (std::string error; TakePaginationOption(args, i, pagination, error) != OptionResult::NotMine ||
+                                  TakeEncodingOption(args, i, encoding, error) != OptionResult::NotMine) {
+      if (!error.empty()) return CheckUsage(error);
+    } else if (a.size() > 1 && a[0] == '-') {
+      return CheckUsage("unknown option '" + a + "'");
+    } else if (haveFile) {
+      return CheckUsage("only one FILE can be given");
+    } else {
+      file = a;
+      haveFile = true;
+    }
+  }
+  if (!haveFile) return CheckUsage("no FILE given");
+
+  CliNovelText novel;
+  if (!novel.Load("check", file, encoding)) return 1;
+  const std::string_view novelText = novel.Text();
+
+  ScratchTree built("velmoratxt-check");
+  if (built.scratch.Path().empty()) {
+    std::fprintf(stderr, "velmoratxt-cli check: cannot create a temporary directory for the page store\n");
+    return 1;
+  }
+  built.Build(novelText, pagination.For(novelText));
+  built.store.ClosePageStore();
+
+  std::string out;
+  for (const ChapterFinding& finding : CheckChapterTree(built.tree, novelText.size())) {
+    out += FindingKindName(finding.kind);
+    out += '\t';
+    out += std::to_string(finding.item);
+    out += '\t';
+    AppendEscaped(out, GbToUtf8(finding.detail));
+    out += '\n';
+  }
+  const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+  return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
+}  // namespace
+
+VELMORA_CLI_COMMAND(check, "check", kUsage, RunCheck);
+
+}  // namespace vm::cli
