@@ -55,10 +55,7 @@ int RunCheck(const std::vector<std::string>& args) {
   const std::string_view novelText = novel.Text();
 
   ScratchTree built("velmoratxt-check");
-  if (built.scratch.Path().empty()) {
-    std::fprintf(stderr, "velmoratxt-cli check: cannot create a temporary directory for the page store\n");
-    return 1;
-  }
+  if (!built.Usable("check")) return 1;
   built.Build(novelText, pagination.For(novelText));
   built.store.ClosePageStore();
 

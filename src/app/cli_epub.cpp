@@ -80,10 +80,7 @@ int RunEpub(const std::vector<std::string>& args) {
   CliNovelText novel;
   if (!novel.Load("epub", file, encoding)) return 1;
   ScratchTree built("velmoratxt-epub");
-  if (built.scratch.Path().empty()) {
-    std::fputs("velmoratxt-cli epub: cannot create a temporary directory for the page store\n", stderr);
-    return 1;
-  }
+  if (!built.Usable("epub")) return 1;
   const NovelSettings settings = pagination.For(novel.Text());
   built.Build(novel.Text(), settings);
 

@@ -68,10 +68,7 @@ int RunFind(const std::vector<std::string>& args) {
   std::string_view novelText = novel.Text();
 
   ScratchTree built("velmoratxt-find");
-  if (built.scratch.Path().empty()) {
-    std::fprintf(stderr, "velmoratxt-cli find: cannot create a temporary directory for the page store\n");
-    return 1;
-  }
+  if (!built.Usable("find")) return 1;
   built.Build(novelText, pagination.For(novelText));
   built.store.ClosePageStore();
   const ChapterTree& tree = built.tree;

@@ -135,6 +135,12 @@ OptionResult TakeEncodingOption(const std::vector<std::string>& args, size_t& i,
 ScratchTree::ScratchTree(const char* prefix)
     : scratch(prefix), store(scratch.Path().empty() ? std::string() : Utf8ToGb(scratch.Path()) + "/Temp.edb") {}
 
+bool ScratchTree::Usable(const char* command) const {
+  if (!scratch.Path().empty()) return true;
+  std::fprintf(stderr, "velmoratxt-cli %s: cannot create a temporary directory for the page store\n", command);
+  return false;
+}
+
 void ScratchTree::Build(std::string_view novelText, const NovelSettings& settings) {
   StderrPrompt prompt;
   NoEventPump pump;

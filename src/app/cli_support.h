@@ -44,6 +44,9 @@ struct ScratchTree {
   // Builds the tree as the reader does (failure prompts on stderr, answered "No"). The items'
   // texts may be views into `novelText`, which is kept unchanged while the tree is read.
   void Build(std::string_view novelText, const NovelSettings& settings);
+  // False, with the message on stderr naming `command`, when no scratch directory could be
+  // made for the page store.
+  bool Usable(const char* command) const;
 
   ScratchDirectory scratch;
   ChapterTree tree;

@@ -113,10 +113,7 @@ int RunToc(const std::vector<std::string>& args) {
   std::string_view novelText = novel.Text();
 
   ScratchTree built("velmoratxt-toc");
-  if (built.scratch.Path().empty()) {
-    std::fprintf(stderr, "velmoratxt-cli toc: cannot create a temporary directory for the page store\n");
-    return 1;
-  }
+  if (!built.Usable("toc")) return 1;
   built.Build(novelText, pagination.For(novelText));
   built.store.ClosePageStore();
   const ChapterTree& tree = built.tree;
