@@ -56,6 +56,14 @@ inline constexpr SettingKey kBackgroundImage{"显示区", "背景图片", ""};
 inline constexpr SettingKey kBackgroundMode{"显示区", "背景图片显示方式", "重复,固定"};
 inline constexpr SettingKey kLineSpacing{"显示区", "行间距", "1.5"};
 inline constexpr SettingKey kScrollSpeed{"显示区", "滚动速度", "150"};
+// Night mode: "1" shows the page and the tree in the night pair of colours (Windows colour
+// values) instead of "字体颜色"/"背景颜色".
+inline constexpr SettingKey kNightMode{"显示区", "夜间模式", "0"};
+inline constexpr SettingKey kNightFontColor{"显示区", "夜间字体颜色", "11583688"};
+inline constexpr SettingKey kNightBackgroundColor{"显示区", "夜间背景颜色", "1973790"};
+// The page's font size while zoomed with Ctrl+= / Ctrl+- (CSS pixels); "" or "0": the page
+// shows "字体大小".
+inline constexpr SettingKey kZoomedFontSize{"显示区", "缩放字号", ""};
 
 // ConfigFile, "历史": "历史1" (newest) to "历史5".
 inline constexpr const char* kRecentSection = "历史";

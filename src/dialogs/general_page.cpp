@@ -38,6 +38,8 @@ GeneralPageState FillGeneralPage(const DisplaySettings& display, const ReaderSta
   GeneralPageState page;
   page.backgroundColor = display.backgroundColor;
   page.textColor = display.fontColor;
+  page.nightBackgroundColor = display.nightBackgroundColor;
+  page.nightTextColor = display.nightFontColor;
   page.font = FontChoice{display.fontName, display.fontSize, display.fontWeight != 0};
   page.scrollInterval = ReadKey(state.paths.configFile, keys::kScrollSpeed);
   page.hotKey = ReadKey(state.paths.configFile, keys::kHotKey);
@@ -165,6 +167,8 @@ SettingRefusal ConfirmGeneralPage(const GeneralPageState& page, ReaderState& sta
   s.fontColor = page.textColor;
   s.fontWeight = page.font.bold ? 1 : 0;
   s.backgroundColor = page.backgroundColor;
+  s.nightFontColor = page.nightTextColor;
+  s.nightBackgroundColor = page.nightBackgroundColor;
   s.backgroundImage = page.backgroundImage;
   s.backgroundRepeat = page.repeat;
   s.backgroundFixed = page.fixed;

@@ -31,6 +31,8 @@ inline constexpr const char* kRepeatItems[4] = {"0.不重复", "1.重复", "2.�
 struct GeneralPageState {
   int32_t backgroundColor = 0;
   int32_t textColor = 0;
+  int32_t nightBackgroundColor = 0;  // the pair "夜间模式" shows
+  int32_t nightTextColor = 0;
   FontChoice font;  // the preview label's font; its caption is the font name
   std::string lineSpacing = "1.5";
   std::string backgroundImage;

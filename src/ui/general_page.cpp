@@ -73,6 +73,8 @@ class GeneralPage final : public SettingsPageView {
     const GeneralPageState& g = model_.general;
     background_->SetColour(WxColour(static_cast<uint32_t>(g.backgroundColor)));
     text_->SetColour(WxColour(static_cast<uint32_t>(g.textColor)));
+    nightBackground_->SetColour(WxColour(static_cast<uint32_t>(g.nightBackgroundColor)));
+    nightText_->SetColour(WxColour(static_cast<uint32_t>(g.nightTextColor)));
     spacing_->ChangeValue(Wx(g.lineSpacing));
     picture_->ChangeValue(Wx(g.backgroundImage));
     repeat_->SetSelection(g.repeat);
@@ -103,6 +105,8 @@ class GeneralPage final : public SettingsPageView {
   void CreateControls() {
     background_ = Named(new wxColourPickerCtrl(this, wxID_ANY), "颜色选择器_常规_背景色");
     text_ = Named(new wxColourPickerCtrl(this, wxID_ANY), "颜色选择器_常规_文本颜色");
+    nightBackground_ = Named(new wxColourPickerCtrl(this, wxID_ANY), "颜色选择器_常规_夜间背景色");
+    nightText_ = Named(new wxColourPickerCtrl(this, wxID_ANY), "颜色选择器_常规_夜间文本颜色");
     preview_ = Named(new FontPreview(this), "字体预览标签");
     preview_->SetLabel(Wx("字体"));
     preview_->SetToolTip(Wx("单击选择字体"));
@@ -135,6 +139,12 @@ class GeneralPage final : public SettingsPageView {
     colours->Add(text_, 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(label("背景色"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(colours);
+    auto* nightColours = new wxBoxSizer(wxHORIZONTAL);
+    nightColours->Add(nightBackground_, 0, wxALIGN_CENTER_VERTICAL);
+    nightColours->Add(label("夜间文字颜色"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(10));
+    nightColours->Add(nightText_, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(label("夜间背景色"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(nightColours);
     grid->Add(label("字体"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(preview_, 0, wxEXPAND);
     grid->Add(label("行间距"), 0, wxALIGN_CENTER_VERTICAL);
@@ -178,6 +188,11 @@ class GeneralPage final : public SettingsPageView {
       model_.general.textColor = WindowsColour(e.GetColour());
       ShowPreview();
     });
+    nightBackground_->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent& e) {
+      model_.general.nightBackgroundColor = WindowsColour(e.GetColour());
+    });
+    nightText_->Bind(wxEVT_COLOURPICKER_CHANGED,
+                     [this](wxColourPickerEvent& e) { model_.general.nightTextColor = WindowsColour(e.GetColour()); });
     preview_->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { ChooseFont(); });
     browse_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
       TakeInput();
@@ -218,6 +233,8 @@ class GeneralPage final : public SettingsPageView {
   SettingsDialogModel& model_;
   wxColourPickerCtrl* background_;
   wxColourPickerCtrl* text_;
+  wxColourPickerCtrl* nightBackground_;
+  wxColourPickerCtrl* nightText_;
   FontPreview* preview_;
   wxTextCtrl* spacing_;
   wxTextCtrl* picture_;

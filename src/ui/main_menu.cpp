@@ -40,6 +40,10 @@ MainMenu::MainMenu() : bar_(new wxMenuBar), settingsMenu_(new wxMenu), debugMenu
   Add(view, kFont, "字体");
   Add(view, kFontColour, "字体颜色");
   Add(view, kBackgroundColour, "背景颜色");
+  Add(view, kNightMode, "夜间模式\tCtrl+Shift+N", wxITEM_CHECK);
+  Add(view, kZoomIn, "放大字号\tCtrl+=");
+  Add(view, kZoomOut, "缩小字号\tCtrl+-");
+  Add(view, kZoomReset, "恢复字号\tCtrl+0");
   auto* conversion = new wxMenu;
   Add(conversion, kConversionUnchanged, "不改变", wxITEM_CHECK);
   conversion->AppendSeparator();

@@ -62,6 +62,10 @@ enum : int {
   kEncodingAuto,  // the menu "编码", in the order of EncodingChoice
   kEncodingLast = kEncodingAuto + 4,
   kExportEpub,
+  kNightMode,
+  kZoomIn,
+  kZoomOut,
+  kZoomReset,
 };
 }  // namespace menu_id
 

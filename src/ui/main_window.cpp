@@ -69,7 +69,10 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   hooks.contextMenuEntryInstalled = [this] { return help_->Logic().ContextMenuEntryInstalled(); };
   hooks.closePageStore = [this] { store_.ClosePageStore(); };
   hooks.novelReplaced = [this] { find_->ForgetLastFind(); };
-  hooks.applyDisplaySettings = [this] { display_->LoadAndApply(); };
+  hooks.applyDisplaySettings = [this] {
+    display_->LoadAndApply();
+    menu_.Bar()->Check(menu_id::kNightMode, display_->settings().nightMode);
+  };
   hooks.refreshBookmarkMenu = [this] { bookmarks_->Logic().Refresh(); };
   hooks.showWindow = [this] { ShowBeforeQuestions(); };
   hooks.novelOpened = [this] {
@@ -177,6 +180,13 @@ void MainWindow::BindCommands() {
   on(kFont, [this] { display_->ChooseFont(); });
   on(kFontColour, [this] { display_->ChooseFontColor(); });
   on(kBackgroundColour, [this] { display_->ChooseBackgroundColor(); });
+  on(kNightMode, [this] { GetMenuBar()->Check(kNightMode, display_->ToggleNightMode()); });
+  on(kZoomIn, [this] { display_->ZoomIn(); });
+  on(kZoomOut, [this] { display_->ZoomOut(); });
+  on(kZoomReset, [this] { display_->ResetZoom(); });
+  // Ctrl+wheel over the page zooms. It is taken from the engine's widget before the engine
+  // sees it, so the page's own scripts are left as they are.
+  view_->SetCtrlWheelHandler([this](bool up) { up ? display_->ZoomIn() : display_->ZoomOut(); });
   on(kConversionUnchanged, [this] { ChooseConversion(ConversionMode::Unchanged); });
   on(kConversionSimplified, [this] { ChooseConversion(ConversionMode::Simplified); });
   on(kConversionTraditional, [this] { ChooseConversion(ConversionMode::Traditional); });

@@ -1,5 +1,6 @@
 #include "ui/web_page_view.h"
 
+#include <dlfcn.h>
 #include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/filesys.h>
@@ -7,6 +8,7 @@
 #include <wx/webview.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "core/encoding.h"
 #include "ui/wx_text.h"
@@ -33,6 +35,38 @@ constexpr const char* kPlaceHandler = "vmPlace";
 
 bool IsLocalPath(const std::string& address) { return !address.empty() && address[0] == '/'; }
 
+// A function of the toolkit (GTK, GDK, GObject) the process has loaded, or null.
+template <typename F>
+F ToolkitCall(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+// The engine's own widget inside `widget` (wx wraps it in containers of its own): the first
+// descendant whose type is the engine's view, or null.
+void* EngineWidget(void* widget) {
+  static const auto typeName = ToolkitCall<const char* (*)(void*)>("g_type_name_from_instance");
+  static const auto containerType = ToolkitCall<unsigned long (*)()>("gtk_container_get_type");
+  static const auto isA = ToolkitCall<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+  static const auto children = ToolkitCall<void* (*)(void*)>("gtk_container_get_children");
+  static const auto freeList = ToolkitCall<void (*)(void*)>("g_list_free");
+  if (!widget || !typeName || !containerType || !isA || !children || !freeList) return nullptr;
+  const char* name = typeName(widget);
+  if (name && std::string_view(name).starts_with("WebKitWebView")) return widget;
+  if (!isA(widget, containerType())) return nullptr;
+  struct List {  // GList
+    void* data;
+    List* next;
+    List* prev;
+  };
+  List* list = static_cast<List*>(children(widget));
+  void* found = nullptr;
+  for (List* at = list; at && !found; at = at->next) found = EngineWidget(at->data);
+  freeList(list);
+  return found;
+}
+constexpr unsigned kGdkControlMask = 1u << 2;
+constexpr int kGdkScrollUp = 0;
+constexpr int kGdkScrollDown = 1;
+
 }  // namespace
 
 WebPageView::WebPageView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
@@ -44,6 +78,16 @@ WebPageView::WebPageView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   web_->Bind(wxEVT_WEBVIEW_NAVIGATING, &WebPageView::OnNavigating, this);
   web_->Bind(wxEVT_WEBVIEW_LOADED, &WebPageView::OnLoaded, this);
   web_->Bind(wxEVT_WEBVIEW_ERROR, &WebPageView::OnError, this);
+  // Ctrl+wheel is taken from the engine's widget before the engine scrolls with it. The
+  // toolkit delivers it to the engine only (no wx event comes for it, and the engine keeps
+  // it from its containers), so the engine widget's own signal is connected, with the few
+  // calls taken from the toolkit the process has loaded.
+  static const auto connect =
+      ToolkitCall<unsigned long (*)(void*, const char*, void (*)(), void*, void*, int)>("g_signal_connect_data");
+  engine_ = EngineWidget(web_->GetHandle());
+  if (connect && engine_)
+    scrollSignal_ =
+        connect(engine_, "scroll-event", reinterpret_cast<void (*)()>(&WebPageView::OnEngineScroll), this, nullptr, 0);
   // The engine's script message handler (which would report the reader's scrolling as it
   // happens) left pages unfilled now and then under test, so it is not registered: the place
   // is read from the page when it is needed (a display change, a bookmark, the close).
@@ -54,6 +98,8 @@ WebPageView::~WebPageView() {
   web_->Unbind(wxEVT_WEBVIEW_NAVIGATING, &WebPageView::OnNavigating, this);
   web_->Unbind(wxEVT_WEBVIEW_LOADED, &WebPageView::OnLoaded, this);
   web_->Unbind(wxEVT_WEBVIEW_ERROR, &WebPageView::OnError, this);
+  static const auto disconnect = ToolkitCall<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
+  if (scrollSignal_ != 0 && disconnect) disconnect(engine_, scrollSignal_);
   web_->Unbind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &WebPageView::OnScriptMessage, this);
 }
 
@@ -122,6 +168,40 @@ void WebPageView::OnScriptMessage(wxWebViewEvent& event) {
   long offset = std::strtol(message.c_str() + colon + 1, nullptr, 10);
   if (navigation != navigations_ || showingLocalPage_ || offset < 0) return;
   if (onScrolled_) onScrolled_(static_cast<int>(offset));
+}
+
+int WebPageView::OnEngineScroll(void* /*widget*/, void* event, void* view) {
+  return static_cast<WebPageView*>(view)->TakeCtrlWheel(event) ? 1 : 0;
+}
+
+bool WebPageView::TakeCtrlWheel(const void* event) {
+  static const auto getState = ToolkitCall<int (*)(const void*, unsigned*)>("gdk_event_get_state");
+  static const auto getDirection = ToolkitCall<int (*)(const void*, int*)>("gdk_event_get_scroll_direction");
+  static const auto getDeltas = ToolkitCall<int (*)(const void*, double*, double*)>("gdk_event_get_scroll_deltas");
+  unsigned state = 0;
+  if (!onCtrlWheel_ || !getState || !getState(event, &state) || (state & kGdkControlMask) == 0) {
+    ctrlWheelTurn_ = 0;
+    return false;
+  }
+  // The zoom lays the page out again, which runs scripts and lets events run: it is done
+  // after the engine's handler has returned, not inside it.
+  auto zoom = [this](bool up) {
+    CallAfter([this, up] {
+      if (onCtrlWheel_) onCtrlWheel_(up);
+    });
+  };
+  int direction = 0;
+  if (getDirection && getDirection(event, &direction)) {
+    if (direction == kGdkScrollUp || direction == kGdkScrollDown) zoom(direction == kGdkScrollUp);
+    return direction == kGdkScrollUp || direction == kGdkScrollDown;
+  }
+  // A smooth wheel (a touchpad) reports a notch in several small turns.
+  double dx = 0, dy = 0;
+  if (!getDeltas || !getDeltas(event, &dx, &dy)) return false;
+  ctrlWheelTurn_ += dy;
+  for (; ctrlWheelTurn_ <= -1.0; ctrlWheelTurn_ += 1.0) zoom(true);
+  for (; ctrlWheelTurn_ >= 1.0; ctrlWheelTurn_ -= 1.0) zoom(false);
+  return true;
 }
 
 void WebPageView::ShowNextMark() {

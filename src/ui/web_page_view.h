@@ -42,6 +42,10 @@ class WebPageView final : public wxPanel, public PageView {
   // top (see PageView); never for the scrolling the program asked for.
   void SetScrollHandler(std::function<void(int)> handler) { onScrolled_ = std::move(handler); }
 
+  // Called for every notch of the mouse wheel turned over the page with Ctrl held (`up`: away
+  // from the reader); such turns do not scroll the page then.
+  void SetCtrlWheelHandler(std::function<void(bool)> handler) { onCtrlWheel_ = std::move(handler); }
+
   // The start page of the web site (the local welcome page when the site is unreachable).
   void ShowStartPage();
 
@@ -87,6 +91,9 @@ class WebPageView final : public wxPanel, public PageView {
   void OnLoaded(wxWebViewEvent& event);
   void OnError(wxWebViewEvent& event);
   void OnScriptMessage(wxWebViewEvent& event);
+  // The engine widget's "scroll-event": true (taken) for a turn with Ctrl held.
+  static int OnEngineScroll(void* widget, void* event, void* view);
+  bool TakeCtrlWheel(const void* event);
   void RunFillings();
   // UTF-8 in and out; `needResult` false lets a script asked for while another one waits
   // run after it.
@@ -120,6 +127,10 @@ class WebPageView final : public wxPanel, public PageView {
   std::string placing_;         // the scrolling script of this navigation, run before the marking
   bool placeMessages_ = false;  // the engine reports the reader's scrolling
   std::function<void(int)> onScrolled_;
+  std::function<void(bool)> onCtrlWheel_;
+  double ctrlWheelTurn_ = 0;        // a smooth wheel's turn not yet a whole notch
+  void* engine_ = nullptr;          // the engine's own widget (a GtkWidget)
+  unsigned long scrollSignal_ = 0;  // the connection to its "scroll-event"
   std::function<void(const std::string&)> onNavigating_;
   std::function<std::string(const std::string&)> localPageSource_;
 };

@@ -13,6 +13,7 @@ DisplayController::DisplayController(std::string configFile, std::string templat
 
 void DisplayController::LoadAndApply() {
   settings_ = LoadDisplaySettings(configFile_);
+  appliedFontSize_ = settings_.fontSize;
   target_.SetBoldButtonPressed(false);
   boldShown_ = IsBoldWeight(settings_.fontWeight);
   if (boldShown_) target_.SetBoldButtonPressed(true);
@@ -25,6 +26,10 @@ void DisplayController::Apply() {
     boldShown_ = bold;
     target_.SetBoldButtonPressed(bold);
   }
+  // A size chosen anywhere (font dialog, settings dialog, toolbar) is the size the reader
+  // wants to see: the zoom over the old one ends.
+  if (settings_.fontSize != appliedFontSize_) settings_.zoomedFontSize = 0;
+  appliedFontSize_ = settings_.fontSize;
   ApplyDisplaySettings(settings_, configFile_, templateDirectory_, target_);
 }
 
@@ -38,13 +43,36 @@ void DisplayController::ChooseFont() {
 }
 
 void DisplayController::ChooseFontColor() {
-  settings_.fontColor = dialogs_.PickColor(settings_.fontColor);
+  int32_t& color = settings_.nightMode ? settings_.nightFontColor : settings_.fontColor;
+  color = dialogs_.PickColor(color);
   Apply();
 }
 
 void DisplayController::ChooseBackgroundColor() {
-  settings_.backgroundColor = dialogs_.PickColor(settings_.backgroundColor);
+  int32_t& color = settings_.nightMode ? settings_.nightBackgroundColor : settings_.backgroundColor;
+  color = dialogs_.PickColor(color);
   Apply();
+}
+
+bool DisplayController::ToggleNightMode() {
+  settings_.nightMode = !settings_.nightMode;
+  Apply();
+  return settings_.nightMode;
+}
+
+bool DisplayController::Zoom(bool up) {
+  const int32_t size = ZoomedSize(ShownFontSize(), up);
+  if (size == ShownFontSize()) return false;
+  settings_.zoomedFontSize = size == settings_.fontSize ? 0 : size;
+  Apply();
+  return true;
+}
+
+bool DisplayController::ResetZoom() {
+  if (settings_.zoomedFontSize == 0) return false;
+  settings_.zoomedFontSize = 0;
+  Apply();
+  return true;
 }
 
 }  // namespace vm

@@ -41,10 +41,22 @@ class DisplayController {
   void Apply();
 
   // The menu commands. Each ends in Apply, also after a cancelled dialog; the font dialog's
-  // bold flag turns weight 2 into 1 and 3 into 0 even when cancelled.
+  // bold flag turns weight 2 into 1 and 3 into 0 even when cancelled. In night mode the two
+  // colour commands change the night pair, the colours on display.
   void ChooseFont();
   void ChooseFontColor();
   void ChooseBackgroundColor();
+
+  // "夜间模式": the night pair on or off; returns the new state.
+  bool ToggleNightMode();
+  // Ctrl+= / Ctrl+-: the page's font size a step up or down (see ZoomedSize), the stored
+  // size untouched; Ctrl+0: back to the stored size. Each applies only when the size shown
+  // changes and returns whether it did.
+  bool ZoomIn() { return Zoom(true); }
+  bool ZoomOut() { return Zoom(false); }
+  bool ResetZoom();
+  // The size the page shows.
+  int32_t ShownFontSize() const { return settings_.zoomedFontSize > 0 ? settings_.zoomedFontSize : settings_.fontSize; }
 
   DisplaySettings& settings() { return settings_; }
   const DisplaySettings& settings() const { return settings_; }
@@ -53,8 +65,11 @@ class DisplayController {
   std::string configFile_;
   std::string templateDirectory_;
   DisplayTarget& target_;
+  bool Zoom(bool up);
+
   DisplayDialogs& dialogs_;
-  bool boldShown_ = false;  // what "加粗" shows
+  bool boldShown_ = false;       // what "加粗" shows
+  int32_t appliedFontSize_ = 0;  // the stored size last applied; a new one ends the zoom
   DisplaySettings settings_;
 };
 

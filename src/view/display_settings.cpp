@@ -1,5 +1,7 @@
 #include "view/display_settings.h"
 
+#include <algorithm>
+
 #include "core/file_system.h"
 #include "core/setting_ranges.h"
 #include "core/settings_keys.h"
@@ -144,6 +146,12 @@ DisplaySettings LoadDisplaySettings(std::string_view configFile) {
   std::string spacing = ReadKey(configFile, keys::kLineSpacing);
   s.lineSpacing = spacing.empty() ? 1.5f : static_cast<float>(StoredLineSpacing(TextToReal(spacing), 1.5));
   s.scrollInterval = StoredScrollInterval(IntegerOr(ReadKey(configFile, keys::kScrollSpeed), 150));
+  s.nightMode = ReadKey(configFile, keys::kNightMode) == "1";
+  s.nightFontColor = IntegerOr(ReadKey(configFile, keys::kNightFontColor), s.nightFontColor);
+  s.nightBackgroundColor = IntegerOr(ReadKey(configFile, keys::kNightBackgroundColor), s.nightBackgroundColor);
+  // A hand-edited size outside the zoom's bounds is taken as the nearest bound.
+  const int32_t zoomed = TextToInteger(ReadKey(configFile, keys::kZoomedFontSize));
+  s.zoomedFontSize = zoomed > 0 ? std::clamp(zoomed, kMinZoomedFontSize, kMaxZoomedFontSize) : 0;
   return s;
 }
 
@@ -157,6 +165,30 @@ void SaveDisplaySettings(std::string_view configFile, const DisplaySettings& s) 
   WriteKey(configFile, keys::kBackgroundMode, BackgroundModeText(s));
   WriteKey(configFile, keys::kLineSpacing, LineSpacingText(s.lineSpacing));
   WriteKey(configFile, keys::kScrollSpeed, NumberToText(s.scrollInterval));
+  WriteKey(configFile, keys::kNightMode, s.nightMode ? "1" : "0");
+  WriteKey(configFile, keys::kNightFontColor, NumberToText(s.nightFontColor));
+  WriteKey(configFile, keys::kNightBackgroundColor, NumberToText(s.nightBackgroundColor));
+  if (s.zoomedFontSize > 0)
+    WriteKey(configFile, keys::kZoomedFontSize, NumberToText(s.zoomedFontSize));
+  else
+    DeleteKey(configFile, keys::kZoomedFontSize);
+}
+
+DisplaySettings ShownDisplaySettings(const DisplaySettings& s) {
+  DisplaySettings shown = s;
+  if (s.nightMode) {
+    shown.fontColor = s.nightFontColor;
+    shown.backgroundColor = s.nightBackgroundColor;
+    shown.backgroundImage.clear();
+  }
+  if (s.zoomedFontSize > 0) shown.fontSize = s.zoomedFontSize;
+  return shown;
+}
+
+int32_t ZoomedSize(int32_t size, bool up) {
+  if (up)
+    return size >= kMaxZoomedFontSize ? size : std::clamp(size + kZoomStep, kMinZoomedFontSize, kMaxZoomedFontSize);
+  return size <= kMinZoomedFontSize ? size : std::clamp(size - kZoomStep, kMinZoomedFontSize, kMaxZoomedFontSize);
 }
 
 std::string BuildStylesheet(const DisplaySettings& s) {
@@ -183,11 +215,12 @@ void ApplyDisplaySettings(const DisplaySettings& s, std::string_view configFile,
                           DisplayTarget& target) {
   std::string dir(templateDirectory);
   CreateDirectory(dir);  // a removed template folder must not cost the user the look
-  WriteFileAtomically(dir + "/" + kStylesheetFileName, BuildStylesheet(s));
-  WriteFileAtomically(dir + "/" + kScrollScriptFileName, BuildScrollScript(s));
+  const DisplaySettings shown = ShownDisplaySettings(s);
+  WriteFileAtomically(dir + "/" + kStylesheetFileName, BuildStylesheet(shown));
+  WriteFileAtomically(dir + "/" + kScrollScriptFileName, BuildScrollScript(shown));
   target.GeneratedFilesChanged();
   if (target.ChapterTreeItemCount() > 1) target.ShowSelectedPage();
-  target.SetChapterTreeColors(s.fontColor, s.backgroundColor);
+  target.SetChapterTreeColors(shown.fontColor, shown.backgroundColor);
   SaveDisplaySettings(configFile, s);
 }
 

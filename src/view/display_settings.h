@@ -24,7 +24,27 @@ struct DisplaySettings {
   bool backgroundFixed = true;   // the picture stays while the text scrolls
   float lineSpacing = 1.5f;      // multiple of the font size
   int32_t scrollInterval = 150;  // milliseconds per one-pixel scroll step
+  // Night mode shows the page and the tree in the night pair instead of the colours above
+  // (and without the background picture, which would cover the dark background).
+  bool nightMode = false;
+  int32_t nightFontColor = 11583688;       // #C8C0B0
+  int32_t nightBackgroundColor = 1973790;  // #1E1E1E
+  // The page's size while zoomed, 0 when it shows fontSize; fontSize stays the stored size.
+  int32_t zoomedFontSize = 0;
 };
+
+// The zoom's bounds and step (CSS pixels).
+inline constexpr int32_t kMinZoomedFontSize = 10;
+inline constexpr int32_t kMaxZoomedFontSize = 72;
+inline constexpr int32_t kZoomStep = 2;
+
+// The settings as the page shows them: the night pair and no picture in night mode, the
+// zoomed size while zoomed.
+DisplaySettings ShownDisplaySettings(const DisplaySettings& s);
+
+// The size one zoom step up (`up`) or down from `size`, kept within 10..72; a size outside
+// those bounds moves to the nearest bound only in the direction asked for.
+int32_t ZoomedSize(int32_t size, bool up);
 
 // The stored words. Repeat value 0 ("no-repeat") is stored as "重复" and value 1 ("repeat")
 // as "不重复": existing ConfigFiles rely on that pairing, so reading and writing both keep it.
@@ -47,7 +67,8 @@ std::string LineSpacingText(float spacing);
 // own default take it, other unreadable numbers read as 0.
 DisplaySettings LoadDisplaySettings(std::string_view configFile);
 
-// Writes the nine keys of "显示区" in their normal form.
+// Writes the keys of "显示区" in their normal form (the zoom's key only while zoomed; it is
+// removed otherwise).
 void SaveDisplaySettings(std::string_view configFile, const DisplaySettings& s);
 
 // The generated files' exact bytes (GB18030/GBK, CR LF as in their templates).
@@ -73,9 +94,10 @@ class DisplayTarget {
   virtual void SetBoldButtonPressed(bool pressed) = 0;
 };
 
-// Regenerates "css.css" and "AutoScroll.js" in `templateDirectory` (no trailing "/"), shows
-// the selected page again when the tree holds more than one item, recolours the tree and
-// saves the record to the ConfigFile.
+// Regenerates "css.css" and "AutoScroll.js" in `templateDirectory` (no trailing "/") as the
+// page shows the settings (ShownDisplaySettings), shows the selected page again when the tree
+// holds more than one item, recolours the tree in the shown colours and saves the record to
+// the ConfigFile.
 void ApplyDisplaySettings(const DisplaySettings& s, std::string_view configFile, std::string_view templateDirectory,
                           DisplayTarget& target);
 

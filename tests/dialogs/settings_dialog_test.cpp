@@ -328,6 +328,24 @@ TEST_F(GeneralPageTest, OkAppliesTheColoursAndKeepsTheNovelName) {
   EXPECT_NE(css->find("background-color: #00FF00;"), std::string::npos);
 }
 
+// The night pair is set on the same page: shown as stored, stored on OK, and the page in night
+// mode shows it.
+TEST_F(GeneralPageTest, TheNightColoursAreFilledAndStored) {
+  SettingsDialogModel model = OpenGeneral();
+  EXPECT_EQ(model.general.nightTextColor, 11583688);
+  EXPECT_EQ(model.general.nightBackgroundColor, 1973790);
+  model.general.nightTextColor = 0x00FFFF;
+  model.general.nightBackgroundColor = 0x102030;
+  ASSERT_TRUE(model.Confirm().stored);
+  EXPECT_EQ(Config("显示区", "夜间字体颜色"), std::to_string(0x00FFFF));
+  EXPECT_EQ(Config("显示区", "夜间背景颜色"), std::to_string(0x102030));
+  // Day colours on display until night mode is on.
+  EXPECT_NE(target_.treeBack, 0x102030);
+  SettingsDialogModel again = OpenGeneral();
+  EXPECT_EQ(again.general.nightTextColor, 0x00FFFF);
+  EXPECT_EQ(again.general.nightBackgroundColor, 0x102030);
+}
+
 TEST_F(GeneralPageTest, FontPreviewAndPictureDialogs) {
   SettingsDialogModel model = OpenGeneral();
   FontChoice before = model.general.font;

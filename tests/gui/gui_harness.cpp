@@ -118,6 +118,12 @@ void ClickAtScreenPoint(int x, int y) {
   Run("timeout 10 xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1 2>/dev/null");
 }
 
+void TurnWheelAtScreenPoint(int x, int y, bool up, bool withCtrl) {
+  const std::string button = up ? " click 4" : " click 5";
+  Run("timeout 10 xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+      (withCtrl ? " keydown ctrl" + button + " keyup ctrl" : button) + " 2>/dev/null");
+}
+
 TempHome::TempHome() {
   if (const char* old = std::getenv("VELMORA_HOME")) {
     hadPrevious_ = true;

@@ -62,6 +62,10 @@ bool FocusWindow(const std::string& caption);
 // server, as the user's click would (the web engine takes the keyboard focus only this way).
 void ClickAtScreenPoint(int x, int y);
 
+// Moves the pointer there and turns the mouse wheel one notch (`up`: away from the user),
+// with Ctrl held when `withCtrl`, through the X server.
+void TurnWheelAtScreenPoint(int x, int y, bool up, bool withCtrl);
+
 // The X ids of the shown windows of any process with exactly that caption.
 std::vector<unsigned long> WindowsWithCaption(const std::string& caption);
 

@@ -182,6 +182,140 @@ TEST_F(DisplaySettingsTest, NumbersOutsideTheirRangesReadAsTheNearestBound) {
   }
 }
 
+// Night mode: the stylesheet and the tree take the night pair (the picture goes), the day
+// colours stay stored as they were, and the state comes back at the next start.
+TEST_F(DisplaySettingsTest, NightModeSwitchesThePageToTheNightPairAndBack) {
+  Store("背景图片", "/pics/paper.jpg");
+  controller_.LoadAndApply();
+  EXPECT_EQ(Key("夜间模式"), "0");
+  EXPECT_EQ(Key("夜间字体颜色"), "11583688");
+  EXPECT_EQ(Key("夜间背景颜色"), "1973790");
+
+  EXPECT_TRUE(controller_.ToggleNightMode());
+  EXPECT_NE(Css().find("\tcolor: #C8C0B0;\r\n"), std::string::npos) << Css();
+  EXPECT_NE(Css().find("\tbackground-color: #1E1E1E;\r\n"), std::string::npos);
+  EXPECT_NE(Css().find("background-image: url();"), std::string::npos);
+  EXPECT_EQ(target_.treeText, 11583688);
+  EXPECT_EQ(target_.treeBack, 1973790);
+  EXPECT_EQ(Key("夜间模式"), "1");
+  EXPECT_EQ(Key("字体颜色"), "0");
+  EXPECT_EQ(Key("背景颜色"), "16641761");
+  EXPECT_EQ(Key("背景图片"), "/pics/paper.jpg");
+
+  // The next start shows the night pair at once.
+  FakeTarget nextTarget;
+  DisplayController next{config_, templates_, nextTarget, dialogs_};
+  next.LoadAndApply();
+  EXPECT_TRUE(next.settings().nightMode);
+  EXPECT_EQ(nextTarget.treeBack, 1973790);
+  EXPECT_NE(Css().find("\tbackground-color: #1E1E1E;\r\n"), std::string::npos);
+
+  EXPECT_FALSE(next.ToggleNightMode());
+  EXPECT_NE(Css().find("\tcolor: #000000;\r\n"), std::string::npos);
+  EXPECT_NE(Css().find("\tbackground-color: #E1EEFD;\r\n"), std::string::npos);
+  EXPECT_NE(Css().find("url('/pics/paper.jpg')"), std::string::npos);
+  EXPECT_EQ(nextTarget.treeBack, 16641761);
+  EXPECT_EQ(Key("夜间模式"), "0");
+}
+
+// The colour commands change the colours on display: the night pair in night mode.
+TEST_F(DisplaySettingsTest, ColourCommandsInNightModeChangeTheNightPair) {
+  controller_.LoadAndApply();
+  controller_.ToggleNightMode();
+  dialogs_.colorAnswer = 0x00FF00;
+  controller_.ChooseFontColor();
+  dialogs_.colorAnswer = 0x0000FF;
+  controller_.ChooseBackgroundColor();
+  EXPECT_EQ(Key("夜间字体颜色"), std::to_string(0x00FF00));
+  EXPECT_EQ(Key("夜间背景颜色"), std::to_string(0x0000FF));
+  EXPECT_EQ(Key("字体颜色"), "0");
+  EXPECT_EQ(Key("背景颜色"), "16641761");
+  EXPECT_NE(Css().find("\tcolor: #00FF00;\r\n"), std::string::npos);
+  EXPECT_NE(Css().find("\tbackground-color: #FF0000;\r\n"), std::string::npos);
+  controller_.ToggleNightMode();
+  controller_.ChooseFontColor();
+  EXPECT_EQ(Key("字体颜色"), std::to_string(0x0000FF));
+}
+
+TEST(ZoomTest, StepsOfTwoWithinTenToSeventyTwo) {
+  const struct {
+    int32_t size;
+    bool up;
+    int32_t zoomed;
+  } cases[] = {
+      {16, true, 18},
+      {16, false, 14},
+      {71, true, 72},
+      {72, true, 72},
+      {11, false, 10},
+      {10, false, 10},
+      // A stored size outside the bounds moves towards them only when asked to.
+      {6, true, 10},
+      {6, false, 6},
+      {90, false, 72},
+      {90, true, 90},
+      {0, true, 10},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ZoomedSize(c.size, c.up), c.zoomed) << c.size << (c.up ? " up" : " down");
+}
+
+// The zoom changes the size the page shows, never the stored size; it is kept under its own
+// key while it lasts, and a size chosen in the font dialog ends it.
+TEST_F(DisplaySettingsTest, ZoomChangesTheShownSizeAndKeepsTheStoredOne) {
+  target_.items = 5;
+  controller_.LoadAndApply();
+  const int shownBefore = target_.shown;
+  EXPECT_FALSE(controller_.ResetZoom());
+  EXPECT_TRUE(controller_.ZoomIn());
+  EXPECT_NE(Css().find("font-size: 18px;"), std::string::npos);
+  EXPECT_EQ(Key("字体大小"), "16");
+  EXPECT_EQ(Key("缩放字号"), "18");
+  // The page was shown again (keeping its line at the top) after the files were rewritten.
+  EXPECT_EQ(target_.shown, shownBefore + 1);
+  EXPECT_EQ(target_.filesChangedWhenShown, target_.filesChanged);
+
+  // Back down to the stored size is no zoom any more.
+  EXPECT_TRUE(controller_.ZoomOut());
+  EXPECT_EQ(Key("缩放字号"), "<missing>");
+  EXPECT_TRUE(controller_.ZoomOut());
+  EXPECT_EQ(controller_.ShownFontSize(), 14);
+
+  // A zoom outlives a restart; Ctrl+0 ends it.
+  FakeTarget nextTarget;
+  DisplayController next{config_, templates_, nextTarget, dialogs_};
+  next.LoadAndApply();
+  EXPECT_EQ(next.ShownFontSize(), 14);
+  EXPECT_NE(Css().find("font-size: 14px;"), std::string::npos);
+  EXPECT_TRUE(next.ResetZoom());
+  EXPECT_EQ(next.ShownFontSize(), 16);
+  EXPECT_NE(Css().find("font-size: 16px;"), std::string::npos);
+  EXPECT_EQ(Key("缩放字号"), "<missing>");
+
+  // At a bound nothing is applied.
+  for (int i = 0; i < 40; ++i) next.ZoomIn();
+  EXPECT_EQ(next.ShownFontSize(), 72);
+  const int shown = nextTarget.shown;
+  EXPECT_FALSE(next.ZoomIn());
+  EXPECT_EQ(nextTarget.shown, shown);
+
+  // A size the reader chooses ends the zoom; a cancelled font dialog does not.
+  next.ChooseFont();
+  EXPECT_EQ(next.ShownFontSize(), 72);
+  dialogs_.fontAnswer = FontChoice{"楷体", 20, false};
+  next.ChooseFont();
+  EXPECT_EQ(next.ShownFontSize(), 20);
+  EXPECT_EQ(Key("缩放字号"), "<missing>");
+  EXPECT_EQ(Key("字体大小"), "20");
+}
+
+TEST_F(DisplaySettingsTest, AHandEditedZoomReadsAsTheNearestBound) {
+  const std::pair<const char*, int32_t> cases[] = {{"5", 10}, {"100", 72}, {"0", 0}, {"-4", 0}, {"abc", 0}, {"30", 30}};
+  for (const auto& [stored, read] : cases) {
+    Store("缩放字号", stored);
+    EXPECT_EQ(LoadDisplaySettings(config_).zoomedFontSize, read) << stored;
+  }
+}
+
 TEST(CssColorTest, WritesRedGreenBlueFromTheLowBytes) {
   EXPECT_EQ(CssColor(16641761), "#E1EEFD");
   EXPECT_EQ(CssColor(0), "#000000");
