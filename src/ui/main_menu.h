@@ -64,6 +64,7 @@ enum : int {
   kZoomIn,
   kZoomOut,
   kZoomReset,
+  kReadAloud,
 };
 }  // namespace menu_id
 

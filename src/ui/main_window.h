@@ -42,6 +42,7 @@ class PageReading;
 class WxDisplay;
 class WxFindCommand;
 class PageStrip;
+class ReadAloudCommand;
 class WebPageView;
 
 class MainWindow final : public wxFrame, public MainWindowView, public ProgramExit, public WindowCaptions {
@@ -107,6 +108,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   PageStrip& Strip() { return *strip_; }
   wxTextCtrl& Address() { return *address_; }
   DisplayController& Display() { return *display_; }
+  ReadAloudCommand& ReadAloud() { return *readAloud_; }
   bool Ended() const { return ended_; }
 
  private:
@@ -141,6 +143,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   std::unique_ptr<ToolbarView> toolbar_;
   std::unique_ptr<MainLayout> layout_;
   std::unique_ptr<MainWindowChrome> chrome_;
+  std::unique_ptr<ReadAloudCommand> readAloud_;
 
   ChapterTreeView* tree_ = nullptr;
   WebPageView* view_ = nullptr;
