@@ -1,12 +1,18 @@
 #include "pinyin/background_speaker.h"
 
+#include <chrono>
 #include <utility>
 
 namespace vm {
 
 BackgroundSpeaker::BackgroundSpeaker(SpeechVoice& voice, std::function<void(std::function<void()>)> post,
-                                     std::function<void(uint64_t)> spoken)
-    : voice_(voice), post_(std::move(post)), spoken_(std::move(spoken)), thread_([this] { Run(); }) {}
+                                     std::function<void(uint64_t)> spoken, std::function<void()> silent, Clock clock)
+    : voice_(voice),
+      post_(std::move(post)),
+      spoken_(std::move(spoken)),
+      silent_(std::move(silent)),
+      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })),
+      thread_([this] { Run(); }) {}
 
 BackgroundSpeaker::~BackgroundSpeaker() {
   {
@@ -62,7 +68,9 @@ void BackgroundSpeaker::Run() {
     next_.reset();
     speaking_ = true;
     lock.unlock();
+    const auto start = clock_();
     voice_.Speak(job.text, -1);
+    const auto took = clock_() - start;
     lock.lock();
     speaking_ = false;
     // A sentence cut short by a newer one or by Stop is no sentence spoken.
@@ -71,6 +79,19 @@ void BackgroundSpeaker::Run() {
     {
       std::lock_guard guard(shared->mutex);
       if (shared->wanted != job.token) continue;
+    }
+    const auto heard = std::chrono::milliseconds(kSilentMillisecondsPerByte * static_cast<int64_t>(job.text.size()));
+    silentRun_ = took < heard ? silentRun_ + 1 : 0;
+    if (silent_ && silentRun_ >= kSilentSentences) {
+      silentRun_ = 0;
+      post_([shared, silent = silent_, token = job.token] {
+        {
+          std::lock_guard guard(shared->mutex);
+          if (!shared->alive || shared->wanted != token) return;
+        }
+        silent();
+      });
+      continue;
     }
     post_([shared, spoken = spoken_, token = job.token] {
       {

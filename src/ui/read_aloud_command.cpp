@@ -25,7 +25,12 @@ ReadAloudCommand::ReadAloudCommand(wxFrame& frame, ReaderState& state, PageNavig
           [](std::function<void()> call) {
             if (wxTheApp) wxTheApp->CallAfter(std::move(call));
           },
-          [this](uint64_t token) { Spoken(token); })),
+          [this](uint64_t token) { Spoken(token); },
+          [this] {
+            // Nothing is heard: reading on would only race through the book.
+            Stop();
+            prompt_.Ask(kReadAloudNoSoundMessage, kErrorTitle, PromptIcon::Error, PromptButtons::Ok);
+          })),
       reader_(*this, *speaker_) {
   navigator_.SetPageShownHandler([this] {
     reader_.PageShown();

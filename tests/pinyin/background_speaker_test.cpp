@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "test_support/fake_voice.h"
 
 namespace vm {
 namespace {
@@ -160,6 +164,38 @@ TEST(BackgroundSpeakerTest, AReportStillWaitingWhenTheSpeakerGoesDoesNothing) {
   }
   ui.RunAll();
   EXPECT_TRUE(spoken.empty());
+}
+
+// A voice that ends every sentence at once is heard by no one: after a run of such sentences
+// the speaker says so instead of going on; one sentence that takes its time ends the run.
+TEST(BackgroundSpeakerTest, AVoiceThatEndsEverySentenceAtOnceIsReportedSilent) {
+  test::FakeVoice voice({"Chinese (Mandarin)"}, "Chinese (Mandarin)");
+  PostedCalls ui;
+  std::vector<uint64_t> spoken;
+  int silent = 0;
+  // Each sentence takes what `step` says in milliseconds (the clock is read before and after).
+  std::atomic<int> step{1};
+  std::atomic<int64_t> ms{0};
+  auto clock = [&] { return std::chrono::steady_clock::time_point(std::chrono::milliseconds(ms += step)); };
+  BackgroundSpeaker speaker(
+      voice, ui.Poster(), [&](uint64_t token) { spoken.push_back(token); }, [&] { ++silent; }, clock);
+  auto sayAll = [&](uint64_t from, int count) {
+    for (int i = 0; i < count; ++i) {
+      speaker.Speak("句子。", from + static_cast<uint64_t>(i));
+      ui.WaitFor(1);
+      ui.RunAll();
+    }
+  };
+  sayAll(1, BackgroundSpeaker::kSilentSentences - 1);
+  step = 500;  // one heard sentence (six bytes, 60 ms would be too fast)
+  sayAll(100, 1);
+  step = 1;
+  sayAll(200, BackgroundSpeaker::kSilentSentences - 1);
+  EXPECT_EQ(silent, 0);
+  EXPECT_EQ(spoken.size(), static_cast<size_t>(2 * BackgroundSpeaker::kSilentSentences - 1));
+  sayAll(300, 1);
+  EXPECT_EQ(silent, 1);
+  EXPECT_EQ(spoken.back(), 200u + BackgroundSpeaker::kSilentSentences - 2);
 }
 
 }  // namespace
