@@ -44,6 +44,7 @@ class ReaderApp : public wxApp {
     state_->paths = vm::PathsFor(vm::ProgramDirectory(), vm::ScratchDirectory());
     state_->speech.settingsVoice = std::make_unique<vm::SpeechEngine>(vm::SpeechOutput::Playback);
     state_->speech.pinyinVoice = std::make_unique<vm::SpeechEngine>(vm::SpeechOutput::Playback);
+    state_->speech.readingVoice = std::make_unique<vm::SpeechEngine>(vm::SpeechOutput::Playback);
     std::vector<std::string> args;
     for (const std::string& arg : commandLine) args.push_back(vm::Utf8ToGb(arg));
     // The novel named on the command line is read while the window and its web engine start.

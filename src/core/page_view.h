@@ -43,6 +43,12 @@ class PageView {
   // The text offset of the first character visible at the top of the page now; -1 when the
   // page on display has no "BookContent" or nothing has loaded.
   virtual int TopTextOffset() = 0;
+
+  // Marks the characters at text offsets [begin, end) of "BookContent" as the sentence read
+  // aloud, taking away the mark before, and scrolls them into view when they are not; in
+  // the document of the last Navigate once its fillings are in, like ScrollToTextOffset.
+  // begin >= end only takes the mark away. A view that cannot mark leaves the page as it is.
+  virtual void MarkSpokenText(int /*begin*/, int /*end*/) {}
 };
 
 }  // namespace vm

@@ -43,6 +43,10 @@ inline constexpr SettingKey kWindowPlacement{"程序", "窗口位置", ""};
 inline constexpr SettingKey kSplitterPosition{"程序", "分隔条位置", ""};
 // The key that hides and shows the main window from any program ("F11", "Ctrl+Alt+R", "无").
 inline constexpr SettingKey kHotKey{"程序", "热键", "F11"};
+// Reading aloud ("朗读本章"): the voice's rate (-10..10, 0 its normal speed) and volume
+// (0..100); the voice is "语音库名称".
+inline constexpr SettingKey kReadingRate{"程序", "朗读语速", "0"};
+inline constexpr SettingKey kReadingVolume{"程序", "朗读音量", "100"};
 // The pinyin window's "显示声调": "1" shows the readings with their tone marks.
 inline constexpr SettingKey kPinyinToneMarks{"程序", "显示声调", "0"};
 

@@ -54,10 +54,13 @@ class UnavailableVoice final : public SpeechVoice {
   void SetRate(int) override {}
 };
 
-// The two voices of the running program; they live from start-up to exit.
+// The voices of the running program; they live from start-up to exit.
 struct SpeechVoices {
   std::unique_ptr<SpeechVoice> settingsVoice = std::make_unique<UnavailableVoice>();
   std::unique_ptr<SpeechVoice> pinyinVoice = std::make_unique<UnavailableVoice>();
+  // Reading a chapter aloud, from a thread of its own: a voice of its own, so that nothing
+  // else speaks with it meanwhile.
+  std::unique_ptr<SpeechVoice> readingVoice = std::make_unique<UnavailableVoice>();
   // Whether the window has said that speech finds no sound device (it says so once).
   bool noSoundReported = false;
 };

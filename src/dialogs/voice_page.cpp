@@ -5,6 +5,7 @@
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
+#include "pinyin/chapter_reader.h"
 #include "pinyin/pinyin_window_model.h"
 
 namespace vm {
@@ -57,6 +58,8 @@ const VoicePageState& VoicePage::Show() {
   state_.linkAddress = kSpeechPackageAddress;
   voiceNames_.clear();
   preselected_ = -1;
+  state_.readingRate = storedRate_ = StoredReadingRate(configFile_);
+  state_.readingVolume = storedVolume_ = StoredReadingVolume(configFile_);
   if (!voice_.IsAvailable()) return state_;
   const std::string mandarin = voice_.MandarinVoice();
   state_.defaultNote = mandarin.empty() ? std::string(kNoMandarinVoiceNote) : kDefaultVoiceNote + mandarin;
@@ -88,6 +91,8 @@ void VoicePage::SelectItem(int index) {
 void VoicePage::PressTest(const std::string& text) {
   if (state_.testCaption == kVoiceTestCaption) {
     state_.testCaption = kVoiceStopCaption;
+    voice_.SetRate(state_.readingRate);
+    voice_.SetVolume(state_.readingVolume);
     voice_.Speak(text, 0);
   } else {
     voice_.Stop();
@@ -95,7 +100,20 @@ void VoicePage::PressTest(const std::string& text) {
   }
 }
 
+void VoicePage::SetReadingRate(int rate) { state_.readingRate = std::clamp(rate, -10, 10); }
+
+void VoicePage::SetReadingVolume(int volume) { state_.readingVolume = std::clamp(volume, 0, 100); }
+
 bool VoicePage::Confirm() {
+  bool written = true;
+  if (state_.readingRate != storedRate_)
+    written = WriteKey(configFile_, keys::kReadingRate, NumberToText(state_.readingRate)) && written;
+  if (state_.readingVolume != storedVolume_)
+    written = WriteKey(configFile_, keys::kReadingVolume, NumberToText(state_.readingVolume)) && written;
+  return ConfirmVoice() && written;
+}
+
+bool VoicePage::ConfirmVoice() {
   if (state_.selected < 0 || static_cast<size_t>(state_.selected) >= voiceNames_.size()) return true;
   if (state_.selected == preselected_) return true;
   return WriteSetting(configFile_, keys::kVoiceName.section, keys::kVoiceName.key,

@@ -40,6 +40,8 @@ struct VoicePageState {
   bool linkVisible = true;
   std::string linkAddress;
   std::string testCaption = kVoiceTestCaption;
+  int readingRate = 0;      // "朗读语速" of "朗读本章": -10..10
+  int readingVolume = 100;  // "朗读音量": 0..100
 };
 
 // The voices in the order the page lists them: the Mandarin voices, the other Chinese voices
@@ -63,7 +65,12 @@ class VoicePage {
   // The test button: "阅读测试" starts reading `text` without waiting and shows "开始阅读";
   // pressed again it stops the reading and shows "阅读测试".
   void PressTest(const std::string& text);
-  // OK: the selected voice name is stored for the pinyin window; nothing selected, or the
+  // The rate and volume of "朗读本章", kept within -10..10 and 0..100; the test button reads
+  // with them.
+  void SetReadingRate(int rate);
+  void SetReadingVolume(int volume);
+  // OK: the rate and volume are stored when changed ("程序"/"朗读语速", "朗读音量"); the
+  // selected voice name is stored for the pinyin window; nothing selected, or the
   // preselected voice left as it was, nothing written (so the default setting stays the
   // default). Returns whether the setting could be written (true when there was nothing to
   // write).
@@ -76,8 +83,12 @@ class VoicePage {
   SpeechVoice& voice_;
   std::string configFile_;
   std::vector<std::string> voiceNames_;
+  bool ConfirmVoice();
+
   VoicePageState state_;
   int preselected_ = -1;
+  int storedRate_ = 0;
+  int storedVolume_ = 100;
 };
 
 }  // namespace vm

@@ -59,6 +59,7 @@ MainMenu::MainMenu() : bar_(new wxMenuBar), settingsMenu_(new wxMenu), debugMenu
   Add(view, kJumpToChapter, "跳转到章节…\tCtrl+G");
   Add(view, kChapterCheck, "章节检查…");
   Add(view, kPinyin, "汉字拼音标注及发声");
+  Add(view, kReadAloud, "朗读本章\tF9", wxITEM_CHECK);
   auto* filter = new wxMenu;
   Add(filter, kFilterEnabled, "启用字符过滤功能", wxITEM_CHECK)->Check(true);
   Add(filter, kFilterSetup, "设置过滤器");

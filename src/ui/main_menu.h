@@ -66,6 +66,7 @@ enum : int {
   kZoomIn,
   kZoomOut,
   kZoomReset,
+  kReadAloud,
 };
 }  // namespace menu_id
 

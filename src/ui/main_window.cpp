@@ -21,6 +21,7 @@
 #include "ui/page_strip.h"
 #include "ui/pinyin_commands.h"
 #include "ui/pinyin_window.h"
+#include "ui/read_aloud_command.h"
 #include "ui/settings_dialog_launcher.h"
 #include "ui/toolbar_view.h"
 #include "ui/tray_icon.h"
@@ -63,6 +64,9 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   display_ = std::make_unique<DisplayController>(state_.paths.configFile, state_.paths.templateDirectory, *displayView_,
                                                  *displayView_);
   help_ = std::make_unique<HelpMenuCommands>(*this, prompt_, *view_);
+  readAloud_ =
+      std::make_unique<ReadAloudCommand>(*this, state_, reading_->Navigator(), *view_, prompt_,
+                                         [this](bool reading) { menu_.Bar()->Check(menu_id::kReadAloud, reading); });
   bookmarks_ = std::make_unique<WxBookmarkMenu>(*this, menu_, state_, treeModel_, *tree_, *reading_, prompt_);
   SessionPorts ports{*this, prompt_, dialogs_, loading_, *this, pump_, *view_, *this};
   SessionHooks hooks;
@@ -120,6 +124,8 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
 
 MainWindow::~MainWindow() {
   syncTimer_.Stop();
+  // The voice's thread ends before the page it reads from goes.
+  readAloud_.reset();
   if (chrome_) chrome_->Stop();
 }
 
@@ -199,6 +205,14 @@ void MainWindow::BindCommands() {
   on(kDebugLoading, [this] { loading_.ShowLoadingWindow(true); });
   on(kPinyin, [this] {
     ShowPinyinInput(this, state_, prompt_, menu_.DebugMenuShown(), [this] { OpenSettingsDialog(kVoiceSettingsPage); });
+  });
+  on(kReadAloud, [this] { readAloud_->Toggle(); });
+  // Escape stops the reading aloud wherever the focus is; otherwise it goes on as before.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE && readAloud_->Reading())
+      readAloud_->Stop();
+    else
+      event.Skip();
   });
   on(kDebugPinyin, [this] { ShowPinyinWindowModal(this, state_, prompt_, menu_.DebugMenuShown()); });
   menu_.BindEncodingMenu(*this, [this](EncodingChoice choice) {
@@ -316,6 +330,7 @@ void MainWindow::OnClose(wxCloseEvent&) {
   closing_ = true;
   RememberMainWindowPlace(*this, state_.paths.configFile);
   WriteTreeWidth(state_.paths.configFile, layout_->Sizes().treeWidth);
+  readAloud_->Stop();
   // The page is still there: the line at its top is the place to come back to.
   reading_->Navigator().KeepPlace();
   chrome_->Stop();

@@ -43,6 +43,7 @@ class WxDisplay;
 class WxFindCommand;
 class WxChapterCommands;
 class PageStrip;
+class ReadAloudCommand;
 class WebPageView;
 
 class MainWindow final : public wxFrame, public MainWindowView, public ProgramExit, public WindowCaptions {
@@ -109,6 +110,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   PageStrip& Strip() { return *strip_; }
   wxTextCtrl& Address() { return *address_; }
   DisplayController& Display() { return *display_; }
+  ReadAloudCommand& ReadAloud() { return *readAloud_; }
   bool Ended() const { return ended_; }
 
  private:
@@ -144,6 +146,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   std::unique_ptr<ToolbarView> toolbar_;
   std::unique_ptr<MainLayout> layout_;
   std::unique_ptr<MainWindowChrome> chrome_;
+  std::unique_ptr<ReadAloudCommand> readAloud_;
 
   ChapterTreeView* tree_ = nullptr;
   WebPageView* view_ = nullptr;

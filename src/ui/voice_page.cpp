@@ -1,6 +1,7 @@
 #include "ui/voice_page.h"
 
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
 #include "pinyin/pinyin_window_model.h"
@@ -25,9 +26,18 @@ VoicePagePanel::VoicePagePanel(wxWindow* parent, SpeechVoice& voice, const std::
   defaultNote_ = new wxStaticText(this, wxID_ANY, wxString());
   defaultNote_->SetName("defaultVoiceNote");
 
+  rate_ = new wxSpinCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, -10, 10, 0);
+  rate_->SetName(Wx("数字框_语音库_朗读语速"));
+  volume_ = new wxSpinCtrl(this, wxID_ANY, "100", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 100, 100);
+  volume_->SetName(Wx("数字框_语音库_朗读音量"));
   auto* columns = new wxBoxSizer(wxHORIZONTAL);
   columns->Add(list_, 1, wxEXPAND | wxRIGHT, FromDIP(8));
   columns->Add(text_, 1, wxEXPAND);
+  auto* reading = new wxBoxSizer(wxHORIZONTAL);
+  reading->Add(new wxStaticText(this, wxID_ANY, Wx("朗读本章：语速")), 0, wxALIGN_CENTER_VERTICAL);
+  reading->Add(rate_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(6));
+  reading->Add(new wxStaticText(this, wxID_ANY, Wx("音量")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(6));
+  reading->Add(volume_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(6));
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
   bottom->Add(link_, 0, wxALIGN_CENTER_VERTICAL);
   bottom->AddStretchSpacer();
@@ -36,11 +46,16 @@ VoicePagePanel::VoicePagePanel(wxWindow* parent, SpeechVoice& voice, const std::
   page->Add(label_, 0, wxALL, FromDIP(8));
   page->Add(columns, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(8));
   page->Add(defaultNote_, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
+  page->Add(reading, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
   page->Add(bottom, 0, wxEXPAND | wxALL, FromDIP(8));
   SetSizer(page);
 
   list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) { model_.SelectItem(event.GetSelection()); });
+  rate_->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent& event) { model_.SetReadingRate(event.GetPosition()); });
+  volume_->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent& event) { model_.SetReadingVolume(event.GetPosition()); });
   test_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    model_.SetReadingRate(rate_->GetValue());
+    model_.SetReadingVolume(volume_->GetValue());
     model_.PressTest(Gb(text_->GetValue()));
     test_->SetLabel(Wx(model_.State().testCaption));
   });
@@ -62,6 +77,8 @@ void VoicePagePanel::Mirror() {
     list_->EnsureVisible(state.selected);
   }
   defaultNote_->SetLabel(Wx(state.defaultNote));
+  rate_->SetValue(state.readingRate);
+  volume_->SetValue(state.readingVolume);
   list_->Enable(state.listEnabled);
   text_->Enable(state.textEnabled);
   test_->Enable(state.testEnabled);

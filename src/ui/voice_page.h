@@ -7,6 +7,7 @@
 #include <wx/hyperlink.h>
 #include <wx/listbox.h>
 #include <wx/panel.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -25,7 +26,11 @@ class VoicePagePanel final : public wxPanel {
   // The page is shown (again): the list refilled, nothing selected.
   void ShowPage();
   // The dialog's OK: stores the selected voice.
-  void Confirm() { model_.Confirm(); }
+  void Confirm() {
+    model_.SetReadingRate(rate_->GetValue());
+    model_.SetReadingVolume(volume_->GetValue());
+    model_.Confirm();
+  }
 
   const VoicePage& Model() const { return model_; }
 
@@ -39,6 +44,8 @@ class VoicePagePanel final : public wxPanel {
   wxButton* test_;
   wxHyperlinkCtrl* link_;
   wxStaticText* defaultNote_ = nullptr;
+  wxSpinCtrl* rate_;
+  wxSpinCtrl* volume_;
 };
 
 }  // namespace vm::ui

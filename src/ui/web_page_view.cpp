@@ -112,6 +112,7 @@ void WebPageView::Navigate(const std::string& address) {
   fillings_.clear();
   highlighting_.clear();
   placing_.clear();
+  speaking_.clear();
   wxString utf = Wx(address);
   requestedFile_ = IsLocalPath(address) ? utf : wxString();
   retriedCancelledLoad_ = false;
@@ -149,6 +150,12 @@ void WebPageView::ScrollToTextOffset(int offset) {
   if (!navigated_) return;
   placing_ = ScrollToTextOffsetScript(offset);
   if (loadCompleted_) RunScript(placing_, false);
+}
+
+void WebPageView::MarkSpokenText(int begin, int end) {
+  if (!navigated_) return;
+  speaking_ = MarkSpokenTextScript(begin, end);
+  if (loadCompleted_ && !showingLocalPage_) RunScript(speaking_, false);
 }
 
 int WebPageView::TopTextOffset() {
@@ -271,6 +278,7 @@ void WebPageView::RunFillings() {
   const auto fillings = fillings_;
   const std::string highlighting = highlighting_;
   const std::string placing = placing_;
+  const std::string speaking = speaking_;
   const auto navigation = navigations_;
   for (const auto& [name, html] : fillings) {
     if (navigation != navigations_) return;
@@ -278,6 +286,7 @@ void WebPageView::RunFillings() {
   }
   if (!placing.empty() && navigation == navigations_) RunScript(placing, false);
   if (!highlighting.empty() && navigation == navigations_) RunScript(highlighting, false);
+  if (!speaking.empty() && navigation == navigations_) RunScript(speaking, false);
   if (placeMessages_ && navigation == navigations_)
     RunScript(WatchPlaceScript(kPlaceHandler, static_cast<unsigned>(navigation)), false);
 }

@@ -37,6 +37,7 @@ class WebPageView final : public wxPanel, public PageView {
   void ShowNextMark() override;
   void ScrollToTextOffset(int offset) override;
   int TopTextOffset() override;
+  void MarkSpokenText(int begin, int end) override;
 
   // Called, a moment after the reader stopped scrolling a page, with the text offset at its
   // top (see PageView); never for the scrolling the program asked for.
@@ -125,6 +126,7 @@ class WebPageView final : public wxPanel, public PageView {
   std::vector<std::pair<std::string, std::string>> fillings_;  // element name, html (GB18030)
   std::string highlighting_;    // the marking script of this navigation, run after its fillings
   std::string placing_;         // the scrolling script of this navigation, run before the marking
+  std::string speaking_;        // the mark of the sentence read aloud, run after the marking
   bool placeMessages_ = false;  // the engine reports the reader's scrolling
   std::function<void(int)> onScrolled_;
   std::function<void(bool)> onCtrlWheel_;

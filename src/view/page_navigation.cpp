@@ -234,6 +234,7 @@ void PageNavigator::ShowSelectedPage() {
     place_ = places_.base();
   }
   WritePlace(false);
+  PageShown();
 }
 
 void PageNavigator::WritePlace(bool now) {
@@ -311,7 +312,20 @@ bool PageNavigator::RenderAt(std::string_view pageText, int subPage, int64_t bas
   WritePageToView(view_, itemText, page.text);
   places_ = base > 0 ? PagePlaces(page.text, page.origin, base) : PagePlaces();
   shownText_ = page.text.substr(0, SubPageBarStart(page.text));
+  shownHasSubPages_ = shownText_.size() < page.text.size();
   return true;
+}
+
+bool PageNavigator::ShowNextPart() {
+  const int item = window_.SelectedItem();
+  if (shownItem_ < 1 || item != shownItem_) return false;
+  // The first SubPage of a long page is shown as number 0.
+  const int subPage = std::max(state_.program.subPage, 1);
+  if (shownHasSubPages_ && subPage < state_.program.subPageCount) return ShowSubPage(subPage + 1);
+  if (item + 1 >= tree_.Count()) return false;
+  window_.SelectItem(item + 1);
+  ShowSelectedPage();
+  return window_.SelectedItem() > item && shownItem_ > item;
 }
 
 int64_t PageNavigator::SubPageBase(int item, int subPage) {
@@ -344,6 +358,7 @@ bool PageNavigator::ShowSubPage(int subPage) {
   if (!RenderAt(store_.ReadContent(), subPage, base)) return false;
   place_ = places_.base();
   WritePlace(false);
+  PageShown();
   return true;
 }
 
@@ -471,6 +486,7 @@ void PageNavigator::OnTimerFired(PageTimer timer) {
       if (RenderAt(store_.ReadContent(), state_.program.subPage, base)) {
         place_ = places_.base();
         WritePlace(false);
+        PageShown();
       }
       break;
     }

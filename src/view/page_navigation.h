@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -101,6 +102,12 @@ class PageNavigator {
   void OnStatusTextChange(const std::string& text);
   void ScrollOneScreen(bool down);
 
+  // Reading aloud. Called after every page shown (a chapter, a SubPage, the same page again).
+  void SetPageShownHandler(std::function<void()> handler) { onPageShown_ = std::move(handler); }
+  // Shows the next SubPage of the page on display, or else the next item's page, without a
+  // message at the end of the book; false when there is nothing after it.
+  bool ShowNextPart();
+
   // Menu "不改变"/"始终简体"/"始终繁体": stores the choice in the ConfigFile and, for the two
   // converting modes, renders the page on display again.
   void ChooseConversion(ConversionMode mode);
@@ -145,6 +152,11 @@ class PageNavigator {
   // The place the next ShowSelectedPage lands on (0: the top of its page).
   int64_t landing_ = 0;
   std::string shownText_;
+  bool shownHasSubPages_ = false;
+  std::function<void()> onPageShown_;
+  void PageShown() {
+    if (onPageShown_) onPageShown_();
+  }
 
   // Page turns asked for by links in the page, waiting for the delay or for the turn before.
   std::deque<PageTimer> queuedTurns_;

@@ -16,11 +16,10 @@ bool IsFourByteChar(std::string_view s, size_t i) {
          static_cast<unsigned char>(s[i + 1]) <= 0x39;
 }
 
-}  // namespace
-
-PagePlaces::PagePlaces(std::string_view builtText, const std::vector<int32_t>& origin, int64_t base) : base_(base) {
-  // The bar after the text is the program's own; a place never lies in it.
-  const size_t end = std::min({SubPageBarStart(builtText), builtText.size(), origin.size()});
+// Walks the characters of a built text as the view counts them: `visit(byte, offset)` for
+// each, until it answers false; returns the offset after the last one visited.
+template <typename Visit>
+int WalkViewCharacters(std::string_view builtText, size_t end, Visit visit) {
   int offset = 0;
   size_t i = 0;
   while (i < end) {
@@ -41,10 +40,42 @@ PagePlaces::PagePlaces(std::string_view builtText, const std::vector<int32_t>& o
         width = 2;
       }
     }
-    chars_.push_back({offset, origin[i]});
+    if (!visit(i, offset)) return offset;
     offset += units;
     i += width;
   }
+  return offset;
+}
+
+}  // namespace
+
+int TextOffsetAtByte(std::string_view builtText, size_t byte) {
+  int found = -1;
+  const int after = WalkViewCharacters(builtText, builtText.size(), [&](size_t i, int offset) {
+    if (i < byte) return true;
+    found = offset;
+    return false;
+  });
+  return found >= 0 ? found : after;
+}
+
+size_t ByteAtTextOffset(std::string_view builtText, int offset) {
+  size_t found = builtText.size();
+  WalkViewCharacters(builtText, builtText.size(), [&](size_t i, int at) {
+    if (at < offset) return true;
+    found = i;
+    return false;
+  });
+  return found;
+}
+
+PagePlaces::PagePlaces(std::string_view builtText, const std::vector<int32_t>& origin, int64_t base) : base_(base) {
+  // The bar after the text is the program's own; a place never lies in it.
+  const size_t end = std::min({SubPageBarStart(builtText), builtText.size(), origin.size()});
+  WalkViewCharacters(builtText, end, [&](size_t i, int offset) {
+    chars_.push_back({offset, origin[i]});
+    return true;
+  });
 }
 
 int64_t PagePlaces::NovelPositionAt(int offset) const {

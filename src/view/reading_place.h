@@ -38,6 +38,13 @@ class PagePlaces {
   int64_t base_ = 0;
 };
 
+// The text offset (see above) of the character that begins at byte `byte` of a built page's
+// text, or of the first one after it (the offset past the last character at its end).
+int TextOffsetAtByte(std::string_view builtText, size_t byte);
+// The first byte of the character at text offset `offset` of a built page's text (the
+// text's length past its last character).
+size_t ByteAtTextOffset(std::string_view builtText, int offset);
+
 // The item whose page holds novel position `position` (1-based): the last item from 1 on
 // whose page starts at or before it (item 1 when none does); -1 for an empty tree or a
 // position outside 1..`novelLength`.

@@ -123,6 +123,26 @@ std::string ScrollToTextOffsetScript(int offset) {
          kFindElement + "," + std::to_string(offset) + ")";
 }
 
+std::string MarkSpokenTextScript(int begin, int end) {
+  return std::string(
+             "(function(f,b,z){var old=document.querySelectorAll(\"span[data-vm-spoken]\");"
+             "for(var k=0;k<old.length;k++){var m=old[k],p=m.parentNode;"
+             "while(m.firstChild)p.insertBefore(m.firstChild,m);p.removeChild(m);p.normalize();}"
+             "var e=f(\"BookContent\");if(!e||b>=z)return 0;"
+             "var w=document.createTreeWalker(e,NodeFilter.SHOW_TEXT,null),off=0,parts=[];"
+             "for(var n=w.nextNode();n&&off<z;n=w.nextNode()){var len=n.data.length;"
+             "var s=Math.max(b-off,0),t=Math.min(z-off,len);if(s<t)parts.push([n,s,t]);off+=len;}"
+             "var first=null,last=null;"
+             "for(var i=0;i<parts.length;i++){var x=parts[i][0];if(parts[i][2]<x.data.length)x.splitText(parts[i][2]);"
+             "if(parts[i][1]>0)x=x.splitText(parts[i][1]);var sp=document.createElement(\"span\");"
+             "sp.setAttribute(\"data-vm-spoken\",\"1\");sp.style.backgroundColor=\"rgba(255,200,0,0.35)\";"
+             "x.parentNode.insertBefore(sp,x);sp.appendChild(x);if(!first)first=sp;last=sp;}"
+             "if(first){var r1=first.getBoundingClientRect(),r2=last.getBoundingClientRect();"
+             "if(r1.top<0||r2.bottom>window.innerHeight)first.scrollIntoView({block:\"center\"});}"
+             "return parts.length;})(") +
+         kFindElement + "," + std::to_string(begin) + "," + std::to_string(end) + ")";
+}
+
 std::string WatchPlaceScript(std::string_view handler, unsigned token) {
   return std::string(
              "(function(f,top,h,t){if(window.__vmWatch)return false;window.__vmWatch=true;var timer=0;"

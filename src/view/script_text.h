@@ -34,6 +34,12 @@ std::string NextMarkScript();
 // so that the scroll it causes is not reported as the reader's.
 std::string ScrollToTextOffsetScript(int offset);
 
+// Takes away the mark of the sentence read aloud, then marks the characters at text offsets
+// [begin, end) of "BookContent" (wrapped in "SPAN" elements with a light background, text
+// offsets unchanged) and scrolls the first into the middle of the window when any of it lies
+// outside. begin >= end only takes the mark away. Evaluates to the number of pieces marked.
+std::string MarkSpokenTextScript(int begin, int end);
+
 // Reports, a moment after the reader stopped scrolling, the text offset of the first
 // character visible at the top of the page through the message handler `handler` as
 // "`token`:`offset`" (offset 0 at the top of the page). Installed once per document.

@@ -79,5 +79,38 @@ TEST_F(CliSpeechTest, VoicesAndSpeakIntoAWaveFile) {
   for (const auto& args : bad) EXPECT_EQ(Cli(args).status, 2) << args.back();
 }
 
+// A chapter read aloud from the command line: its sentences in order, each as `speak TEXT`
+// would say it, in one file (the heading line first).
+TEST_F(CliSpeechTest, SpeakItemSaysTheChapterSentenceBySentence) {
+  const std::string novel = dir_.path() + "/novel.txt";
+  ASSERT_TRUE(WriteFileAtomically(novel, "第一章 风起\r\n青萍之末。\r\n第二章 云涌\r\n山雨欲来。风满楼！\r\n"));
+  const std::string wav = dir_.path() + "/item.wav";
+  CliRun run = Cli({"speak", novel, "--item", "2", "--wav", wav, "--rate", "3"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string item = ReadFileBytes(wav).value_or("");
+  ASSERT_GT(item.size(), 44u);
+
+  std::string pieces;
+  for (const std::string& sentence : {U(u8"第二章 云涌"), U(u8"山雨欲来。"), U(u8"风满楼！")}) {
+    const std::string one = dir_.path() + "/one.wav";
+    ASSERT_EQ(Cli({"speak", sentence, "--wav", one, "--rate", "3"}).status, 0);
+    pieces += ReadFileBytes(one).value_or("").substr(44);
+  }
+  // The synthesiser carries a little state from one text to the next within a process, so
+  // the samples are not byte for byte those of separate runs; their length is within 2%.
+  EXPECT_NEAR(static_cast<double>(item.size() - 44), static_cast<double>(pieces.size()),
+              static_cast<double>(pieces.size()) / 50);
+
+  // toc's options split the novel as toc does: by size, item 1 is the whole novel.
+  run = Cli({"speak", novel, "--item", "1", "--wav", wav, "--method", U(u8"按字数分")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_GT(ReadFileBytes(wav).value_or("").size(), item.size());
+
+  EXPECT_EQ(Cli({"speak", novel, "--item", "9", "--wav", wav}).status, 2);
+  EXPECT_EQ(Cli({"speak", novel, "--item", "1"}).status, 2);
+  EXPECT_EQ(Cli({"speak", novel, "--item", "1", "--wav", wav, "--rate", "12"}).status, 2);
+  EXPECT_EQ(Cli({"speak", dir_.path() + "/missing.txt", "--item", "1", "--wav", wav}).status, 1);
+}
+
 }  // namespace
 }  // namespace vm

@@ -124,5 +124,29 @@ TEST_F(VoicePageTest, StoredVoiceIsPreselectedAndOnlyAChangeIsStored) {
   EXPECT_EQ(Stored(), "Chinese (Mandarin)");
 }
 
+// The rate and volume of "朗读本章" are set on this page: shown as stored, used by the
+// reading test, stored on OK only when changed.
+TEST_F(VoicePageTest, TheReadingRateAndVolumeAreShownTestedAndStored) {
+  test::FakeVoice voice({"Chinese (Mandarin)"}, "Chinese (Mandarin)");
+  VoicePage page(voice, config_);
+  EXPECT_EQ(page.Show().readingRate, 0);
+  EXPECT_EQ(page.State().readingVolume, 100);
+  EXPECT_TRUE(page.Confirm());
+  EXPECT_EQ(ReadSetting(config_, "程序", "朗读语速", "(unset)"), "(unset)");
+
+  page.SetReadingRate(15);  // kept within its range
+  page.SetReadingVolume(60);
+  EXPECT_EQ(page.State().readingRate, 10);
+  page.PressTest("测试");
+  EXPECT_EQ(voice.rate, 10);
+  EXPECT_EQ(voice.volume, 60);
+  EXPECT_TRUE(page.Confirm());
+  EXPECT_EQ(ReadSetting(config_, "程序", "朗读语速", "(unset)"), "10");
+  EXPECT_EQ(ReadSetting(config_, "程序", "朗读音量", "(unset)"), "60");
+  VoicePage again(voice, config_);
+  EXPECT_EQ(again.Show().readingRate, 10);
+  EXPECT_EQ(again.State().readingVolume, 60);
+}
+
 }  // namespace
 }  // namespace vm

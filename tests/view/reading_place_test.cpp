@@ -116,6 +116,28 @@ TEST_F(PagePlacesTest, TextOffsetsAndNovelPositionsMapBothWays) {
   EXPECT_EQ(places_.NovelPositionAt(0), kBase);
 }
 
+// Sentences read aloud are marked by the view's text offsets of the bytes of the page as
+// built: line breaks count nothing, a character beyond the BMP two.
+TEST_F(PagePlacesTest, BytesOfTheBuiltTextAndTextOffsetsMapBothWays) {
+  const std::string& text = built_.text;  // "    他走了。\r\n\r\n    她来了。\r\n\r\n"
+  const size_t she = text.find("她");
+  EXPECT_EQ(TextOffsetAtByte(text, 0), 0);
+  EXPECT_EQ(TextOffsetAtByte(text, 4), 4);
+  EXPECT_EQ(TextOffsetAtByte(text, she), 12);
+  EXPECT_EQ(TextOffsetAtByte(text, text.find("\r\n")), 8);  // a break: the next character
+  EXPECT_EQ(TextOffsetAtByte(text, text.size()), 16);
+  EXPECT_EQ(ByteAtTextOffset(text, 12), she);
+  EXPECT_EQ(ByteAtTextOffset(text, 5), text.find("走"));
+  EXPECT_EQ(ByteAtTextOffset(text, 99), text.size());
+  // U+20000 is four bytes in GB18030 and a surrogate pair in the engine.
+  const std::string wide =
+      "a\x95\x32\x82\x36"
+      "b";
+  EXPECT_EQ(TextOffsetAtByte(wide, 5), 3);
+  EXPECT_EQ(ByteAtTextOffset(wide, 3), 5u);
+  EXPECT_EQ(places_.TextOffsetOf(places_.NovelPositionAt(TextOffsetAtByte(text, she))), 12);
+}
+
 TEST(ItemHoldingPlace, TheLastItemStartingAtOrBeforeThePlace) {
   ChapterTree tree;
   const int root = tree.AddRoot("正文");
