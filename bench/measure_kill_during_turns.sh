@@ -121,12 +121,20 @@ for ((k = 1; k <= KILLS; k++)); do
   wait "$APPPID" 2>/dev/null || true
   APPPID=""
   kills=$((k))
-  # Corrupt files?
-  if ! sound_ini "$HOME_DIR/Config.ini" || ! sound_ini "$WORK/novel.vmcfg" "设定"; then
-    corrupt=$((corrupt + 1))
-    echo "kill $k: a corrupt settings file" >&2
-    cp "$HOME_DIR/Config.ini" "$WORK/novel.vmcfg" "$ROOT/" 2>/dev/null || true
-  fi
+  # Corrupt files? Each is checked as one copy taken at once, and a corrupt one is kept
+  # (kill-K-NAME in the current directory).
+  for f in "$HOME_DIR/Config.ini" "$WORK/novel.vmcfg"; do
+    snapshot="$WORK/snapshot"
+    rm -f "$snapshot"
+    cp "$f" "$snapshot" 2>/dev/null || true
+    section=""
+    [ "$f" = "$WORK/novel.vmcfg" ] && section="设定"
+    if ! sound_ini "$snapshot" "$section"; then
+      corrupt=$((corrupt + 1))
+      echo "kill $k: $(basename "$f") is not a sound settings file (kept as kill-$k-$(basename "$f"))" >&2
+      cp "$snapshot" "kill-$k-$(basename "$f")" 2>/dev/null || echo "kill $k: $(basename "$f") is missing" >&2
+    fi
+  done
   # The chapter that must survive: the newest one seen at least the write-behind delay before
   # the kill; the furthest one seen at all.
   must="$(awk -v t=$((killed_at - WRITE_BEHIND_MS)) '$1 <= t { c = $2 } END { print c + 0 }' "$WORK/seen")"

@@ -133,18 +133,17 @@ class GeneralPage final : public SettingsPageView {
     auto label = [this](const char* text) { return new wxStaticText(this, wxID_ANY, Wx(text)); };
     auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(10, 8)));
     grid->AddGrowableCol(1);
-    auto* colours = new wxBoxSizer(wxHORIZONTAL);
-    colours->Add(background_, 0, wxALIGN_CENTER_VERTICAL);
-    colours->Add(label("文字颜色"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(10));
-    colours->Add(text_, 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(label("背景色"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(colours);
-    auto* nightColours = new wxBoxSizer(wxHORIZONTAL);
-    nightColours->Add(nightBackground_, 0, wxALIGN_CENTER_VERTICAL);
-    nightColours->Add(label("夜间文字颜色"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(10));
-    nightColours->Add(nightText_, 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(label("夜间背景色"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(nightColours);
+    // A row of the grid: the background's label and button, then the text's on the same line.
+    auto colourRow = [&](const char* backgroundLabel, wxWindow* background, const char* textLabel, wxWindow* text) {
+      auto* row = new wxBoxSizer(wxHORIZONTAL);
+      row->Add(background, 0, wxALIGN_CENTER_VERTICAL);
+      row->Add(label(textLabel), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(10));
+      row->Add(text, 0, wxALIGN_CENTER_VERTICAL);
+      grid->Add(label(backgroundLabel), 0, wxALIGN_CENTER_VERTICAL);
+      grid->Add(row);
+    };
+    colourRow("背景色", background_, "文字颜色", text_);
+    colourRow("夜间背景色", nightBackground_, "夜间文字颜色", nightText_);
     grid->Add(label("字体"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(preview_, 0, wxEXPAND);
     grid->Add(label("行间距"), 0, wxALIGN_CENTER_VERTICAL);
