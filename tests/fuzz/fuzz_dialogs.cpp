@@ -93,8 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vm::PaginationPanelState panel = vm::NewPaginationPanel(vm::PanelHost::SettingsDialog);
   vm::FillSettingsPaginationTab(panel, config, settings);
   if (mode & 0x80) panel.pageSize = Storable(in.Text(32));
+  // An unchanged choice stores nothing, so a hand-edited value stays as it was; whatever the
+  // tab does store holds no line break.
+  const std::string methodBefore = vm::ReadSetting(config, "程序", "分页方式");
   vm::ConfirmSettingsPaginationTab(panel, config, settings);
-  FUZZ_CHECK(vm::ReadSetting(config, "程序", "分页方式").find_first_of("\r\n") == std::string::npos);
+  const std::string methodAfter = vm::ReadSetting(config, "程序", "分页方式");
+  FUZZ_CHECK(methodAfter == methodBefore || methodAfter.find_first_of("\r\n") == std::string::npos);
   vm::FlushSettingWrites();
   return 0;
 }
