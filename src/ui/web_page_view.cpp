@@ -300,11 +300,12 @@ void WebPageView::OnLoaded(wxWebViewEvent& event) {
   // The engine also reports the end of the load that failed; only the local page's own
   // load completes it then. Its own error page for that address may still come after the
   // local page and take its place: the local page goes back in.
+  // Each such report is the end of one of the engine's own loads, so this cannot repeat
+  // itself: the local page's load is never reported under the failed address.
   if (showingLocalPage_ && event.GetURL() == failedUrl_) {
-    if (web_->GetCurrentURL() == failedUrl_ && localPageRestores_ < kLocalPageRestores) {
-      ++localPageRestores_;
+    if (web_->GetCurrentURL() == failedUrl_) {
       CallAfter([this, navigation = navigations_] {
-        if (navigation == navigations_ && showingLocalPage_) SetLocalPage();
+        if (navigation == navigations_ && showingLocalPage_ && web_->GetCurrentURL() == failedUrl_) SetLocalPage();
       });
     }
     return;
@@ -367,7 +368,6 @@ void WebPageView::OnError(wxWebViewEvent& event) {
   // The engine's own error page may fail in turn; one local page is enough.
   if (localPagePending_ || showingLocalPage_) return;
   localPagePending_ = true;
-  localPageRestores_ = 0;
   failedUrl_ = event.GetURL();
   // After this handler the engine starts loading its own error page; the local page must
   // come after it, or the error page would replace it.

@@ -117,9 +117,6 @@ class WebPageView final : public wxPanel, public PageView {
   bool localPagePending_ = false;
   int localPagesShown_ = 0;
   wxString failedUrl_;
-  // How often the local page went back in after the engine's error page took its place.
-  int localPageRestores_ = 0;
-  static constexpr int kLocalPageRestores = 2;
   wxString requestedUrl_;              // what the last Navigate loads
   wxString requestedFile_;             // its local file, when it is one
   bool retriedCancelledLoad_ = false;  // the engine cut the load short once and it was asked again
