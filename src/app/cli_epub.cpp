@@ -18,7 +18,8 @@ namespace {
 // The usage is printed to the terminal, so it stays UTF-8.
 const char* const kUsage = reinterpret_cast<const char*>(
     u8"epub FILE OUT.epub [--method 直接分页|支持分卷|按字数分] [--page-expr EXPR] [--volume-expr EXPR] "
-    u8"[--page-size N] [--convert 不变化|始终简体|始终繁体] [--junk JUNKFILE] [--encoding auto|gbk|utf-8|utf-16|big5]");
+    u8"[--page-size N] [--skip-contents] [--suggested] [--convert 不变化|始终简体|始终繁体] [--junk JUNKFILE] "
+    u8"[--encoding auto|gbk|utf-8|utf-16|big5]");
 
 int EpubUsage(const std::string& why) { return BadUsage("epub", kUsage, why); }
 
