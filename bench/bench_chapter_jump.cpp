@@ -3,20 +3,11 @@
 // answer within 50 ms.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "generated_novel.h"
-#include "pagination/tree_builder.h"
+#include "split_tree.h"
 #include "view/chapter_jump.h"
 
 namespace {
-
-class NoPrompt final : public vm::UserPrompt {
- public:
-  vm::PromptAnswer Ask(const std::string&, const std::string&, vm::PromptIcon, vm::PromptButtons) override {
-    return vm::PromptAnswer::No;
-  }
-};
 
 struct Book {
   std::string novel;
@@ -25,16 +16,7 @@ struct Book {
 
   Book() {
     novel = vm::bench::GeneratedShortNovel();
-    const std::string dir = (std::filesystem::temp_directory_path() / "velmora-bench-jump").string();
-    std::filesystem::create_directories(dir);
-    vm::PageStore store(dir + "/Temp.edb");
-    NoPrompt prompt;
-    vm::NoEventPump pump;
-    vm::ProgramState program;
-    vm::SplitContext ctx{tree, store, prompt, pump, program, {}, {}};
-    vm::BuildChapterTree(novel, vm::NovelSettings{}, ctx);
-    store.ClosePageStore();
-    std::filesystem::remove_all(dir);
+    vm::bench::SplitIntoTree(novel, tree, "velmora-bench-jump");
     index.Build(tree);
   }
 };

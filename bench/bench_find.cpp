@@ -4,20 +4,11 @@
 // for a text that does not occur at all.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "generated_novel.h"
-#include "pagination/tree_builder.h"
+#include "split_tree.h"
 #include "view/find_in_book.h"
 
 namespace {
-
-class NoPrompt final : public vm::UserPrompt {
- public:
-  vm::PromptAnswer Ask(const std::string&, const std::string&, vm::PromptIcon, vm::PromptButtons) override {
-    return vm::PromptAnswer::No;
-  }
-};
 
 struct Book {
   std::string novel;
@@ -27,16 +18,7 @@ struct Book {
     novel = vm::bench::GeneratedNovel();
     // A few letters in the last chapter, about 1 KB before the end.
     novel.insert(novel.size() - 1000, "THE END");
-    const std::string dir = (std::filesystem::temp_directory_path() / "velmora-bench-find").string();
-    std::filesystem::create_directories(dir);
-    vm::PageStore store(dir + "/Temp.edb");
-    NoPrompt prompt;
-    vm::NoEventPump pump;
-    vm::ProgramState program;
-    vm::SplitContext ctx{tree, store, prompt, pump, program, {}, {}};
-    vm::BuildChapterTree(novel, vm::NovelSettings{}, ctx);
-    store.ClosePageStore();
-    std::filesystem::remove_all(dir);
+    vm::bench::SplitIntoTree(novel, tree, "velmora-bench-find");
   }
 };
 

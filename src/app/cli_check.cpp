@@ -23,35 +23,12 @@ const char* const kUsage = reinterpret_cast<const char*>(
 int CheckUsage(const std::string& why) { return BadUsage("check", kUsage, why); }
 
 int RunCheck(const std::vector<std::string>& args) {
-  PaginationChoice pagination;
-  std::string file;
-  bool haveFile = false;
-  bool optionsEnded = false;
-  EncodingChoice encoding = EncodingChoice::Auto;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (!optionsEnded && a == "--") {
-      optionsEnded = true;
-    } else if (optionsEnded) {
-      if (haveFile) return CheckUsage("only one FILE can be given");
-      file = a;
-      haveFile = true;
-    } else if (std::string error; TakePaginationOption(args, i, pagination, error) != OptionResult::NotMine ||
-                                  TakeEncodingOption(args, i, encoding, error) != OptionResult::NotMine) {
-      if (!error.empty()) return CheckUsage(error);
-    } else if (a.size() > 1 && a[0] == '-') {
-      return CheckUsage("unknown option '" + a + "'");
-    } else if (haveFile) {
-      return CheckUsage("only one FILE can be given");
-    } else {
-      file = a;
-      haveFile = true;
-    }
-  }
-  if (!haveFile) return CheckUsage("no FILE given");
+  FileAndTreeOptions options;
+  if (auto error = ParseFileAndTreeOptions(args, options)) return CheckUsage(*error);
+  const PaginationChoice& pagination = options.pagination;
 
   CliNovelText novel;
-  if (!novel.Load("check", file, encoding)) return 1;
+  if (!novel.Load("check", options.file, options.encoding)) return 1;
   const std::string_view novelText = novel.Text();
 
   ScratchTree built("velmoratxt-check");

@@ -135,6 +135,37 @@ OptionResult TakeEncodingOption(const std::vector<std::string>& args, size_t& i,
 ScratchTree::ScratchTree(const char* prefix)
     : scratch(prefix), store(scratch.Path().empty() ? std::string() : Utf8ToGb(scratch.Path()) + "/Temp.edb") {}
 
+std::optional<std::string> ParseFileAndTreeOptions(const std::vector<std::string>& args, FileAndTreeOptions& out,
+                                                   const std::map<std::string, bool*>& flags) {
+  bool haveFile = false;
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto flag = flags.find(a);
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+    } else if (optionsEnded) {
+      if (haveFile) return "only one FILE can be given";
+      out.file = a;
+      haveFile = true;
+    } else if (flag != flags.end()) {
+      *flag->second = true;
+    } else if (std::string error; TakePaginationOption(args, i, out.pagination, error) != OptionResult::NotMine ||
+                                  TakeEncodingOption(args, i, out.encoding, error) != OptionResult::NotMine) {
+      if (!error.empty()) return error;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return "unknown option '" + a + "'";
+    } else if (haveFile) {
+      return "only one FILE can be given";
+    } else {
+      out.file = a;
+      haveFile = true;
+    }
+  }
+  if (!haveFile) return "no FILE given";
+  return std::nullopt;
+}
+
 bool ScratchTree::Usable(const char* command) const {
   if (!scratch.Path().empty()) return true;
   std::fprintf(stderr, "velmoratxt-cli %s: cannot create a temporary directory for the page store\n", command);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +87,18 @@ OptionResult TakePaginationOption(const std::vector<std::string>& args, size_t& 
 // Takes --encoding auto|gbk|utf-8|utf-16|big5 at args[i] together with its value.
 OptionResult TakeEncodingOption(const std::vector<std::string>& args, size_t& i, EncodingChoice& choice,
                                 std::string& error);
+
+// FILE with toc's options, as `toc` and `check` take them.
+struct FileAndTreeOptions {
+  std::string file;
+  PaginationChoice pagination;
+  EncodingChoice encoding = EncodingChoice::Auto;
+};
+
+// Parses `FILE [toc's options] [FLAG ...]`, where "--" ends the options and each of `flags`
+// (options without a value) is set when given. The bad-usage reason, or nothing.
+std::optional<std::string> ParseFileAndTreeOptions(const std::vector<std::string>& args, FileAndTreeOptions& out,
+                                                   const std::map<std::string, bool*>& flags = {});
 
 // A novel's text as the reader opens it: read in `choice` (detected for Auto), converted to
 // GB18030 unless it is GBK, up to its first zero byte, with CR LF line ends.

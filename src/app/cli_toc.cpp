@@ -78,38 +78,13 @@ bool WriteToc(const ChapterTree& tree, bool positions) {
 int TocUsage(const std::string& why) { return BadUsage("toc", kUsage, why); }
 
 int RunToc(const std::vector<std::string>& args) {
-  PaginationChoice pagination;
-  std::string file;
-  bool haveFile = false;
-  bool optionsEnded = false;
+  FileAndTreeOptions options;
   bool positions = false;
-  EncodingChoice encoding = EncodingChoice::Auto;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (!optionsEnded && a == "--") {
-      optionsEnded = true;
-    } else if (optionsEnded) {
-      if (haveFile) return TocUsage("only one FILE can be given");
-      file = a;
-      haveFile = true;
-    } else if (a == "--positions") {
-      positions = true;
-    } else if (std::string error; TakePaginationOption(args, i, pagination, error) != OptionResult::NotMine ||
-                                  TakeEncodingOption(args, i, encoding, error) != OptionResult::NotMine) {
-      if (!error.empty()) return TocUsage(error);
-    } else if (a.size() > 1 && a[0] == '-') {
-      return TocUsage("unknown option '" + a + "'");
-    } else if (haveFile) {
-      return TocUsage("only one FILE can be given");
-    } else {
-      file = a;
-      haveFile = true;
-    }
-  }
-  if (!haveFile) return TocUsage("no FILE given");
+  if (auto error = ParseFileAndTreeOptions(args, options, {{"--positions", &positions}})) return TocUsage(*error);
+  const PaginationChoice& pagination = options.pagination;
 
   CliNovelText novel;
-  if (!novel.Load("toc", file, encoding)) return 1;
+  if (!novel.Load("toc", options.file, options.encoding)) return 1;
   std::string_view novelText = novel.Text();
 
   ScratchTree built("velmoratxt-toc");
