@@ -11,8 +11,7 @@ BackgroundSpeaker::BackgroundSpeaker(SpeechVoice& voice, std::function<void(std:
       post_(std::move(post)),
       spoken_(std::move(spoken)),
       silent_(std::move(silent)),
-      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })),
-      thread_([this] { Run(); }) {}
+      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })) {}
 
 BackgroundSpeaker::~BackgroundSpeaker() {
   {
@@ -26,7 +25,7 @@ BackgroundSpeaker::~BackgroundSpeaker() {
   }
   voice_.Stop();
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void BackgroundSpeaker::Speak(const std::string& text, uint64_t token) {
@@ -42,6 +41,8 @@ void BackgroundSpeaker::Speak(const std::string& text, uint64_t token) {
   }
   // The sentence still being spoken gives way at once.
   if (cut) voice_.Stop();
+  // The thread starts with the first sentence: a window whose reader never listens keeps none.
+  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   wake_.notify_all();
 }
 
