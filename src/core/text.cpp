@@ -27,6 +27,19 @@ bool IsSpaceAt(std::string_view s, size_t i) {
 
 inline size_t CharWidth(std::string_view s, size_t i) { return IsLeadByte(Byte(s, i)) ? 2 : 1; }
 
+// memmem sets up a table at every call, which costs more than the search of a short page;
+// the short needles of the layout (a line break, indents) are found from their first byte.
+const char* FindBytes(const char* hay, size_t hayLength, std::string_view needle) {
+  if (needle.size() > 4) return static_cast<const char*>(memmem(hay, hayLength, needle.data(), needle.size()));
+  const char* const last = hay + (hayLength - needle.size());  // the last place a match can start
+  for (const char* p = hay; p <= last; ++p) {
+    p = static_cast<const char*>(std::memchr(p, needle[0], static_cast<size_t>(last - p) + 1));
+    if (p == nullptr) return nullptr;
+    if (std::memcmp(p + 1, needle.data() + 1, needle.size() - 1) == 0) return p;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 size_t FindAtCharStart(std::string_view text, std::string_view sought, size_t from) {
@@ -36,9 +49,9 @@ size_t FindAtCharStart(std::string_view text, std::string_view sought, size_t fr
   size_t pos = from;
   const char* base = text.data();
   while (pos + sought.size() <= text.size()) {
-    const void* hit = memmem(base + pos, text.size() - pos, sought.data(), sought.size());
+    const char* hit = FindBytes(base + pos, text.size() - pos, sought);
     if (!hit) return std::string_view::npos;
-    size_t q = static_cast<const char*>(hit) - base;
+    size_t q = static_cast<size_t>(hit - base);
     if (IsWalkCharStart(text, known, q)) return q;
     // q is the second byte of a character, so q + 1 starts the next one.
     known = q + 1;
@@ -134,6 +147,12 @@ std::string TextReplace(std::string_view text, std::string_view oldText, std::st
   }
   out.append(text.substr(pos));
   return out;
+}
+
+void ReplaceEvery(std::string& text, std::string_view oldText, std::string_view newText) {
+  if (oldText.empty()) return;
+  const size_t first = FindAtCharStart(text, oldText, 0);
+  if (first != std::string_view::npos) text = TextReplace(text, oldText, newText, static_cast<int>(first) + 1);
 }
 
 std::vector<std::string> TextSplit(std::string_view text, std::string_view separator) {

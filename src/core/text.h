@@ -78,6 +78,8 @@ int TextFindLast(std::string_view text, std::string_view sought, int start = kFi
 // most `count` of them (negative: all). Replacements never see text produced by earlier ones.
 std::string TextReplace(std::string_view text, std::string_view oldText, std::string_view newText = {}, int start = 1,
                         int count = -1, bool caseSensitive = true);
+// Every occurrence replaced, in place: the text is not copied when `oldText` does not occur.
+void ReplaceEvery(std::string& text, std::string_view oldText, std::string_view newText = {});
 
 // Splits at every occurrence of `separator`. Empty text: no piece. Empty separator: the
 // whole text. A trailing empty piece is not produced ('a,' gives only 'a').

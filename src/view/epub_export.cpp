@@ -4,7 +4,9 @@
 #include <minizip/zip.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
@@ -30,15 +32,23 @@ constexpr const char* kTextFolder = "OEBPS/text/";
 constexpr size_t kWriteBuffer = 1 << 20;
 constexpr size_t kEntryChunk = 256 * 1024;  // generated lists are handed to the zip in pieces
 constexpr int kProgressStep = 16;
-// Whole entries (the chapters) are compressed in one call by libdeflate, several times
-// faster than zlib at its fastest level; its compressor is set up once. Generated lists too
-// long to hold are streamed through minizip's zlib with a 4 KB window and a small hash: they
-// repeat short lines, and any inflater reads a stream made with a smaller window.
+// The chapters' files are made by worker threads, a batch of consecutive items at a time, and
+// written into the zip in their order by the export's thread. A batch ends after this much of
+// the novel's text or this many items, and only so many batches are under way at once.
+constexpr size_t kBatchTextBytes = 256 * 1024;
+constexpr size_t kBatchItems = 512;
+constexpr size_t kBatchesPerWorker = 3;
+constexpr unsigned kMostWorkers = 4;
+// A file is compressed whole by libdeflate, several times faster than zlib at its fastest
+// level. A file smaller than kDeflateFrom is stored as it is: each compression costs a few
+// microseconds whatever the size, more than the rest of the export of a small file, and
+// would save a few hundred bytes. Generated lists too long to hold are streamed through
+// minizip's zlib with a 4 KB window and a small hash: they repeat short lines, and any
+// inflater reads a stream made with a smaller window.
+constexpr size_t kDeflateFrom = 1024;
 constexpr int kDeflateWindowBits = 12;
 constexpr int kDeflateMemLevel = 5;
-constexpr int kWholeEntryLevel = 1;
-// Whole entries waiting for their compression or their turn in the zip, at most.
-constexpr size_t kMaxQueuedBytes = 1 << 20;
+constexpr int kWholeFileLevel = 1;
 
 // minizip writes through these functions into the temporary of an AtomicFileWriter. Writes
 // are gathered in a buffer and written by position, so going back to fill in an entry's
@@ -99,81 +109,119 @@ long ZCALLBACK SeekZip(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
 int ZCALLBACK CloseZip(voidpf, voidpf stream) { return static_cast<BufferedZipFile*>(stream)->Flush() ? 0 : -1; }
 int ZCALLBACK ErrorZip(voidpf, voidpf stream) { return static_cast<BufferedZipFile*>(stream)->failed ? 1 : 0; }
 
-// Compresses whole entries on a thread of its own, in the order they were given, while the
-// export makes the next ones; the zip is written by the export's thread alone.
-class EntryCompressor {
- public:
-  struct Entry {
-    std::string name;
-    std::string plain;
-    std::string packed;  // empty when the compression failed
-    uint32_t crc = 0;
+// A run of consecutive items whose pages the export's thread cut, and the files a worker
+// made of them.
+struct Batch {
+  struct Page {
+    int item;
+    size_t begin, size;  // in `texts`
   };
+  struct File {
+    int item;
+    uint32_t part;     // 1-based
+    size_t begin = 0;  // in `bytes`: the file as it goes into the zip, compressed or stored
+    size_t size = 0;
+    size_t plainSize = 0;
+    uint32_t crc = 0;
+    bool stored = false;
+  };
+  std::vector<Page> pages;
+  std::string texts;  // the pages' texts one after another
+  std::string bytes;
+  std::vector<File> files;
+  bool made = false;
 
-  EntryCompressor() : compressor_(libdeflate_alloc_compressor(kWholeEntryLevel)) {
-    if (compressor_ != nullptr) worker_ = std::thread([this] { Run(); });
+  void Clear() {
+    pages.clear();
+    texts.clear();
+    bytes.clear();
+    files.clear();
+    made = false;
   }
-  ~EntryCompressor() {
+};
+
+// Hands batches to worker threads, each with a maker of its own (`Maker` has a constructor
+// from `Context` and `void Make(Batch&)`), and gives them back made, in the order they came.
+template <class Maker, class Context>
+class BatchPipeline {
+ public:
+  BatchPipeline(const Context& context, unsigned workers) : limit_(kBatchesPerWorker * workers) {
+    for (unsigned i = 0; i < workers; ++i)
+      workers_.emplace_back([this, &context] {
+        Maker maker(context);
+        Work(maker);
+      });
+  }
+  ~BatchPipeline() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
     }
     changed_.notify_all();
-    if (worker_.joinable()) worker_.join();
-    if (compressor_ != nullptr) libdeflate_free_compressor(compressor_);
+    for (std::thread& t : workers_) t.join();
   }
-  bool Usable() const { return compressor_ != nullptr; }
-
-  void Add(const char* name, std::string_view plain) {
-    auto entry = std::make_unique<Entry>();
-    entry->name = name;
-    entry->plain.assign(plain);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      queued_.push_back(std::move(entry));
-    }
-    changed_.notify_all();
+  bool Full() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return batches_.size() >= limit_;
   }
   bool Empty() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return queued_.empty();
+    return batches_.empty();
   }
-  // The oldest entry once it is compressed; with `wait` false, null while it is not yet.
-  std::unique_ptr<Entry> Take(bool wait) {
+  void Add(std::unique_ptr<Batch> batch) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      batches_.push_back(std::move(batch));
+    }
+    changed_.notify_all();
+  }
+  // An empty batch to fill, one given back if there is one: batches keep their buffers.
+  std::unique_ptr<Batch> NewBatch() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (spare_.empty()) return std::make_unique<Batch>();
+    std::unique_ptr<Batch> batch = std::move(spare_.back());
+    spare_.pop_back();
+    return batch;
+  }
+  void GiveBack(std::unique_ptr<Batch> batch) {
+    batch->Clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    spare_.push_back(std::move(batch));
+  }
+  // The oldest batch once it is made; waits for it. Null when none was added.
+  std::unique_ptr<Batch> TakeOldest() {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (wait) changed_.wait(lock, [this] { return compressed_ > 0 || queued_.empty(); });
-    if (compressed_ == 0) return nullptr;
-    std::unique_ptr<Entry> entry = std::move(queued_.front());
-    queued_.pop_front();
-    --compressed_;
-    return entry;
+    changed_.wait(lock, [this] { return batches_.empty() || batches_.front()->made; });
+    if (batches_.empty()) return nullptr;
+    std::unique_ptr<Batch> batch = std::move(batches_.front());
+    batches_.pop_front();
+    --claimed_;  // a made batch was claimed
+    return batch;
   }
 
  private:
-  void Run() {
+  void Work(Maker& maker) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [this] { return stopping_ || compressed_ < queued_.size(); });
+      changed_.wait(lock, [this] { return stopping_ || claimed_ < batches_.size(); });
       if (stopping_) return;
-      Entry* entry = queued_[compressed_].get();  // stays in place: only compressed ones are taken
+      Batch* batch = batches_[claimed_++].get();  // stays in place until it is made
       lock.unlock();
-      entry->packed.resize(libdeflate_deflate_compress_bound(compressor_, entry->plain.size()));
-      entry->packed.resize(libdeflate_deflate_compress(compressor_, entry->plain.data(), entry->plain.size(),
-                                                       entry->packed.data(), entry->packed.size()));
-      entry->crc = libdeflate_crc32(0, entry->plain.data(), entry->plain.size());
+      maker.Make(*batch);
       lock.lock();
-      ++compressed_;
+      batch->made = true;
       changed_.notify_all();
     }
   }
 
-  libdeflate_compressor* compressor_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::unique_ptr<Entry>> queued_;
-  size_t compressed_ = 0;  // the first ones of `queued_`
+  std::deque<std::unique_ptr<Batch>> batches_;  // oldest first
+  std::vector<std::unique_ptr<Batch>> spare_;
+  size_t claimed_ = 0;  // the first ones of `batches_` are taken by workers
+  const size_t limit_;
   bool stopping_ = false;
-  std::thread worker_;
+  std::vector<std::thread> workers_;
 };
 
 // The package being written: one entry open at a time.
@@ -212,7 +260,6 @@ class EpubPackage {
 
   // `stored`: without compression, as the "mimetype" entry must be.
   bool Begin(const char* name, bool stored) {
-    WriteCompressed(true);
     if (!ok()) return false;
     if (zipOpenNewFileInZip3_64(zip_, name, &info_, nullptr, 0, nullptr, 0, nullptr, stored ? 0 : Z_DEFLATED,
                                 stored ? 0 : Z_BEST_SPEED, 0, -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY,
@@ -233,20 +280,25 @@ class EpubPackage {
     if (ok() && zipCloseFileInZip(zip_) != ZIP_OK) failed_ = true;
     return ok();
   }
-  // A whole entry; compressed ones are written in their turn, later.
+  // A whole entry, compressed by minizip.
   bool Entry(const char* name, std::string_view bytes, bool stored = false) {
-    if (stored || !compressor_.Usable()) return Begin(name, stored) && Write(bytes) && End();
+    return Begin(name, stored) && Write(bytes) && End();
+  }
+  // An entry as it goes into the zip, compressed (raw deflate) or stored, with the size and
+  // CRC-32 of its plain bytes.
+  bool RawEntry(const char* name, std::string_view bytes, bool stored, size_t plainSize, uint32_t crc) {
     if (!ok()) return false;
-    compressor_.Add(name, bytes);
-    queuedBytes_ += bytes.size();
-    WriteCompressed(false);
-    while (queuedBytes_ > kMaxQueuedBytes && ok()) WriteOne(compressor_.Take(true));
+    if (zipOpenNewFileInZip3_64(zip_, name, &info_, nullptr, 0, nullptr, 0, nullptr, stored ? 0 : Z_DEFLATED,
+                                stored ? 0 : Z_BEST_SPEED, 1, -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY,
+                                nullptr, 0, 0) != ZIP_OK ||
+        zipWriteInFileInZip(zip_, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
+        zipCloseFileInZipRaw64(zip_, plainSize, crc) != ZIP_OK)
+      failed_ = true;
+    ++entries_;
     return ok();
   }
   // Closes the zip and renames the temporary over the target.
-  // Closes the zip and renames the temporary over the target.
   bool Finish() {
-    WriteCompressed(true);
     if (!ok()) return false;
     const int64_t centralStart = io_.position;
     const int closed = zipClose(zip_, nullptr);
@@ -260,28 +312,6 @@ class EpubPackage {
   }
 
  private:
-  // Writes the compressed entries that are ready, or (`all`) every queued one.
-  void WriteCompressed(bool all) {
-    while (!compressor_.Empty()) {
-      std::unique_ptr<EntryCompressor::Entry> entry = compressor_.Take(all);
-      if (!entry) return;
-      WriteOne(std::move(entry));
-    }
-  }
-  void WriteOne(std::unique_ptr<EntryCompressor::Entry> entry) {
-    if (!entry) return;
-    queuedBytes_ -= entry->plain.size();
-    if (!ok()) return;
-    if (entry->packed.empty() ||
-        zipOpenNewFileInZip3_64(zip_, entry->name.c_str(), &info_, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                Z_BEST_SPEED, 1, -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0,
-                                0) != ZIP_OK ||
-        zipWriteInFileInZip(zip_, entry->packed.data(), static_cast<unsigned>(entry->packed.size())) != ZIP_OK ||
-        zipCloseFileInZipRaw64(zip_, entry->plain.size(), entry->crc) != ZIP_OK)
-      failed_ = true;
-    ++entries_;
-  }
-
   // The end record counts entries in 16 bits. minizip writes its ZIP64 end records only for
   // an archive past 4 GB and otherwise leaves 0xFFFF as the count of a larger one, which
   // readers take for 65 535 entries. Here the ZIP64 record and its locator are put in front
@@ -325,44 +355,77 @@ class EpubPackage {
   int64_t entries_ = 0;
   zipFile zip_ = nullptr;
   zip_fileinfo info_{};
-  EntryCompressor compressor_;
-  size_t queuedBytes_ = 0;
   bool failed_ = false;
 };
 
+// Copies runs of plain bytes whole; stops only at what needs escaping or dropping.
 void AppendUtf8Checked(std::string& out, std::string_view utf8) {
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+  const char* p = utf8.data();
+  const char* const end = p + utf8.size();
+  auto plain = [](unsigned char c) { return c >= 0x20 && c != '&' && c != '<' && c != '>' && c != '"' && c != 0xEF; };
+  while (p < end) {
+    const char* run = p;
+    while (p < end && plain(static_cast<unsigned char>(*p))) ++p;
+    out.append(run, static_cast<size_t>(p - run));
+    if (p == end) break;
+    const unsigned char c = static_cast<unsigned char>(*p++);
     switch (c) {
       case '&':
         out += "&amp;";
-        continue;
+        break;
       case '<':
         out += "&lt;";
-        continue;
+        break;
       case '>':
         out += "&gt;";
-        continue;
+        break;
       case '"':
         out += "&quot;";
-        continue;
-      default:
         break;
+      case '\t':
+        out += '\t';
+        break;
+      case 0xEF:
+        // U+FFFE and U+FFFF are no XML characters either.
+        if (end - p >= 2 && static_cast<unsigned char>(p[0]) == 0xBF &&
+            (static_cast<unsigned char>(p[1]) & 0xFE) == 0xBE)
+          p += 2;
+        else
+          out += static_cast<char>(c);
+        break;
+      default:
+        break;  // the other control characters
     }
-    if (c < 0x20 && c != '\t') continue;
-    // U+FFFE and U+FFFF are no XML characters either.
-    if (c == 0xEF && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0xBF &&
-        (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) == 0xBE) {
-      i += 2;
-      continue;
-    }
-    out += static_cast<char>(c);
   }
 }
 
+// Where the first byte that AppendUtf8Checked would change lies, or npos.
+size_t FirstToCheck(std::string_view utf8) {
+  static constexpr auto kSuspect = [] {
+    std::array<bool, 256> suspect{};
+    for (int c = 0; c < 0x20; ++c) suspect[c] = true;
+    for (const unsigned char c : {'&', '<', '>', '"', '\xEF'}) suspect[c] = true;
+    return suspect;
+  }();
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (!kSuspect[c]) continue;
+    if (c != 0xEF) return i;
+    if (i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0xBF &&
+        (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) == 0xBE)
+      return i;
+  }
+  return std::string_view::npos;
+}
+
+// Converted where it goes; most texts need nothing escaped or dropped.
 void AppendXml(std::string& out, std::string_view gb, std::string& scratch) {
-  scratch.clear();
-  AppendGbToUtf8(scratch, gb);
+  const size_t start = out.size();
+  AppendGbToUtf8(out, gb);
+  const size_t first = FirstToCheck(std::string_view(out).substr(start));
+  if (first == std::string_view::npos) return;
+  scratch.assign(out, start + first, std::string::npos);
+  out.resize(start + first);
   AppendUtf8Checked(out, scratch);
 }
 
@@ -389,19 +452,18 @@ std::string CurrentTime() {
   return text;
 }
 
-std::string XhtmlStart(std::string_view titleXml, const char* stylesheet) {
-  std::string s =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n"
-      "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" "
-      "xml:lang=\"zh\" lang=\"zh\">\n<head>\n<meta charset=\"UTF-8\"/>\n<title>";
-  s += titleXml;
-  s += "</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"";
-  s += stylesheet;
-  s += "\"/>\n</head>\n<body>\n";
-  return s;
+// The XML declaration gives the encoding; only the navigation document uses "epub:" names.
+void AppendXhtmlStart(std::string& out, std::string_view titleXml, const char* stylesheet, bool epubNames = false) {
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" ";
+  if (epubNames) out += "xmlns:epub=\"http://www.idpf.org/2007/ops\" ";
+  out += "xml:lang=\"zh\" lang=\"zh\">\n<head>\n<title>";
+  out += titleXml;
+  out += "</title>\n<link rel=\"stylesheet\" href=\"";
+  out += stylesheet;
+  out += "\"/>\n</head>\n<body>\n";
 }
 
-constexpr const char* kXhtmlEnd = "</body>\n</html>\n";
+constexpr std::string_view kXhtmlEnd = "</body>\n</html>\n";
 
 // One node of the book's navigation: a tree item in reading order, with the file it leads to.
 struct NavNode {
@@ -465,32 +527,77 @@ void ResolveTargets(std::vector<NavNode>& order) {
   }
 }
 
-// Writes a generated document as one entry, handing it to the zip in pieces.
-class ChunkedEntry {
+// A generated document, compressed as it grows: its maker appends to text() and calls
+// Spill() now and then. Made on a thread of its own while the chapters are made, it goes into
+// the zip as it was compressed.
+class CompressedList {
  public:
-  ChunkedEntry(EpubPackage& package, const char* name) : package_(package) {
-    ok_ = package_.Begin(name, false);
+  CompressedList() {
+    ok_ = deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY) ==
+          Z_OK;
     text_.reserve(kEntryChunk + 4096);
   }
+  ~CompressedList() {
+    if (ok_) deflateEnd(&stream_);
+  }
+  CompressedList(const CompressedList&) = delete;
+  CompressedList& operator=(const CompressedList&) = delete;
+
   std::string& text() { return text_; }
   void Spill() {
-    if (text_.size() >= kEntryChunk) {
-      ok_ = ok_ && package_.Write(text_);
-      text_.clear();
-    }
+    if (text_.size() >= kEntryChunk) Compress(Z_NO_FLUSH);
   }
-  bool End() {
-    ok_ = ok_ && package_.Write(text_) && package_.End();
-    return ok_;
-  }
+  void End() { Compress(Z_FINISH); }
+
+  bool ok() const { return ok_; }
+  std::string_view packed() const { return packed_; }
+  size_t plainSize() const { return plainSize_; }
+  uint32_t crc() const { return crc_; }
 
  private:
-  EpubPackage& package_;
-  std::string text_;
-  bool ok_;
+  void Compress(int flush) {
+    if (!ok_) return;
+    crc_ = libdeflate_crc32(crc_, text_.data(), text_.size());
+    plainSize_ += text_.size();
+    stream_.next_in = reinterpret_cast<Bytef*>(text_.data());
+    stream_.avail_in = static_cast<uInt>(text_.size());
+    for (;;) {
+      const size_t used = packed_.size();
+      packed_.resize(used + deflateBound(&stream_, stream_.avail_in) + 64);
+      stream_.next_out = reinterpret_cast<Bytef*>(packed_.data() + used);
+      stream_.avail_out = static_cast<uInt>(packed_.size() - used);
+      const int status = deflate(&stream_, flush);
+      packed_.resize(packed_.size() - stream_.avail_out);
+      if (status == Z_STREAM_END || (status == Z_OK && flush != Z_FINISH && stream_.avail_in == 0)) break;
+      if (status != Z_OK) {
+        ok_ = false;
+        break;
+      }
+    }
+    text_.clear();
+  }
+
+  z_stream stream_{};
+  bool ok_ = false;
+  std::string text_, packed_;
+  size_t plainSize_ = 0;
+  uint32_t crc_ = 0;
 };
 
-void AppendNumber(std::string& out, int64_t n) { out += std::to_string(n); }
+void AppendNumber(std::string& out, int64_t n) {
+  char digits[24];
+  out.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
+}
+
+// A chapter file's name without its folder and its ".xhtml", which is also its manifest id.
+void AppendChapterFile(std::string& out, int item, uint32_t part) {
+  out += 'c';
+  AppendNumber(out, item);
+  if (part > 1) {
+    out += '-';
+    AppendNumber(out, part);
+  }
+}
 
 }  // namespace
 
@@ -511,8 +618,8 @@ std::string WithEpubExtension(std::string_view target) {
 }
 
 std::string EpubChapterFile(int item, int part) {
-  std::string name = "c" + std::to_string(item);
-  if (part > 1) name += "-" + std::to_string(part);
+  std::string name;
+  AppendChapterFile(name, item, static_cast<uint32_t>(part));
   return name + ".xhtml";
 }
 
@@ -532,26 +639,283 @@ std::string EpubStylesheet(float lineSpacing) {
          LineSpacingText(lineSpacing) + "; margin: 0 0 0.4em 0; }\n";
 }
 
-std::vector<std::string> EpubParagraphs(std::string_view pageText, std::string_view heading,
-                                        const std::vector<std::string>& junkPhrases, ConversionMode conversion) {
+namespace {
+
+// EpubParagraphs, into the caller's buffers: the paragraphs are views into `laid`.
+void LayOutEpubPage(std::string_view pageText, std::string_view heading, const std::vector<std::string>& junkPhrases,
+                    ConversionMode conversion, std::string& laid, std::vector<std::string_view>& paragraphs) {
   // As BuildPage: the heading goes from the page before it is laid out into paragraphs.
-  const std::string neutralHeading = NeutralizeMarkers(heading);
   std::string text = NeutralizeMarkers(pageText);
-  if (!neutralHeading.empty()) text = TextReplace(text, neutralHeading);
-  std::string laid = LayOutParagraphs(text).text;
+  if (!heading.empty()) ReplaceEvery(text, NeutralizeMarkers(heading));
+  laid = LayOutParagraphs(std::move(text)).text;
   if (!junkPhrases.empty()) laid = RemoveJunkPhrases(laid, junkPhrases);
-  laid = ConvertForDisplay(laid, conversion);
-  std::vector<std::string> paragraphs;
+  if (conversion != ConversionMode::Unchanged) laid = ConvertForDisplay(laid, conversion);
+  paragraphs.clear();
   std::string_view rest = laid;
   while (!rest.empty()) {
     const size_t br = rest.find("\r\n");
     const std::string_view line = TextTrimView(rest.substr(0, br));
-    if (!line.empty()) paragraphs.emplace_back(line);
+    if (!line.empty()) paragraphs.push_back(line);
     if (br == std::string_view::npos) break;
     rest.remove_prefix(br + 2);
   }
-  return paragraphs;
 }
+
+}  // namespace
+
+std::vector<std::string> EpubParagraphs(std::string_view pageText, std::string_view heading,
+                                        const std::vector<std::string>& junkPhrases, ConversionMode conversion) {
+  std::string laid;
+  std::vector<std::string_view> views;
+  LayOutEpubPage(pageText, heading, junkPhrases, conversion, laid, views);
+  return std::vector<std::string>(views.begin(), views.end());
+}
+
+namespace {
+
+// What every worker needs to make the files of a batch.
+struct FileContext {
+  const ChapterTree& tree;
+  const std::vector<std::string>& junk;
+  ConversionMode conversion;
+  size_t partBytes;
+};
+
+// Makes the XHTML files of a batch's pages, each compressed on its own or stored. A page's
+// file is ended before a paragraph that would take it past partBytes, never before its first.
+class FileMaker {
+ public:
+  explicit FileMaker(const FileContext& context)
+      : context_(context), compressor_(libdeflate_alloc_compressor(kWholeFileLevel)) {}
+  ~FileMaker() {
+    if (compressor_ != nullptr) libdeflate_free_compressor(compressor_);
+  }
+  FileMaker(const FileMaker&) = delete;
+  FileMaker& operator=(const FileMaker&) = delete;
+
+  void Make(Batch& batch) {
+    for (const Batch::Page& page : batch.pages) MakePage(batch, page);
+  }
+
+ private:
+  // The files are written straight into the batch's bytes.
+  void MakePage(Batch& batch, const Batch::Page& page) {
+    const std::string_view heading = context_.tree.Text(page.item);
+    headingXml_.clear();
+    AppendXml(headingXml_, ConvertForDisplay(heading, context_.conversion), scratch_);
+    const char* level = context_.tree.Parent(page.item) < 0 ? "h1" : "h2";
+    uint32_t part = 1;
+    Start(batch.bytes, part, level);
+    LayOutEpubPage(std::string_view(batch.texts).substr(page.begin, page.size), heading, context_.junk,
+                   context_.conversion, laid_, paragraphs_);
+    std::string& out = batch.bytes;
+    bool hasParagraph = false;
+    for (const std::string_view p : paragraphs_) {
+      const size_t paragraphStart = out.size();
+      out += "<p>";
+      AppendXml(out, p, scratch_);
+      out += "</p>\n";
+      if (hasParagraph && out.size() - fileStart_ + kXhtmlEnd.size() > context_.partBytes) {
+        paragraph_.assign(out, paragraphStart, std::string::npos);
+        out.resize(paragraphStart);
+        Finish(batch, page.item, part);
+        Start(out, ++part, level);
+        out += paragraph_;
+      }
+      hasParagraph = true;
+    }
+    Finish(batch, page.item, part);
+  }
+  void Start(std::string& out, uint32_t part, const char* level) {
+    fileStart_ = out.size();
+    AppendXhtmlStart(out, headingXml_, "../style.css");
+    if (part > 1) return;
+    out += '<';
+    out += level;
+    out += '>';
+    out += headingXml_;
+    out += "</";
+    out += level;
+    out += ">\n";
+  }
+  // Compresses the file in place when that pays.
+  void Finish(Batch& batch, int item, uint32_t part) {
+    std::string& out = batch.bytes;
+    out += kXhtmlEnd;
+    Batch::File f{item, part};
+    f.begin = fileStart_;
+    f.plainSize = out.size() - fileStart_;
+    f.size = f.plainSize;
+    f.crc = libdeflate_crc32(0, out.data() + fileStart_, f.plainSize);
+    f.stored = true;
+    if (compressor_ != nullptr && f.plainSize >= kDeflateFrom) {
+      const size_t bound = libdeflate_deflate_compress_bound(compressor_, f.plainSize);
+      if (packed_.size() < bound) packed_.resize(bound);
+      const size_t packed = libdeflate_deflate_compress(compressor_, out.data() + fileStart_, f.plainSize,
+                                                        packed_.data(), packed_.size());
+      if (packed > 0 && packed < f.plainSize) {
+        out.replace(fileStart_, std::string::npos, packed_.data(), packed);
+        f.size = packed;
+        f.stored = false;
+      }
+    }
+    batch.files.push_back(f);
+  }
+
+  const FileContext& context_;
+  libdeflate_compressor* compressor_;
+  size_t fileStart_ = 0;  // in the batch's bytes
+  std::string headingXml_, laid_, paragraph_, packed_, scratch_;
+  std::vector<std::string_view> paragraphs_;
+};
+
+// A thread joined on every way out of the export.
+class Joined {
+ public:
+  template <class F>
+  explicit Joined(F&& f) : thread_(std::forward<F>(f)) {}
+  ~Joined() { Join(); }
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
+// What the generated lists are made of.
+struct ListContext {
+  const ChapterTree& tree;
+  const std::vector<NavNode>& order;
+  ConversionMode conversion;
+  const std::string& identifier;
+  const std::string& titleXml;
+  const std::string& authorXml;
+  const std::string& modified;
+};
+
+void AppendHeadingXml(std::string& out, const ListContext& lists, int item, std::string& scratch) {
+  const std::string_view heading = lists.tree.Text(item);
+  if (lists.conversion == ConversionMode::Unchanged)
+    AppendXml(out, heading, scratch);
+  else
+    AppendXml(out, ConvertForDisplay(heading, lists.conversion), scratch);
+}
+
+// The EPUB 3 navigation document; returns its entries.
+int MakeNavigation(CompressedList& nav, const ListContext& lists) {
+  std::string& t = nav.text();
+  std::string scratch, contents;
+  AppendXml(contents, "目录", scratch);
+  AppendXhtmlStart(t, contents, "style.css", true);
+  t += "<nav epub:type=\"toc\" id=\"toc\">\n<h1>" + contents + "</h1>\n<ol>\n";
+  int entries = 0;
+  int open = 0;  // depth of the last entry written; its <li> is still open
+  for (const NavNode& n : lists.order) {
+    if (n.targetItem < 0) continue;
+    if (entries > 0) {
+      if (n.depth > open) {
+        for (int d = open; d < n.depth; ++d) t += "\n<ol>\n";
+      } else {
+        t += "</li>\n";
+        for (int d = n.depth; d < open; ++d) t += "</ol>\n</li>\n";
+      }
+    }
+    open = n.depth;
+    t += "<li><a href=\"text/";
+    AppendChapterFile(t, n.targetItem, 1);
+    t += ".xhtml\">";
+    AppendHeadingXml(t, lists, n.item, scratch);
+    t += "</a>";
+    ++entries;
+    nav.Spill();
+  }
+  t += "</li>\n";
+  for (int d = 0; d < open; ++d) t += "</ol>\n</li>\n";
+  t += "</ol>\n</nav>\n";
+  t += kXhtmlEnd;
+  nav.End();
+  return entries;
+}
+
+// The EPUB 2 NCX, for older readers.
+void MakeNcx(CompressedList& ncx, const ListContext& lists) {
+  int maxDepth = 0;
+  for (const NavNode& n : lists.order)
+    if (n.targetItem >= 0 && n.depth + 1 > maxDepth) maxDepth = n.depth + 1;
+  std::string& t = ncx.text();
+  std::string scratch;
+  t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\" xml:lang=\"zh\">\n<head>\n"
+      "<meta name=\"dtb:uid\" content=\"" +
+      lists.identifier + "\"/>\n<meta name=\"dtb:depth\" content=\"" + std::to_string(maxDepth) +
+      "\"/>\n<meta name=\"dtb:totalPageCount\" content=\"0\"/>\n"
+      "<meta name=\"dtb:maxPageNumber\" content=\"0\"/>\n</head>\n<docTitle><text>" +
+      lists.titleXml + "</text></docTitle>\n<navMap>\n";
+  int open = -1;
+  int playOrder = 0;
+  int lastTarget = -1;
+  int id = 0;
+  for (const NavNode& n : lists.order) {
+    if (n.targetItem < 0) continue;
+    for (int d = n.depth; d <= open; ++d) t += "</navPoint>\n";
+    open = n.depth;
+    if (n.targetItem != lastTarget) ++playOrder;
+    lastTarget = n.targetItem;
+    t += "<navPoint id=\"n";
+    AppendNumber(t, ++id);
+    t += "\" playOrder=\"";
+    AppendNumber(t, playOrder);
+    t += "\"><navLabel><text>";
+    AppendHeadingXml(t, lists, n.item, scratch);
+    t += "</text></navLabel><content src=\"text/";
+    AppendChapterFile(t, n.targetItem, 1);
+    t += ".xhtml\"/>\n";
+    ncx.Spill();
+  }
+  for (int d = 0; d <= open; ++d) t += "</navPoint>\n";
+  t += "</navMap>\n</ncx>\n";
+  ncx.End();
+}
+
+// The package document: every file in the manifest and, in reading order, in the spine.
+void MakePackageDocument(CompressedList& opf, const ListContext& lists, const std::vector<uint32_t>& parts) {
+  std::string& t = opf.text();
+  t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"bookid\" "
+      "xml:lang=\"zh\">\n<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+      "<dc:identifier id=\"bookid\">" +
+      lists.identifier + "</dc:identifier>\n<dc:title>" + lists.titleXml + "</dc:title>\n";
+  if (!lists.authorXml.empty()) t += "<dc:creator>" + lists.authorXml + "</dc:creator>\n";
+  t += "<dc:language>zh</dc:language>\n<meta property=\"dcterms:modified\">" + lists.modified +
+       "</meta>\n</metadata>\n<manifest>\n"
+       "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>\n"
+       "<item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/>\n"
+       "<item id=\"css\" href=\"style.css\" media-type=\"text/css\"/>\n";
+  for (const NavNode& n : lists.order) {
+    for (uint32_t p = 1; p <= parts[static_cast<size_t>(n.item)]; ++p) {
+      t += "<item id=\"";
+      AppendChapterFile(t, n.item, p);
+      t += "\" href=\"text/";
+      AppendChapterFile(t, n.item, p);
+      t += ".xhtml\" media-type=\"application/xhtml+xml\"/>\n";
+      opf.Spill();
+    }
+  }
+  t += "</manifest>\n<spine toc=\"ncx\">\n";
+  for (const NavNode& n : lists.order) {
+    for (uint32_t p = 1; p <= parts[static_cast<size_t>(n.item)]; ++p) {
+      t += "<itemref idref=\"";
+      AppendChapterFile(t, n.item, p);
+      t += "\"/>\n";
+      opf.Spill();
+    }
+  }
+  t += "</spine>\n</package>\n";
+  opf.End();
+}
+
+}  // namespace
 
 EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std::string_view novelText,
                       std::string_view method, PageStore& store, const EpubMetadata& metadata,
@@ -593,10 +957,42 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
 
   const std::vector<std::string> junk =
       options.junkFilterOn ? LoadJunkPhrases(options.junkPhraseFile) : std::vector<std::string>{};
-  // Parts per item (0: no file), and every heading as XML, converted as the pages are.
+  // The navigation document and the NCX need only the tree: they are made while the chapters
+  // are.
+  const ListContext lists{tree, order, options.conversion, identifier, titleXml, authorXml, modified};
+  CompressedList nav, ncx;
+  Joined navMaker([&] { result.entries = MakeNavigation(nav, lists); });
+  Joined ncxMaker([&] { MakeNcx(ncx, lists); });
+
+  // Parts per item (0: no file).
   std::vector<uint32_t> parts(static_cast<size_t>(tree.Count()), 0);
+  const FileContext context{tree, junk, options.conversion, options.partBytes};
+  BatchPipeline<FileMaker, FileContext> pipeline(context,
+                                                 std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers));
+  std::string name;
+  auto write = [&](std::unique_ptr<Batch> batch) {
+    if (!batch) return true;
+    for (const Batch::File& f : batch->files) {
+      name = kTextFolder;
+      AppendChapterFile(name, f.item, f.part);
+      name += ".xhtml";
+      if (!package.RawEntry(name.c_str(), std::string_view(batch->bytes).substr(f.begin, f.size), f.stored, f.plainSize,
+                            f.crc))
+        return false;
+      parts[static_cast<size_t>(f.item)] = f.part;
+      ++result.files;
+    }
+    pipeline.GiveBack(std::move(batch));
+    return true;
+  };
+  std::unique_ptr<Batch> batch;
+  auto hand = [&]() {
+    while (pipeline.Full())
+      if (!write(pipeline.TakeOldest())) return false;
+    pipeline.Add(std::move(batch));
+    return true;
+  };
   int done = 0;
-  std::string part, paragraph, name;
   for (const NavNode& n : order) {
     if (progress && ++done % kProgressStep == 0 && !progress->Advance(done, tree.Count())) {
       result.status = EpubResult::Status::Cancelled;
@@ -608,143 +1004,26 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
       result.status = EpubResult::Status::StoreClosed;
       return result;
     }
-    const std::string_view heading = tree.Text(n.item);
-    std::string headingXml;
-    AppendXml(headingXml, ConvertForDisplay(heading, options.conversion), scratch);
-    const std::vector<std::string> paragraphs = EpubParagraphs(cut.text, heading, junk, options.conversion);
-    const char* level = tree.Parent(n.item) < 0 ? "h1" : "h2";
-    uint32_t partNumber = 1;
-    auto start = [&]() {
-      part = XhtmlStart(headingXml, "../style.css");
-      if (partNumber == 1) part += std::string("<") + level + ">" + headingXml + "</" + level + ">\n";
-    };
-    auto write = [&]() {
-      part += kXhtmlEnd;
-      name = kTextFolder + EpubChapterFile(n.item, static_cast<int>(partNumber));
-      ++result.files;
-      return package.Entry(name.c_str(), part);
-    };
-    start();
-    bool hasParagraph = false;
-    for (const std::string& p : paragraphs) {
-      paragraph = "<p>";
-      AppendXml(paragraph, p, scratch);
-      paragraph += "</p>\n";
-      if (hasParagraph && part.size() + paragraph.size() + std::strlen(kXhtmlEnd) > options.partBytes) {
-        if (!write()) return failed();
-        ++partNumber;
-        start();
-        hasParagraph = false;
-      }
-      part += paragraph;
-      hasParagraph = true;
-    }
-    if (!write()) return failed();
-    parts[static_cast<size_t>(n.item)] = partNumber;
+    if (!batch) batch = pipeline.NewBatch();
+    batch->pages.push_back(Batch::Page{n.item, batch->texts.size(), cut.text.size()});
+    batch->texts += cut.text;
+    if ((batch->texts.size() >= kBatchTextBytes || batch->pages.size() >= kBatchItems) && !hand()) return failed();
   }
+  if (batch && !hand()) return failed();
+  while (!pipeline.Empty())
+    if (!write(pipeline.TakeOldest())) return failed();
 
-  // The navigation document and the NCX, both from the reading order.
-  int maxDepth = 0;
-  for (const NavNode& n : order)
-    if (n.targetItem >= 0 && n.depth + 1 > maxDepth) maxDepth = n.depth + 1;
-  {
-    ChunkedEntry nav(package, "OEBPS/nav.xhtml");
-    std::string& t = nav.text();
-    std::string contents;
-    AppendXml(contents, "目录", scratch);
-    t = XhtmlStart(contents, "style.css");
-    t += "<nav epub:type=\"toc\" id=\"toc\">\n<h1>" + contents + "</h1>\n<ol>\n";
-    int open = 0;  // depth of the last entry written; its <li> is still open
-    bool first = true;
-    for (const NavNode& n : order) {
-      if (n.targetItem < 0) continue;
-      if (!first) {
-        if (n.depth > open) {
-          for (int d = open; d < n.depth; ++d) t += "\n<ol>\n";
-        } else {
-          t += "</li>\n";
-          for (int d = n.depth; d < open; ++d) t += "</ol>\n</li>\n";
-        }
-      }
-      first = false;
-      open = n.depth;
-      t += "<li><a href=\"text/" + EpubChapterFile(n.targetItem, 1) + "\">";
-      AppendXml(t, ConvertForDisplay(tree.Text(n.item), options.conversion), scratch);
-      t += "</a>";
-      ++result.entries;
-      nav.Spill();
+  // The table of contents and the package document, compressed as they are made.
+  CompressedList opf;
+  MakePackageDocument(opf, lists, parts);
+  for (Joined* maker : {&navMaker, &ncxMaker}) maker->Join();
+  for (auto [list, name] : {std::pair{&nav, "OEBPS/nav.xhtml"}, {&ncx, "OEBPS/toc.ncx"}, {&opf, "OEBPS/content.opf"}}) {
+    if (!list->ok()) {
+      result.status = EpubResult::Status::WriteFailed;
+      result.error = ENOMEM;
+      return result;
     }
-    t += "</li>\n";
-    for (int d = 0; d < open; ++d) t += "</ol>\n</li>\n";
-    t += "</ol>\n</nav>\n";
-    t += kXhtmlEnd;
-    if (!nav.End()) return failed();
-  }
-  {
-    ChunkedEntry ncx(package, "OEBPS/toc.ncx");
-    std::string& t = ncx.text();
-    t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\" xml:lang=\"zh\">\n<head>\n"
-        "<meta name=\"dtb:uid\" content=\"" +
-        identifier + "\"/>\n<meta name=\"dtb:depth\" content=\"" + std::to_string(maxDepth) +
-        "\"/>\n<meta name=\"dtb:totalPageCount\" content=\"0\"/>\n"
-        "<meta name=\"dtb:maxPageNumber\" content=\"0\"/>\n</head>\n<docTitle><text>" +
-        titleXml + "</text></docTitle>\n<navMap>\n";
-    int open = -1;
-    int playOrder = 0;
-    int lastTarget = -1;
-    int id = 0;
-    for (const NavNode& n : order) {
-      if (n.targetItem < 0) continue;
-      for (int d = n.depth; d <= open; ++d) t += "</navPoint>\n";
-      open = n.depth;
-      if (n.targetItem != lastTarget) ++playOrder;
-      lastTarget = n.targetItem;
-      t += "<navPoint id=\"n";
-      AppendNumber(t, ++id);
-      t += "\" playOrder=\"";
-      AppendNumber(t, playOrder);
-      t += "\"><navLabel><text>";
-      AppendXml(t, ConvertForDisplay(tree.Text(n.item), options.conversion), scratch);
-      t += "</text></navLabel><content src=\"text/" + EpubChapterFile(n.targetItem, 1) + "\"/>\n";
-      ncx.Spill();
-    }
-    for (int d = 0; d <= open; ++d) t += "</navPoint>\n";
-    t += "</navMap>\n</ncx>\n";
-    if (!ncx.End()) return failed();
-  }
-  {
-    ChunkedEntry opf(package, "OEBPS/content.opf");
-    std::string& t = opf.text();
-    t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"bookid\" "
-        "xml:lang=\"zh\">\n<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
-        "<dc:identifier id=\"bookid\">" +
-        identifier + "</dc:identifier>\n<dc:title>" + titleXml + "</dc:title>\n";
-    if (!authorXml.empty()) t += "<dc:creator>" + authorXml + "</dc:creator>\n";
-    t += "<dc:language>zh</dc:language>\n<meta property=\"dcterms:modified\">" + modified +
-         "</meta>\n</metadata>\n<manifest>\n"
-         "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>\n"
-         "<item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/>\n"
-         "<item id=\"css\" href=\"style.css\" media-type=\"text/css\"/>\n";
-    for (const NavNode& n : order) {
-      for (uint32_t p = 1; p <= parts[static_cast<size_t>(n.item)]; ++p) {
-        const std::string file = EpubChapterFile(n.item, static_cast<int>(p));
-        t += "<item id=\"" + file.substr(0, file.size() - 6) + "\" href=\"text/" + file +
-             "\" media-type=\"application/xhtml+xml\"/>\n";
-        opf.Spill();
-      }
-    }
-    t += "</manifest>\n<spine toc=\"ncx\">\n";
-    for (const NavNode& n : order) {
-      for (uint32_t p = 1; p <= parts[static_cast<size_t>(n.item)]; ++p) {
-        const std::string file = EpubChapterFile(n.item, static_cast<int>(p));
-        t += "<itemref idref=\"" + file.substr(0, file.size() - 6) + "\"/>\n";
-        opf.Spill();
-      }
-    }
-    t += "</spine>\n</package>\n";
-    if (!opf.End()) return failed();
+    if (!package.RawEntry(name, list->packed(), false, list->plainSize(), list->crc())) return failed();
   }
   if (!package.Finish()) return failed();
   if (progress) progress->Advance(tree.Count(), tree.Count());

@@ -1,6 +1,7 @@
 #include "view/page_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/text.h"
 #include "pagination/size_pagination.h"
@@ -81,8 +82,10 @@ class WatchedPump final : public EventPump {
 
 std::string NeutralizeMarkers(std::string_view text) {
   std::string out(text);
-  for (char& c : out)
-    if (c == kMarkupOpen || c == kMarkupClose) c = '?';
+  char* const end = out.data() + out.size();
+  for (const char marker : {kMarkupOpen, kMarkupClose})
+    for (char* p = out.data(); (p = static_cast<char*>(std::memchr(p, marker, static_cast<size_t>(end - p)))); ++p)
+      *p = '?';
   return out;
 }
 
@@ -98,19 +101,41 @@ std::string SubPageBar(int current, int count) {
   return BarOpening() + links + Markup("</div>");
 }
 
-ParagraphLayout LayOutParagraphs(std::string_view text, EventPump* pump) {
-  return LayOutTrackedParagraphs(TrackFrom(text), pump);
+namespace {
+
+// The layout steps over a plain text or over one that tracks its sources.
+std::string_view BytesOf(const std::string& t) { return t; }
+std::string_view BytesOf(const TrackedText& t) { return t.text; }
+void ReplaceAll(std::string& t, std::string_view oldText, std::string_view newText) {
+  ReplaceEvery(t, oldText, newText);
+}
+void ReplaceAll(TrackedText& t, std::string_view oldText, std::string_view newText) {
+  t = TrackedReplace(t, oldText, newText);
+}
+void Reserve(std::string& t, size_t n) { t.reserve(n); }
+void Reserve(TrackedText& t, size_t n) {
+  t.text.reserve(n);
+  t.origin.reserve(n);
+}
+void AppendInserted(std::string& t, std::string_view bytes) { t += bytes; }
+void AppendTracked(std::string& t, const std::string& from, size_t begin, size_t count) {
+  t.append(from, begin, count);
+}
+void TakeText(ParagraphLayout& layout, std::string&& built) { layout.text = std::move(built); }
+void TakeText(ParagraphLayout& layout, TrackedText&& built) {
+  layout.text = std::move(built.text);
+  layout.origin = std::move(built.origin);
 }
 
-ParagraphLayout LayOutTrackedParagraphs(const TrackedText& text, EventPump* pump) {
-  TrackedText t = TrackedReplace(text, "    ", kLineBreak);
-  t = TrackedReplace(t, "　　", kLineBreak);
-  t = TrackedReplace(t, "　", "  ");
+template <class Text>
+ParagraphLayout LayOut(Text t, EventPump* pump) {
+  ReplaceAll(t, "    ", kLineBreak);
+  ReplaceAll(t, "　　", kLineBreak);
+  ReplaceAll(t, "　", "  ");
   ParagraphLayout layout;
-  TrackedText built;
-  built.text.reserve(t.text.size() + t.text.size() / 8);
-  built.origin.reserve(t.text.size() + t.text.size() / 8);
-  const std::string_view all = t.text;
+  Text built;
+  const std::string_view all = BytesOf(t);
+  Reserve(built, all.size() + all.size() / 8);
   const std::string_view lineBreak = kLineBreak;
   size_t pos = 0;
   while (pos < all.size()) {
@@ -131,10 +156,15 @@ ParagraphLayout LayOutTrackedParagraphs(const TrackedText& text, EventPump* pump
     if (q == std::string_view::npos) break;
     pos = q + lineBreak.size();
   }
-  layout.text = std::move(built.text);
-  layout.origin = std::move(built.origin);
+  TakeText(layout, std::move(built));
   return layout;
 }
+
+}  // namespace
+
+ParagraphLayout LayOutParagraphs(std::string text, EventPump* pump) { return LayOut(std::move(text), pump); }
+
+ParagraphLayout LayOutTrackedParagraphs(TrackedText text, EventPump* pump) { return LayOut(std::move(text), pump); }
 
 namespace {
 
@@ -214,7 +244,7 @@ BuiltPage BuildPage(std::string_view pageText, int subPage, int32_t itemIndex, s
     }
   }
 
-  ParagraphLayout layout = LayOutTrackedParagraphs(text, &pump);
+  ParagraphLayout layout = LayOutTrackedParagraphs(std::move(text), &pump);
   if (layout.cancelled) return page;
   TrackedText built{std::move(layout.text), std::move(layout.origin)};
   page.lineCount = layout.lineCount;

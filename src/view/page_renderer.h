@@ -74,10 +74,11 @@ struct ParagraphLayout {
   std::string text;
   int lineCount = 0;
   bool cancelled = false;
-  std::vector<int32_t> origin;  // as BuiltPage::origin
+  std::vector<int32_t> origin;  // as BuiltPage::origin; empty from LayOutParagraphs
 };
-ParagraphLayout LayOutParagraphs(std::string_view text, EventPump* pump = nullptr);
-ParagraphLayout LayOutTrackedParagraphs(const TrackedText& text, EventPump* pump = nullptr);
+// The same layout, without the sources (for texts no view maps back, such as an export).
+ParagraphLayout LayOutParagraphs(std::string text, EventPump* pump = nullptr);
+ParagraphLayout LayOutTrackedParagraphs(TrackedText text, EventPump* pump = nullptr);
 // The bar appended to SubPage `current` (0: the first showing, "[1]" plain) of `count`.
 std::string SubPageBar(int current, int count);
 // The novel's own marker bytes become "?", so that only the program writes markup.

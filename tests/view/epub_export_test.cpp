@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,75 @@ TEST_F(EpubExportOfManyChaptersTest, MoreThan65535EntriesAreAllListed) {
   EXPECT_EQ(unzCloseCurrentFile(zip), UNZ_OK);
   EXPECT_NE(xhtml.find(GbToUtf8("第65600章 题")), std::string::npos) << lastChapter;
   unzClose(zip);
+}
+
+// Every entry of a package: its bytes and whether it was stored rather than deflated.
+struct PackageEntry {
+  std::string bytes;
+  bool stored = false;
+};
+std::map<std::string, PackageEntry> ReadPackage(const std::string& path) {
+  std::map<std::string, PackageEntry> entries;
+  unzFile zip = unzOpen64(path.c_str());
+  if (zip == nullptr) return entries;
+  for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
+    char name[256];
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        unzOpenCurrentFile(zip) != UNZ_OK)
+      break;
+    PackageEntry& entry = entries[name];
+    entry.stored = info.compression_method == 0;
+    entry.bytes.resize(static_cast<size_t>(info.uncompressed_size));
+    const int read = unzReadCurrentFile(zip, entry.bytes.data(), static_cast<unsigned>(entry.bytes.size()));
+    entry.bytes.resize(read < 0 ? 0 : static_cast<size_t>(read));
+    if (unzCloseCurrentFile(zip) != UNZ_OK) entry.bytes = "CRC error";
+  }
+  unzClose(zip);
+  return entries;
+}
+
+// Chapters are made in batches by several threads: each file still holds its own chapter,
+// small files are stored and larger ones deflated, and the spine keeps the reading order.
+class EpubExportOfMixedChaptersTest : public EpubExportTest {
+ protected:
+  void SetUp() override {
+    tree_.AddRoot("正文");
+    for (int c = 1; c <= kChapters; ++c) {
+      const int64_t position = static_cast<int64_t>(text_.size()) + 1;
+      const std::string heading = "第" + std::to_string(c) + "章 题" + std::to_string(c);
+      text_ += heading + "\r\n";
+      const int lines = c % 7 == 0 ? 40 : 1;
+      for (int l = 0; l < lines; ++l) text_ += "　　第" + std::to_string(c) + "章的第" + std::to_string(l) + "行。\r\n";
+      tree_.AddChild(0, heading, position);
+    }
+  }
+  static constexpr int kChapters = 3000;
+};
+
+TEST_F(EpubExportOfMixedChaptersTest, EveryFileHoldsItsOwnChapter) {
+  const std::string target = dir_.path() + "/book.epub";
+  ASSERT_EQ(Export(target, nullptr).status, EpubResult::Status::Written);
+  const std::map<std::string, PackageEntry> package = ReadPackage(target);
+  ASSERT_EQ(package.count("mimetype"), 1u);
+  EXPECT_TRUE(package.at("mimetype").stored);
+  std::string spine;
+  for (int c = 1; c <= kChapters; ++c) {
+    const std::string name = "OEBPS/text/" + EpubChapterFile(c, 1);
+    ASSERT_EQ(package.count(name), 1u) << name;
+    const PackageEntry& file = package.at(name);
+    const int lines = c % 7 == 0 ? 40 : 1;
+    EXPECT_NE(file.bytes.find("<h2>" + GbToUtf8("第" + std::to_string(c) + "章 题" + std::to_string(c)) + "</h2>"),
+              std::string::npos)
+        << name;
+    EXPECT_NE(file.bytes.find(GbToUtf8("第" + std::to_string(c) + "章的第" + std::to_string(lines - 1) + "行。")),
+              std::string::npos)
+        << name;
+    EXPECT_EQ(file.bytes.find(GbToUtf8("第" + std::to_string(c + 1) + "章的")), std::string::npos) << name;
+    EXPECT_EQ(file.stored, lines == 1) << name << " of " << file.bytes.size() << " bytes";
+    spine += "<itemref idref=\"" + EpubChapterFile(c, 1).substr(0, EpubChapterFile(c, 1).size() - 6) + "\"/>\n";
+  }
+  EXPECT_NE(package.at("OEBPS/content.opf").bytes.find(spine), std::string::npos);
 }
 
 TEST_F(EpubExportTest, TargetThatIsAFolderIsRefused) {
