@@ -37,7 +37,7 @@ constexpr int kProgressStep = 16;
 // the novel's text or this many items, and only so many batches are under way at once.
 constexpr size_t kBatchTextBytes = 256 * 1024;
 constexpr size_t kBatchItems = 512;
-constexpr size_t kBatchesPerWorker = 3;
+constexpr size_t kBatchesPerWorker = 2;
 constexpr unsigned kMostWorkers = 4;
 // A file is compressed whole by libdeflate, several times faster than zlib at its fastest
 // level. A file smaller than kDeflateFrom is stored as it is: each compression costs a few
@@ -178,7 +178,13 @@ class BatchPipeline {
   // An empty batch to fill, one given back if there is one: batches keep their buffers.
   std::unique_ptr<Batch> NewBatch() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (spare_.empty()) return std::make_unique<Batch>();
+    if (spare_.empty()) {
+      // Sized for a usual batch at once: buffers grown step by step leave freed copies behind.
+      auto batch = std::make_unique<Batch>();
+      batch->texts.reserve(2 * kBatchTextBytes);
+      batch->bytes.reserve(3 * kBatchTextBytes);
+      return batch;
+    }
     std::unique_ptr<Batch> batch = std::move(spare_.back());
     spare_.pop_back();
     return batch;
@@ -285,15 +291,16 @@ class EpubPackage {
     return Begin(name, stored) && Write(bytes) && End();
   }
   // An entry as it goes into the zip, compressed (raw deflate) or stored, with the size and
-  // CRC-32 of its plain bytes.
-  bool RawEntry(const char* name, std::string_view bytes, bool stored, size_t plainSize, uint32_t crc) {
+  // CRC-32 of its plain bytes; its bytes come in pieces (strings or views).
+  template <class Pieces>
+  bool RawEntry(const char* name, const Pieces& pieces, bool stored, size_t plainSize, uint32_t crc) {
     if (!ok()) return false;
     if (zipOpenNewFileInZip3_64(zip_, name, &info_, nullptr, 0, nullptr, 0, nullptr, stored ? 0 : Z_DEFLATED,
                                 stored ? 0 : Z_BEST_SPEED, 1, -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY,
-                                nullptr, 0, 0) != ZIP_OK ||
-        zipWriteInFileInZip(zip_, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
-        zipCloseFileInZipRaw64(zip_, plainSize, crc) != ZIP_OK)
+                                nullptr, 0, 0) != ZIP_OK)
       failed_ = true;
+    for (const std::string_view piece : pieces) Write(piece);
+    if (ok() && zipCloseFileInZipRaw64(zip_, plainSize, crc) != ZIP_OK) failed_ = true;
     ++entries_;
     return ok();
   }
@@ -550,11 +557,15 @@ class CompressedList {
   void End() { Compress(Z_FINISH); }
 
   bool ok() const { return ok_; }
-  std::string_view packed() const { return packed_; }
+  // The compressed stream, in pieces of kPackedPiece bytes (the last one shorter): pieces of
+  // one size, never moved, leave no freed copies behind as a growing buffer would.
+  const std::vector<std::string>& packed() const { return packed_; }
   size_t plainSize() const { return plainSize_; }
   uint32_t crc() const { return crc_; }
 
  private:
+  static constexpr size_t kPackedPiece = 1 << 20;
+
   void Compress(int flush) {
     if (!ok_) return;
     crc_ = libdeflate_crc32(crc_, text_.data(), text_.size());
@@ -562,14 +573,19 @@ class CompressedList {
     stream_.next_in = reinterpret_cast<Bytef*>(text_.data());
     stream_.avail_in = static_cast<uInt>(text_.size());
     for (;;) {
-      const size_t used = packed_.size();
-      packed_.resize(used + deflateBound(&stream_, stream_.avail_in) + 64);
-      stream_.next_out = reinterpret_cast<Bytef*>(packed_.data() + used);
-      stream_.avail_out = static_cast<uInt>(packed_.size() - used);
+      if (packed_.empty() || packed_.back().size() == kPackedPiece) {
+        packed_.emplace_back();
+        packed_.back().reserve(kPackedPiece);
+      }
+      std::string& piece = packed_.back();
+      const size_t used = piece.size();
+      piece.resize(kPackedPiece);
+      stream_.next_out = reinterpret_cast<Bytef*>(piece.data() + used);
+      stream_.avail_out = static_cast<uInt>(kPackedPiece - used);
       const int status = deflate(&stream_, flush);
-      packed_.resize(packed_.size() - stream_.avail_out);
+      piece.resize(kPackedPiece - stream_.avail_out);
       if (status == Z_STREAM_END || (status == Z_OK && flush != Z_FINISH && stream_.avail_in == 0)) break;
-      if (status != Z_OK) {
+      if (status != Z_OK && status != Z_BUF_ERROR) {
         ok_ = false;
         break;
       }
@@ -579,7 +595,8 @@ class CompressedList {
 
   z_stream stream_{};
   bool ok_ = false;
-  std::string text_, packed_;
+  std::string text_;
+  std::vector<std::string> packed_;
   size_t plainSize_ = 0;
   uint32_t crc_ = 0;
 };
@@ -976,8 +993,8 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
       name = kTextFolder;
       AppendChapterFile(name, f.item, f.part);
       name += ".xhtml";
-      if (!package.RawEntry(name.c_str(), std::string_view(batch->bytes).substr(f.begin, f.size), f.stored, f.plainSize,
-                            f.crc))
+      if (!package.RawEntry(name.c_str(), std::array{std::string_view(batch->bytes).substr(f.begin, f.size)}, f.stored,
+                            f.plainSize, f.crc))
         return false;
       parts[static_cast<size_t>(f.item)] = f.part;
       ++result.files;
@@ -999,14 +1016,22 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
       return result;
     }
     if (!HasPage(n.item)) continue;
-    PageCut cut = CutPage(tree, n.item, novelText, method, store);
-    if (cut.status == PageCut::Status::StoreClosed) {
-      result.status = EpubResult::Status::StoreClosed;
-      return result;
+    // A page of the text is copied from it straight into the batch.
+    const PageSource source = PageSourceOf(tree, n.item, novelText.size(), method);
+    std::string_view text = novelText.substr(static_cast<size_t>(source.first > 0 ? source.first - 1 : 0),
+                                             static_cast<size_t>(source.end - source.first));
+    PageCut cut;
+    if (source.kind != PageSource::Kind::Text) {
+      cut = CutPage(tree, n.item, novelText, method, store);
+      if (cut.status == PageCut::Status::StoreClosed) {
+        result.status = EpubResult::Status::StoreClosed;
+        return result;
+      }
+      text = cut.text;
     }
     if (!batch) batch = pipeline.NewBatch();
-    batch->pages.push_back(Batch::Page{n.item, batch->texts.size(), cut.text.size()});
-    batch->texts += cut.text;
+    batch->pages.push_back(Batch::Page{n.item, batch->texts.size(), text.size()});
+    batch->texts += text;
     if ((batch->texts.size() >= kBatchTextBytes || batch->pages.size() >= kBatchItems) && !hand()) return failed();
   }
   if (batch && !hand()) return failed();

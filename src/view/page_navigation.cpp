@@ -108,23 +108,38 @@ bool HasUrlScheme(std::string_view s) {
 
 }  // namespace
 
-PageCut CutPage(const ChapterTree& tree, int item, std::string_view novelText, std::string_view method,
-                PageStore& store) {
-  PageCut cut;
-  if (item < 1 || item >= tree.Count()) return cut;
-  if (method == keys::kMethodBySize) return ReadStoredPage(tree, item, store);
-  if (tree.Item(item).parent == 0 && tree.Item(0).text == kPrefaceRoot) return ReadStoredPage(tree, item, store);
-
-  cut.status = PageCut::Status::Ok;
-  cut.title = tree.Item(item).text;
-  cut.position = tree.Item(item).position;
-  const int64_t length = static_cast<int64_t>(novelText.size());
-  const int64_t first = item == 1 ? 1 : cut.position;
+PageSource PageSourceOf(const ChapterTree& tree, int item, size_t novelLength, std::string_view method) {
+  PageSource source;
+  if (item < 1 || item >= tree.Count()) return source;
+  if (method == keys::kMethodBySize || (tree.Item(item).parent == 0 && tree.Item(0).text == kPrefaceRoot)) {
+    source.kind = PageSource::Kind::Store;
+    return source;
+  }
+  source.kind = PageSource::Kind::Text;
+  const int64_t length = static_cast<int64_t>(novelLength);
+  const int64_t first = item == 1 ? 1 : tree.Item(item).position;
   const int64_t end = item == tree.Count() - 1 ? length + 1 : std::min(tree.Item(item + 1).position, length + 1);
   // An item without a position (a tree not built from this text) shows nothing.
   if (first >= 1 && first < end) {
-    cut.textStart = first;
-    cut.text = std::string(novelText.substr(static_cast<size_t>(first - 1), static_cast<size_t>(end - first)));
+    source.first = first;
+    source.end = end;
+  }
+  return source;
+}
+
+PageCut CutPage(const ChapterTree& tree, int item, std::string_view novelText, std::string_view method,
+                PageStore& store) {
+  PageCut cut;
+  const PageSource source = PageSourceOf(tree, item, novelText.size(), method);
+  if (source.kind == PageSource::Kind::None) return cut;
+  if (source.kind == PageSource::Kind::Store) return ReadStoredPage(tree, item, store);
+  cut.status = PageCut::Status::Ok;
+  cut.title = tree.Item(item).text;
+  cut.position = tree.Item(item).position;
+  if (source.first < source.end) {
+    cut.textStart = source.first;
+    cut.text = std::string(
+        novelText.substr(static_cast<size_t>(source.first - 1), static_cast<size_t>(source.end - source.first)));
   }
   return cut;
 }

@@ -36,6 +36,13 @@ struct PageCut {
 // before the first heading is not lost). Nothing searches the text for a heading again.
 PageCut CutPage(const ChapterTree& tree, int item, std::string_view novelText, std::string_view method,
                 PageStore& store);
+// Where CutPage takes the page of `item` from: the store, a range of the novel text (empty
+// for an item without a position), or nowhere (no such item).
+struct PageSource {
+  enum class Kind { None, Store, Text } kind = Kind::None;
+  int64_t first = 0, end = 0;  // 1-based, `end` one past the last byte
+};
+PageSource PageSourceOf(const ChapterTree& tree, int item, size_t novelLength, std::string_view method);
 
 // "进度：12.5%" and the other status and caption texts.
 std::string ProgressText(int64_t position, size_t novelLength);
