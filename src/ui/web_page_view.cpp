@@ -319,23 +319,22 @@ void WebPageView::OnLoaded(wxWebViewEvent& event) {
       (requestedFile_.empty() ? event.GetURL() != requestedUrl_ : !event.GetURL().StartsWith("file:")))
     return;
   // Only the document asked for is reloaded: a reload of an earlier one still finishing
-  // would cut the asked one short.
+  // would cut the asked one short. The need ends only with the end of the reload of the page
+  // asked for last: a page asked for after a reload was started cuts that reload short, and
+  // is reloaded in its turn.
   if (reloadWithoutCache_ && !showingLocalPage_ && event.GetURL() == requestedUrl_) {
-    // The fillings wait for the reloaded document. The engine ignores a reload asked for
-    // while it reports the end of a load.
+    if (reloadedNavigation_ != navigations_) {
+      // The fillings wait for the reloaded document. The engine ignores a reload asked for
+      // while it reports the end of a load; a newer page asked for meanwhile (laying a page
+      // out lets events run) is reloaded when its own load ends.
+      CallAfter([this, navigation = navigations_] {
+        if (navigation != navigations_ || showingLocalPage_ || reloadedNavigation_ == navigation) return;
+        reloadedNavigation_ = navigation;
+        web_->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+      });
+      return;
+    }
     reloadWithoutCache_ = false;
-    CallAfter([this, navigation = navigations_] {
-      if (navigation == navigations_) {
-        web_->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
-      } else if (!loadCompleted_) {
-        // A newer page was asked for meanwhile (laying a page out lets events run): it is
-        // the one that needs the rewritten files.
-        reloadWithoutCache_ = true;
-      } else if (!showingLocalPage_) {
-        web_->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
-      }
-    });
-    return;
   }
   loadCompleted_ = true;
   if (!showingLocalPage_) RunFillings();

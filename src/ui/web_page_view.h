@@ -52,8 +52,11 @@ class WebPageView final : public wxPanel, public PageView {
 
   // The files the pages link to (stylesheet, scripts) were rewritten. The engine keeps what
   // it loaded once and would show the old ones, so the next page is loaded once more
-  // without its cache.
-  void ForgetCachedFiles() { reloadWithoutCache_ = true; }
+  // without its cache: the page asked for last, whichever pages were asked for meanwhile.
+  void ForgetCachedFiles() {
+    reloadWithoutCache_ = true;
+    reloadedNavigation_ = 0;  // no navigation is 0
+  }
 
   // Scrolls the page by one screen, as PageDown (down) or PageUp would.
   void ScrollOneScreen(bool down);
@@ -112,7 +115,8 @@ class WebPageView final : public wxPanel, public PageView {
   int scriptDepth_ = 0;
   std::vector<std::pair<unsigned, std::string>> deferredScripts_;  // navigation, script
   bool loadCompleted_ = false;
-  bool reloadWithoutCache_ = false;
+  bool reloadWithoutCache_ = false;  // until the reload of the page asked for last has loaded
+  unsigned reloadedNavigation_ = 0;  // the navigation whose page was last reloaded without cache
   bool showingLocalPage_ = false;
   bool localPagePending_ = false;
   int localPagesShown_ = 0;
