@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -290,19 +292,27 @@ class EpubPackage {
   bool Entry(const char* name, std::string_view bytes, bool stored = false) {
     return Begin(name, stored) && Write(bytes) && End();
   }
-  // An entry as it goes into the zip, compressed (raw deflate) or stored, with the size and
-  // CRC-32 of its plain bytes; its bytes come in pieces (strings or views).
-  template <class Pieces>
-  bool RawEntry(const char* name, const Pieces& pieces, bool stored, size_t plainSize, uint32_t crc) {
+  // An entry as it goes into the zip, compressed (raw deflate) or stored, its bytes written
+  // by Write, with the size and CRC-32 of its plain bytes given at its end.
+  bool BeginRaw(const char* name, bool stored) {
     if (!ok()) return false;
     if (zipOpenNewFileInZip3_64(zip_, name, &info_, nullptr, 0, nullptr, 0, nullptr, stored ? 0 : Z_DEFLATED,
                                 stored ? 0 : Z_BEST_SPEED, 1, -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY,
                                 nullptr, 0, 0) != ZIP_OK)
       failed_ = true;
-    for (const std::string_view piece : pieces) Write(piece);
-    if (ok() && zipCloseFileInZipRaw64(zip_, plainSize, crc) != ZIP_OK) failed_ = true;
     ++entries_;
     return ok();
+  }
+  bool EndRaw(size_t plainSize, uint32_t crc) {
+    if (ok() && zipCloseFileInZipRaw64(zip_, plainSize, crc) != ZIP_OK) failed_ = true;
+    return ok();
+  }
+  // A whole raw entry whose bytes come in pieces (strings or views).
+  template <class Pieces>
+  bool RawEntry(const char* name, const Pieces& pieces, bool stored, size_t plainSize, uint32_t crc) {
+    if (!BeginRaw(name, stored)) return false;
+    for (const std::string_view piece : pieces) Write(piece);
+    return EndRaw(plainSize, crc);
   }
   // Closes the zip and renames the temporary over the target.
   bool Finish() {
@@ -535,11 +545,12 @@ void ResolveTargets(std::vector<NavNode>& order) {
 }
 
 // A generated document, compressed as it grows: its maker appends to text() and calls
-// Spill() now and then. Made on a thread of its own while the chapters are made, it goes into
-// the zip as it was compressed.
+// Spill() now and then. The compressed stream goes to a sink as it comes, or is kept in pieces
+// of one size (never moved, they leave no freed copies behind as a growing buffer would).
 class CompressedList {
  public:
-  CompressedList() {
+  using Sink = std::function<bool(std::string_view)>;
+  explicit CompressedList(Sink sink = {}) : sink_(std::move(sink)) {
     ok_ = deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY) ==
           Z_OK;
     text_.reserve(kEntryChunk + 4096);
@@ -556,10 +567,10 @@ class CompressedList {
   }
   void End() { Compress(Z_FINISH); }
 
+  // False when the compression or the sink failed.
   bool ok() const { return ok_; }
-  // The compressed stream, in pieces of kPackedPiece bytes (the last one shorter): pieces of
-  // one size, never moved, leave no freed copies behind as a growing buffer would.
   const std::vector<std::string>& packed() const { return packed_; }
+  void Release() { std::vector<std::string>().swap(packed_); }
   size_t plainSize() const { return plainSize_; }
   uint32_t crc() const { return crc_; }
 
@@ -573,29 +584,38 @@ class CompressedList {
     stream_.next_in = reinterpret_cast<Bytef*>(text_.data());
     stream_.avail_in = static_cast<uInt>(text_.size());
     for (;;) {
+      out_.resize(kEntryChunk);
+      stream_.next_out = reinterpret_cast<Bytef*>(out_.data());
+      stream_.avail_out = static_cast<uInt>(out_.size());
+      const int status = deflate(&stream_, flush);
+      out_.resize(out_.size() - stream_.avail_out);
+      Keep(out_);
+      if (status == Z_STREAM_END || (status == Z_OK && flush != Z_FINISH && stream_.avail_in == 0)) break;
+      if (status != Z_OK && status != Z_BUF_ERROR) ok_ = false;
+      if (!ok_) break;
+    }
+    text_.clear();
+  }
+  void Keep(std::string_view bytes) {
+    if (sink_) {
+      if (!bytes.empty() && !sink_(bytes)) ok_ = false;
+      return;
+    }
+    while (!bytes.empty()) {
       if (packed_.empty() || packed_.back().size() == kPackedPiece) {
         packed_.emplace_back();
         packed_.back().reserve(kPackedPiece);
       }
-      std::string& piece = packed_.back();
-      const size_t used = piece.size();
-      piece.resize(kPackedPiece);
-      stream_.next_out = reinterpret_cast<Bytef*>(piece.data() + used);
-      stream_.avail_out = static_cast<uInt>(kPackedPiece - used);
-      const int status = deflate(&stream_, flush);
-      piece.resize(kPackedPiece - stream_.avail_out);
-      if (status == Z_STREAM_END || (status == Z_OK && flush != Z_FINISH && stream_.avail_in == 0)) break;
-      if (status != Z_OK && status != Z_BUF_ERROR) {
-        ok_ = false;
-        break;
-      }
+      const size_t n = std::min(bytes.size(), kPackedPiece - packed_.back().size());
+      packed_.back().append(bytes.substr(0, n));
+      bytes.remove_prefix(n);
     }
-    text_.clear();
   }
 
+  Sink sink_;
   z_stream stream_{};
   bool ok_ = false;
-  std::string text_;
+  std::string text_, out_;
   std::vector<std::string> packed_;
   size_t plainSize_ = 0;
   uint32_t crc_ = 0;
@@ -786,18 +806,43 @@ class FileMaker {
   std::vector<std::string_view> paragraphs_;
 };
 
-// A thread joined on every way out of the export.
-class Joined {
+// A list made on a thread of its own while the chapters are made, and written into the zip
+// between their batches once it is complete: after "mimetype", entries may come in any order.
+class ListMaker {
  public:
-  template <class F>
-  explicit Joined(F&& f) : thread_(std::forward<F>(f)) {}
-  ~Joined() { Join(); }
+  template <class Make>
+  ListMaker(const char* name, Make make)
+      : name_(name), thread_([this, make] {
+          make(list_);
+          done_ = true;
+        }) {}
+  ~ListMaker() { Join(); }
+  ListMaker(const ListMaker&) = delete;
+  ListMaker& operator=(const ListMaker&) = delete;
+
+  // Writes the list if it is complete (`wait`: once it is) and was not yet written. Returns 0,
+  // or the error: ENOMEM when the list could not be compressed, the package's when writing
+  // failed.
+  int WriteInto(EpubPackage& package, bool wait) {
+    if (written_ || (!wait && !done_)) return 0;
+    Join();
+    written_ = true;
+    if (!list_.ok()) return ENOMEM;
+    const bool ok = package.RawEntry(name_, list_.packed(), false, list_.plainSize(), list_.crc());
+    list_.Release();
+    return ok ? 0 : package.Error();
+  }
+
+ private:
   void Join() {
     if (thread_.joinable()) thread_.join();
   }
 
- private:
-  std::thread thread_;
+  const char* name_;
+  CompressedList list_;
+  std::atomic<bool> done_{false};
+  bool written_ = false;
+  std::thread thread_;  // last: it starts once the rest is in place
 };
 
 // What the generated lists are made of.
@@ -948,9 +993,9 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
   }
 
   EpubPackage package(targetPath);
-  auto failed = [&]() {
+  auto failed = [&](int error = 0) {
     result.status = EpubResult::Status::WriteFailed;
-    result.error = package.Error();
+    result.error = error != 0 ? error : package.Error();
     return result;
   };
   const std::string identifier = metadata.identifier.empty() ? NewIdentifier() : metadata.identifier;
@@ -975,11 +1020,17 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
   const std::vector<std::string> junk =
       options.junkFilterOn ? LoadJunkPhrases(options.junkPhraseFile) : std::vector<std::string>{};
   // The navigation document and the NCX need only the tree: they are made while the chapters
-  // are.
+  // are, and written as soon as they are complete.
   const ListContext lists{tree, order, options.conversion, identifier, titleXml, authorXml, modified};
-  CompressedList nav, ncx;
-  Joined navMaker([&] { result.entries = MakeNavigation(nav, lists); });
-  Joined ncxMaker([&] { MakeNcx(ncx, lists); });
+  int navigationEntries = 0;
+  ListMaker navigation("OEBPS/nav.xhtml",
+                       [&](CompressedList& list) { navigationEntries = MakeNavigation(list, lists); });
+  ListMaker ncx("OEBPS/toc.ncx", [&](CompressedList& list) { MakeNcx(list, lists); });
+  auto writeLists = [&](bool wait) {
+    for (ListMaker* maker : {&navigation, &ncx})
+      if (const int error = maker->WriteInto(package, wait)) return error;
+    return 0;
+  };
 
   // Parts per item (0: no file).
   std::vector<uint32_t> parts(static_cast<size_t>(tree.Count()), 0);
@@ -1003,9 +1054,10 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
     return true;
   };
   std::unique_ptr<Batch> batch;
+  int error = 0;  // of writing a list
   auto hand = [&]() {
     while (pipeline.Full())
-      if (!write(pipeline.TakeOldest())) return false;
+      if (!write(pipeline.TakeOldest()) || (error = writeLists(false)) != 0) return false;
     pipeline.Add(std::move(batch));
     return true;
   };
@@ -1032,24 +1084,20 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
     if (!batch) batch = pipeline.NewBatch();
     batch->pages.push_back(Batch::Page{n.item, batch->texts.size(), text.size()});
     batch->texts += text;
-    if ((batch->texts.size() >= kBatchTextBytes || batch->pages.size() >= kBatchItems) && !hand()) return failed();
+    if ((batch->texts.size() >= kBatchTextBytes || batch->pages.size() >= kBatchItems) && !hand()) return failed(error);
   }
-  if (batch && !hand()) return failed();
+  if (batch && !hand()) return failed(error);
   while (!pipeline.Empty())
     if (!write(pipeline.TakeOldest())) return failed();
 
-  // The table of contents and the package document, compressed as they are made.
-  CompressedList opf;
+  // The package document lists every file: it is made last, straight into the zip.
+  if (!package.BeginRaw("OEBPS/content.opf", false)) return failed();
+  CompressedList opf([&](std::string_view bytes) { return package.Write(bytes); });
   MakePackageDocument(opf, lists, parts);
-  for (Joined* maker : {&navMaker, &ncxMaker}) maker->Join();
-  for (auto [list, name] : {std::pair{&nav, "OEBPS/nav.xhtml"}, {&ncx, "OEBPS/toc.ncx"}, {&opf, "OEBPS/content.opf"}}) {
-    if (!list->ok()) {
-      result.status = EpubResult::Status::WriteFailed;
-      result.error = ENOMEM;
-      return result;
-    }
-    if (!package.RawEntry(name, list->packed(), false, list->plainSize(), list->crc())) return failed();
-  }
+  if (!opf.ok()) return failed(package.ok() ? ENOMEM : 0);
+  if (!package.EndRaw(opf.plainSize(), opf.crc())) return failed();
+  if ((error = writeLists(true)) != 0) return failed(error);
+  result.entries = navigationEntries;
   if (!package.Finish()) return failed();
   if (progress) progress->Advance(tree.Count(), tree.Count());
   return result;
