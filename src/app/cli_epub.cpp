@@ -1,6 +1,8 @@
 // velmoratxt-cli epub: writes the novel as the reader shows it into an EPUB book, one file
 // per item of the tree `toc` prints, the tree as the book's navigation. Nothing is printed on
 // success; a failure says why on stderr and leaves no file under OUT's name.
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "app/cli_commands.h"
@@ -78,6 +80,10 @@ int RunEpub(const std::vector<std::string>& args) {
     return 1;
   }
 
+  // Buffers of 128 KB and more are mapped and given back when freed. By default the threshold
+  // rises with the first such buffer freed, and the export's threads then leave the buffers
+  // they used in their own arenas (about 6 MB on a novel of 300 000 chapters).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   CliNovelText novel;
   if (!novel.Load("epub", file, encoding)) return 1;
   ScratchTree built("velmoratxt-epub");
