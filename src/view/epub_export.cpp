@@ -44,9 +44,9 @@ constexpr unsigned kMostWorkers = 4;
 // A file is compressed whole by libdeflate, several times faster than zlib at its fastest
 // level. A file smaller than kDeflateFrom is stored as it is: each compression costs a few
 // microseconds whatever the size, more than the rest of the export of a small file, and
-// would save a few hundred bytes. Generated lists too long to hold are streamed through
-// minizip's zlib with a 4 KB window and a small hash: they repeat short lines, and any
-// inflater reads a stream made with a smaller window.
+// would save a few hundred bytes. The generated lists, too long to hold whole, are
+// compressed piece by piece with zlib, a 4 KB window and a small hash: they repeat short
+// lines, and any inflater reads a stream made with a smaller window.
 constexpr size_t kDeflateFrom = 1024;
 constexpr int kDeflateWindowBits = 12;
 constexpr int kDeflateMemLevel = 5;
@@ -266,12 +266,14 @@ class EpubPackage {
   bool ok() const { return zip_ != nullptr && !failed_ && file_.IsOpen() && !io_.failed; }
   int Error() const { return file_.Error() != 0 ? file_.Error() : EIO; }
 
-  // `stored`: without compression, as the "mimetype" entry must be.
-  bool Begin(const char* name, bool stored) {
+  // Opens an entry: `stored` without compression (as "mimetype" must be), otherwise deflated
+  // by minizip from what Write gives, or (`raw`) given already deflated; a raw entry ends with
+  // EndRaw and the size and CRC-32 of its plain bytes.
+  bool Begin(const char* name, bool stored, bool raw = false) {
     if (!ok()) return false;
     if (zipOpenNewFileInZip3_64(zip_, name, &info_, nullptr, 0, nullptr, 0, nullptr, stored ? 0 : Z_DEFLATED,
-                                stored ? 0 : Z_BEST_SPEED, 0, -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY,
-                                nullptr, 0, 0) != ZIP_OK)
+                                stored ? 0 : Z_BEST_SPEED, raw ? 1 : 0, -kDeflateWindowBits, kDeflateMemLevel,
+                                Z_DEFAULT_STRATEGY, nullptr, 0, 0) != ZIP_OK)
       failed_ = true;
     ++entries_;
     return ok();
@@ -288,29 +290,18 @@ class EpubPackage {
     if (ok() && zipCloseFileInZip(zip_) != ZIP_OK) failed_ = true;
     return ok();
   }
-  // A whole entry, compressed by minizip.
-  bool Entry(const char* name, std::string_view bytes, bool stored = false) {
-    return Begin(name, stored) && Write(bytes) && End();
-  }
-  // An entry as it goes into the zip, compressed (raw deflate) or stored, its bytes written
-  // by Write, with the size and CRC-32 of its plain bytes given at its end.
-  bool BeginRaw(const char* name, bool stored) {
-    if (!ok()) return false;
-    if (zipOpenNewFileInZip3_64(zip_, name, &info_, nullptr, 0, nullptr, 0, nullptr, stored ? 0 : Z_DEFLATED,
-                                stored ? 0 : Z_BEST_SPEED, 1, -kDeflateWindowBits, kDeflateMemLevel, Z_DEFAULT_STRATEGY,
-                                nullptr, 0, 0) != ZIP_OK)
-      failed_ = true;
-    ++entries_;
-    return ok();
-  }
   bool EndRaw(size_t plainSize, uint32_t crc) {
     if (ok() && zipCloseFileInZipRaw64(zip_, plainSize, crc) != ZIP_OK) failed_ = true;
     return ok();
   }
+  // A whole entry, compressed by minizip.
+  bool Entry(const char* name, std::string_view bytes, bool stored = false) {
+    return Begin(name, stored) && Write(bytes) && End();
+  }
   // A whole raw entry whose bytes come in pieces (strings or views).
   template <class Pieces>
   bool RawEntry(const char* name, const Pieces& pieces, bool stored, size_t plainSize, uint32_t crc) {
-    if (!BeginRaw(name, stored)) return false;
+    if (!Begin(name, stored, true)) return false;
     for (const std::string_view piece : pieces) Write(piece);
     return EndRaw(plainSize, crc);
   }
@@ -1091,7 +1082,7 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
     if (!write(pipeline.TakeOldest())) return failed();
 
   // The package document lists every file: it is made last, straight into the zip.
-  if (!package.BeginRaw("OEBPS/content.opf", false)) return failed();
+  if (!package.Begin("OEBPS/content.opf", false, true)) return failed();
   CompressedList opf([&](std::string_view bytes) { return package.Write(bytes); });
   MakePackageDocument(opf, lists, parts);
   if (!opf.ok()) return failed(package.ok() ? ENOMEM : 0);
