@@ -338,7 +338,8 @@ TEST_F(CliEpubTest, ConversionAppliesToTextAndHeadings) {
   if (run.status == 1 && run.err.find("conversion is not available") != std::string::npos)
     GTEST_SKIP() << "OpenCC is not installed";
   ASSERT_EQ(run.status, 0) << run.err;
-  const ZipEntry* chapter = Find(ReadZip(book_), "OEBPS/text/c1.xhtml");
+  const auto entries = ReadZip(book_);
+  const ZipEntry* chapter = Find(entries, "OEBPS/text/c1.xhtml");
   ASSERT_NE(chapter, nullptr);
   EXPECT_EQ(Between(chapter->bytes, "<p>", "</p>"), std::vector<std::string>{U("書裏說話。")});
   EXPECT_EQ(Between(chapter->bytes, "<h2>", "</h2>"), std::vector<std::string>{U("第1章 開門")});
