@@ -64,7 +64,7 @@ TEST(TextFind, AgreesWithNaiveWalkOnRandomBytes) {
     std::string text, sought;
     size_t n = next() % 40;
     for (size_t i = 0; i < n; ++i) text.push_back(static_cast<char>(alphabet[next() % 8]));
-    size_t m = 1 + next() % 3;
+    size_t m = 1 + next() % 6;  // both sides of the short-needle search
     for (size_t i = 0; i < m; ++i) sought.push_back(static_cast<char>(alphabet[next() % 8]));
     int start = static_cast<int>(next() % 5);
     ASSERT_EQ(TextFind(text, sought, start), NaiveFind(text, sought, start)) << "round " << round;
