@@ -209,6 +209,15 @@ TEST_F(EpubExportOfMixedChaptersTest, EveryFileHoldsItsOwnChapter) {
   EXPECT_NE(package.at("OEBPS/content.opf").bytes.find(spine), std::string::npos);
 }
 
+// Cancelled while batches are with the workers and the lists are being made: the export
+// stops, its threads end, and nothing is left in the folder.
+TEST_F(EpubExportOfMixedChaptersTest, CancelWithBatchesUnderWayLeavesNoFile) {
+  const std::string target = dir_.path() + "/book.epub";
+  CancelAt late(kChapters - 100);
+  EXPECT_EQ(Export(target, &late).status, EpubResult::Status::Cancelled);
+  EXPECT_EQ(ListFiles(dir_.path()), std::vector<std::string>{});
+}
+
 TEST_F(EpubExportTest, TargetThatIsAFolderIsRefused) {
   EpubResult result = Export(dir_.path(), nullptr);
   EXPECT_EQ(result.status, EpubResult::Status::WriteFailed);
