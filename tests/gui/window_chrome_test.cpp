@@ -4,12 +4,15 @@
 // over.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <wx/dcclient.h>
 #include <wx/process.h>
 #include <wx/taskbar.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
@@ -36,6 +39,46 @@ void Xdotool(const std::string& arguments) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// Whether child `pid` has exited (and with what code), seen without waiting for it: the
+// toolkit still reaps it and reports its end when it gets to it, which in a loaded run came too
+// late for the tests that waited for its report.
+bool ChildExited(long pid, int* exitCode = nullptr) {
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid)
+    return false;  // running, or already reaped (its end is then reported)
+  if (exitCode) *exitCode = info.si_code == CLD_EXITED ? info.si_status : -1;
+  return true;
+}
+
+// Another start of the reader. It has ended when its exit is seen or the toolkit reports it,
+// whichever comes first; the report may come after the object is gone.
+class SecondStart {
+ public:
+  explicit SecondStart(std::vector<const char*> argv) : state_(std::make_shared<State>()) {
+    auto* process = new wxProcess;
+    process->Bind(wxEVT_END_PROCESS, [state = state_](wxProcessEvent& event) {
+      state->ended = true;
+      state->exitCode = event.GetExitCode();
+    });
+    argv.push_back(nullptr);
+    pid_ = wxExecute(const_cast<char**>(argv.data()), wxEXEC_ASYNC, process);
+  }
+  bool Started() const { return pid_ > 0; }
+  bool Ended() {
+    if (!state_->ended && ChildExited(pid_, &state_->exitCode)) state_->ended = true;
+    return state_->ended;
+  }
+  int ExitCode() const { return state_->exitCode; }
+
+ private:
+  struct State {
+    bool ended = false;
+    int exitCode = -1;
+  };
+  std::shared_ptr<State> state_;
+  long pid_ = 0;
+};
+
 // A helper program (tray host, window manager) that lives as long as the object.
 class Helper {
  public:
@@ -48,7 +91,8 @@ class Helper {
   void Stop() {
     if (pid_ > 0) {
       kill(static_cast<pid_t>(pid_), SIGTERM);
-      test::PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid_)); }, std::chrono::seconds(10));
+      test::PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid_)) || ChildExited(pid_); },
+                      std::chrono::seconds(10));
       pid_ = 0;
     }
   }
@@ -359,20 +403,12 @@ TEST_F(WindowChromeTest, ASecondStartHandsItsNovelToTheRunningReader) {
   ASSERT_TRUE(WriteSetting(SettingsFilePathFor(novel), "设定", "分页方式", "直接分页"));
   window.Hide();
 
-  bool ended = false;
-  int exitCode = -1;
-  auto* process = new wxProcess;
-  process->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
-    ended = true;
-    exitCode = event.GetExitCode();
-  });
-  const char* argv[] = {VELMORA_APP_PATH, nullptr, nullptr};
-  wxCharBuffer novelArg = Wx(novel).utf8_str();
-  argv[1] = novelArg.data();
-  ASSERT_GT(wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC, process), 0);
   // No message: the running reader opens the novel and comes back.
-  ASSERT_TRUE(test::PumpUntil([&] { return ended && window.Tree().MirroredCount() == 3; }));
-  EXPECT_EQ(exitCode, 0);
+  wxCharBuffer novelArg = Wx(novel).utf8_str();
+  SecondStart withNovel({VELMORA_APP_PATH, novelArg.data()});
+  ASSERT_TRUE(withNovel.Started());
+  ASSERT_TRUE(test::PumpUntil([&] { return withNovel.Ended() && window.Tree().MirroredCount() == 3; }));
+  EXPECT_EQ(withNovel.ExitCode(), 0);
   EXPECT_TRUE(window.IsShown());
   EXPECT_EQ(ReadSetting(state_.paths.configFile, "历史", "历史1"), novel);
   EXPECT_EQ(ReadKey(state_.paths.configFile, keys::kWindowHandle), handle);
@@ -380,17 +416,10 @@ TEST_F(WindowChromeTest, ASecondStartHandsItsNovelToTheRunningReader) {
 
   // A second start without a novel brings the hidden reader forward, without a message.
   window.Hide();
-  ended = false;
-  exitCode = -1;
-  auto* plain = new wxProcess;
-  plain->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
-    ended = true;
-    exitCode = event.GetExitCode();
-  });
-  const char* bare[] = {VELMORA_APP_PATH, nullptr};
-  ASSERT_GT(wxExecute(const_cast<char**>(bare), wxEXEC_ASYNC, plain), 0);
-  ASSERT_TRUE(test::PumpUntil([&] { return ended && window.IsShown(); }));
-  EXPECT_EQ(exitCode, 0);
+  SecondStart bare({VELMORA_APP_PATH});
+  ASSERT_TRUE(bare.Started());
+  ASSERT_TRUE(test::PumpUntil([&] { return bare.Ended() && window.IsShown(); }));
+  EXPECT_EQ(bare.ExitCode(), 0);
   EXPECT_EQ(window.Tree().MirroredCount(), 3);  // the open novel stays
   EXPECT_TRUE(prompt_.Asked().empty());
 }
