@@ -1,8 +1,10 @@
 #include "gui/gui_harness.h"
 
 #include <X11/Xlib.h>
+#include <sys/wait.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/process.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -25,6 +27,30 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
     wxMilliSleep(2);
   }
   return true;
+}
+
+bool ChildExited(long pid, int* exitCode) {
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid)
+    return false;  // running, or already reaped (its end is then reported)
+  if (exitCode) *exitCode = info.si_code == CLD_EXITED ? info.si_status : -1;
+  return true;
+}
+
+ChildProgram::ChildProgram(std::vector<const char*> argv, wxExecuteEnv* env, int flags)
+    : state_(std::make_shared<State>()) {
+  auto* process = new wxProcess;
+  process->Bind(wxEVT_END_PROCESS, [state = state_](wxProcessEvent& event) {
+    state->ended = true;
+    state->exitCode = event.GetExitCode();
+  });
+  argv.push_back(nullptr);
+  pid_ = wxExecute(const_cast<char**>(argv.data()), wxEXEC_ASYNC | flags, process, env);
+}
+
+bool ChildProgram::Ended() {
+  if (!state_->ended && ChildExited(pid_, &state_->exitCode)) state_->ended = true;
+  return state_->ended;
 }
 
 namespace {

@@ -6,9 +6,11 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,31 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = s
 
 // Runs the events that are pending now.
 void PumpPending();
+
+// Whether child `pid` has exited (and with what code), seen without reaping it: the toolkit
+// still reaps it and reports its end when it gets to that, which in a loaded run came later
+// than the tests waited.
+bool ChildExited(long pid, int* exitCode = nullptr);
+
+// Another program started by a test (wxEXEC_ASYNC and `flags`). It has ended when its exit is
+// seen or the toolkit reports it, whichever comes first; the report may also come after the
+// object is gone.
+class ChildProgram {
+ public:
+  explicit ChildProgram(std::vector<const char*> argv, wxExecuteEnv* env = nullptr, int flags = 0);
+  bool Started() const { return pid_ > 0; }
+  long Pid() const { return pid_; }
+  bool Ended();
+  int ExitCode() const { return state_->exitCode; }
+
+ private:
+  struct State {
+    bool ended = false;
+    int exitCode = -1;
+  };
+  std::shared_ptr<State> state_;
+  long pid_ = 0;
+};
 
 // A temporary program directory, named by VELMORA_HOME while the object lives.
 class TempHome {

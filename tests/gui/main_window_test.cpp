@@ -87,22 +87,15 @@ TEST_F(MainWindowTest, ASecondProgramWithoutANovelBringsTheFirstForwardAndEnds) 
   const std::string handle = ReadKey(state_.paths.configFile, keys::kWindowHandle);
   std::string novel = WriteNovel("第二个.txt", kNovel);
 
-  bool ended = false;
-  int exitCode = -1;
-  auto* process = new wxProcess;
-  process->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
-    ended = true;
-    exitCode = event.GetExitCode();
-  });
   // The same VELMORA_HOME (set by TempHome), no novel on its command line (a novel would be
   // handed over: window_chrome_test.cpp).
-  const char* argv[] = {VELMORA_APP_PATH, nullptr};
-  ASSERT_GT(wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC, process), 0);
+  test::ChildProgram second({VELMORA_APP_PATH});
+  ASSERT_TRUE(second.Started());
 
   // No message: the running reader is asked to come forward and the new program ends with 0.
   window.Iconize(true);
-  ASSERT_TRUE(test::PumpUntil([&] { return ended && !window.IsIconized(); }));
-  EXPECT_EQ(exitCode, 0);
+  ASSERT_TRUE(test::PumpUntil([&] { return second.Ended() && !window.IsIconized(); }));
+  EXPECT_EQ(second.ExitCode(), 0);
   EXPECT_EQ(ReadKey(state_.paths.configFile, keys::kWindowHandle), handle);
   EXPECT_FALSE(FileExists(SettingsFilePathFor(novel)));
   EXPECT_TRUE(window.IsShown());
@@ -284,19 +277,15 @@ TEST(ProgramTest, OpensTheNovelNamedOnTheCommandLine) {
   wxGetEnvMap(&env.env);
   env.env["LANG"] = "C";
   env.env["LC_ALL"] = "C";
-  auto* process = new wxProcess;
-  bool ended = false;
-  process->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent&) { ended = true; });
   wxCharBuffer novelArg = Wx(novel).utf8_str();
-  const char* argv[] = {VELMORA_APP_PATH, novelArg.data(), nullptr};
-  long pid = wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC, process, &env);
-  ASSERT_GT(pid, 0);
+  test::ChildProgram reader({VELMORA_APP_PATH, novelArg.data()}, &env);
+  ASSERT_TRUE(reader.Started());
   EXPECT_TRUE(test::PressKeyInWindow("首次打开小说", "Return"));
   EXPECT_TRUE(test::PumpUntil(
       [&] { return !test::WindowsWithCaption("第一章 风起 - 正文 - 命令行 - VelmoraTXT小说阅读器 v4.012").empty(); }));
   EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "小说名称"), "命令行");
-  wxProcess::Kill(static_cast<int>(pid), wxSIGTERM);
-  EXPECT_TRUE(test::PumpUntil([&] { return ended; }));
+  wxProcess::Kill(static_cast<int>(reader.Pid()), wxSIGTERM);
+  EXPECT_TRUE(test::PumpUntil([&] { return reader.Ended(); }));
 }
 
 // A second novel opened while the first is still being split: the first stops at its next

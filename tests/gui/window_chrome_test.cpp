@@ -4,15 +4,12 @@
 // over.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <wx/dcclient.h>
 #include <wx/process.h>
 #include <wx/taskbar.h>
 #include <wx/utils.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <memory>
 
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
@@ -39,46 +36,6 @@ void Xdotool(const std::string& arguments) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-// Whether child `pid` has exited (and with what code), seen without waiting for it: the
-// toolkit still reaps it and reports its end when it gets to it, which in a loaded run came too
-// late for the tests that waited for its report.
-bool ChildExited(long pid, int* exitCode = nullptr) {
-  siginfo_t info{};
-  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid)
-    return false;  // running, or already reaped (its end is then reported)
-  if (exitCode) *exitCode = info.si_code == CLD_EXITED ? info.si_status : -1;
-  return true;
-}
-
-// Another start of the reader. It has ended when its exit is seen or the toolkit reports it,
-// whichever comes first; the report may come after the object is gone.
-class SecondStart {
- public:
-  explicit SecondStart(std::vector<const char*> argv) : state_(std::make_shared<State>()) {
-    auto* process = new wxProcess;
-    process->Bind(wxEVT_END_PROCESS, [state = state_](wxProcessEvent& event) {
-      state->ended = true;
-      state->exitCode = event.GetExitCode();
-    });
-    argv.push_back(nullptr);
-    pid_ = wxExecute(const_cast<char**>(argv.data()), wxEXEC_ASYNC, process);
-  }
-  bool Started() const { return pid_ > 0; }
-  bool Ended() {
-    if (!state_->ended && ChildExited(pid_, &state_->exitCode)) state_->ended = true;
-    return state_->ended;
-  }
-  int ExitCode() const { return state_->exitCode; }
-
- private:
-  struct State {
-    bool ended = false;
-    int exitCode = -1;
-  };
-  std::shared_ptr<State> state_;
-  long pid_ = 0;
-};
-
 // A helper program (tray host, window manager) that lives as long as the object.
 class Helper {
  public:
@@ -91,7 +48,7 @@ class Helper {
   void Stop() {
     if (pid_ > 0) {
       kill(static_cast<pid_t>(pid_), SIGTERM);
-      test::PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid_)) || ChildExited(pid_); },
+      test::PumpUntil([&] { return !wxProcess::Exists(static_cast<int>(pid_)) || test::ChildExited(pid_); },
                       std::chrono::seconds(10));
       pid_ = 0;
     }
@@ -405,7 +362,7 @@ TEST_F(WindowChromeTest, ASecondStartHandsItsNovelToTheRunningReader) {
 
   // No message: the running reader opens the novel and comes back.
   wxCharBuffer novelArg = Wx(novel).utf8_str();
-  SecondStart withNovel({VELMORA_APP_PATH, novelArg.data()});
+  test::ChildProgram withNovel({VELMORA_APP_PATH, novelArg.data()});
   ASSERT_TRUE(withNovel.Started());
   ASSERT_TRUE(test::PumpUntil([&] { return withNovel.Ended() && window.Tree().MirroredCount() == 3; }));
   EXPECT_EQ(withNovel.ExitCode(), 0);
@@ -416,7 +373,7 @@ TEST_F(WindowChromeTest, ASecondStartHandsItsNovelToTheRunningReader) {
 
   // A second start without a novel brings the hidden reader forward, without a message.
   window.Hide();
-  SecondStart bare({VELMORA_APP_PATH});
+  test::ChildProgram bare({VELMORA_APP_PATH});
   ASSERT_TRUE(bare.Started());
   ASSERT_TRUE(test::PumpUntil([&] { return bare.Ended() && window.IsShown(); }));
   EXPECT_EQ(bare.ExitCode(), 0);
