@@ -235,32 +235,36 @@ std::string ChapterCheckSummary(const ChapterCheckCounts& counts) {
   return "章节检查：" + parts;
 }
 
+namespace {
+
+// Each kind's word in `velmoratxt-cli check` and its label in the window.
+struct KindWords {
+  ChapterFindingKind kind;
+  std::string_view name, label;
+};
+constexpr KindWords kKindWords[] = {
+    {ChapterFindingKind::Missing, "missing", "缺章"},
+    {ChapterFindingKind::Repeated, "repeated", "重复"},
+    {ChapterFindingKind::Order, "order", "乱序"},
+    {ChapterFindingKind::Short, "short", "过短"},
+};
+
+const KindWords* WordsOf(ChapterFindingKind kind) {
+  for (const KindWords& words : kKindWords)
+    if (words.kind == kind) return &words;
+  return nullptr;
+}
+
+}  // namespace
+
 std::string_view FindingKindName(ChapterFindingKind kind) {
-  switch (kind) {
-    case ChapterFindingKind::Missing:
-      return "missing";
-    case ChapterFindingKind::Repeated:
-      return "repeated";
-    case ChapterFindingKind::Order:
-      return "order";
-    case ChapterFindingKind::Short:
-      return "short";
-  }
-  return {};
+  const KindWords* words = WordsOf(kind);
+  return words ? words->name : std::string_view();
 }
 
 std::string_view FindingKindLabel(ChapterFindingKind kind) {
-  switch (kind) {
-    case ChapterFindingKind::Missing:
-      return "缺章";
-    case ChapterFindingKind::Repeated:
-      return "重复";
-    case ChapterFindingKind::Order:
-      return "乱序";
-    case ChapterFindingKind::Short:
-      return "过短";
-  }
-  return {};
+  const KindWords* words = WordsOf(kind);
+  return words ? words->label : std::string_view();
 }
 
 }  // namespace vm
