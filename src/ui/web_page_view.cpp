@@ -88,9 +88,9 @@ WebPageView::WebPageView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   if (connect && engine_)
     scrollSignal_ =
         connect(engine_, "scroll-event", reinterpret_cast<void (*)()>(&WebPageView::OnEngineScroll), this, nullptr, 0);
-  // The engine's script message handler (which would report the reader's scrolling as it
-  // happens) left pages unfilled now and then under test, so it is not registered: the place
-  // is read from the page when it is needed (a display change, a bookmark, the close).
+  // No script message handler reports the reader's scrolling as it happens: registering one
+  // leaves pages unfilled now and then. The place is read from the page when it is needed (a
+  // display change, a bookmark, the close).
   placeMessages_ = false;
 }
 

@@ -89,8 +89,8 @@ std::string CssStringContent(std::string_view text) {
   return out;
 }
 
-// "url()" as before when there is no picture; otherwise the path as a quoted CSS string, so
-// that a ")" or a space in it cannot end the url.
+// "url()" when there is no picture, as stored stylesheets have it; otherwise the path as a
+// quoted CSS string, so that a ")" or a space in it cannot end the url.
 std::string CssUrl(std::string_view path) {
   return path.empty() ? std::string("url()") : "url('" + CssStringContent(path) + "')";
 }
@@ -193,7 +193,7 @@ int32_t ZoomedSize(int32_t size, bool up) {
 
 std::string BuildStylesheet(const DisplaySettings& s) {
   // The order matters: a value inserted early that contains a later placeholder word is
-  // replaced again, as the files of earlier versions were.
+  // replaced again, so that a stylesheet comes out byte for byte as stored ones were made.
   std::string css = kStylesheetTemplate;
   css = TextReplace(css, "字体", CssStringContent(s.fontName));
   css = TextReplace(css, "字号", NumberToText(s.fontSize) + "px");

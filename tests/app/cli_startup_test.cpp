@@ -68,10 +68,10 @@ TEST(CliStartup, AnOutputThatCannotBeWrittenIsNamed) {
       {"render", novel, "1"},
   };
   for (const auto& args : commands) {
-    std::string cmd = VELMORA_CLI_PATH;
-    for (const auto& a : args) cmd += " '" + a + "'";
+    std::string cmd = test::ShellQuote(VELMORA_CLI_PATH);
+    for (const auto& a : args) cmd += " " + test::ShellQuote(a);
     const std::string errFile = dir.path() + "/stderr.txt";
-    const int raw = std::system((cmd + " >/dev/full 2>" + errFile).c_str());
+    const int raw = std::system((cmd + " >/dev/full 2>" + test::ShellQuote(errFile)).c_str());
     ASSERT_TRUE(WIFEXITED(raw)) << args[0];
     EXPECT_EQ(WEXITSTATUS(raw), 1) << args[0];
     const std::string err = ReadFileBytes(errFile).value_or("");
@@ -79,6 +79,16 @@ TEST(CliStartup, AnOutputThatCannotBeWrittenIsNamed) {
               std::string::npos)
         << args[0] << ": " << err;
   }
+}
+
+// A path holding a quote (or a space, or a "$") reaches the command whole.
+TEST(CliStartup, ArgumentsReachTheCommandWhateverTheyHold) {
+  test::TempDir dir;
+  const std::string novel = dir.path() + "/it's a $HOME 小说.txt";
+  ASSERT_TRUE(WriteFileAtomically(novel, "第一章 书\r\n学国汉字。\r\n第二章 云\r\n正文。\r\n"));
+  const test::CliRun run = test::RunCli({"toc", GbToUtf8(novel)}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(GbToUtf8("第二章 云")), std::string::npos) << run.out;
 }
 
 }  // namespace

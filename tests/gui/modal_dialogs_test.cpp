@@ -49,9 +49,9 @@ class ModalDialogsTest : public MainWindowTest, public ::testing::WithParamInter
 };
 
 // Asked to end with a dialog open: the dialog ends with Cancel, its modal loop returns, and
-// only then the window closes as with its close box (the page store removed). The window
-// used to be destroyed under the running loop (free(): invalid pointer), or, under a toolkit
-// dialog, to vanish while the process waited for the dialog.
+// only then the window closes as with its close box (the page store removed). Destroying the
+// window under the running loop frees what the loop still uses; under a toolkit dialog the
+// window would vanish while the process waits for the dialog.
 TEST_P(ModalDialogsTest, AnEndAskedForEndsEveryKindOfModalDialogFirst) {
   struct Case {
     const char* name;

@@ -12,7 +12,7 @@ namespace vm::ui {
 namespace {
 
 // When the tray host ends, the icon's window inside it goes with it and GTK still writes a
-// property on it; that no longer ends the program, while other errors still reach the
+// property on it; that must not end the program, while other errors still reach the
 // toolkit (whose error traps see them).
 TEST(X11WindowTest, AVanishedWindowsPropertiesPassOtherErrorsReachTheToolkit) {
   void* toolkitDisplay = test::ToolkitFunction<void* (*)()>("gdk_display_get_default")();

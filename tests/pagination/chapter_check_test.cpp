@@ -72,6 +72,9 @@ struct Case {
 
 std::vector<Case> Cases() {
   std::string shortOne = Chapters({1, 2, 3, 4, 5}) + "第6章 标题\r\n请假一天。\r\n" + Chapters({7, 8, 9, 10});
+  // 56 bytes against a median of 468: over a tenth of it, so not short.
+  std::string nearlyShort =
+      Chapters({1, 2, 3, 4, 5}) + "第6章 标题\r\n请假一天，明日再续，还请诸位读者多多谅解。\r\n" + Chapters({7, 8, 9, 10});
   std::string volumes = "第一卷 开端\r\n" + Chapters({1, 2, 3}) + "第二卷 远行\r\n" + Chapters({1, 2, 4});
   std::string unnumbered = "序章\r\n" + Chapters({1, 2}) + "番外一：旧事\r\n" + Chapters({3, 5});
   return {
@@ -107,6 +110,7 @@ std::vector<Case> Cases() {
        "章节检查：乱序1章"},
       {"OutOfOrderFirst", Chapters({5, 2, 3, 4, 6}), {{"order", 1, "第5章排在第2章之前"}}, "章节检查：乱序1章"},
       {"Short", shortOne, {{"short", 6, "第6章只有24字节，中位数为468字节"}}, "章节检查：过短1章"},
+      {"ATenthOfTheMedianIsNotShort", nearlyShort, {}, ""},
       {"NumberingAgainInEachPart", Chapters({1, 2, 3, 1, 2, 3, 1, 2}), {}, ""},
       {"VolumesCheckedApart", volumes, {{"missing", 7, "缺第3章"}}, "章节检查：缺1章"},
       {"UnnumberedHeadingsTakeNoPart", unnumbered, {{"missing", 6, "缺第4章"}}, "章节检查：缺1章"},

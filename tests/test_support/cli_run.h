@@ -17,13 +17,20 @@ struct CliRun {
   std::string err;  // UTF-8
 };
 
+// `text` as one word of a POSIX shell, whatever it holds (a "'" included).
+inline std::string ShellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 // Arguments are UTF-8, as on a terminal; each is quoted for the shell. `scratchDir` takes the
 // captured standard error.
 inline CliRun RunCli(const std::vector<std::string>& args, const std::string& scratchDir) {
-  std::string cmd = VELMORA_CLI_PATH;
-  for (const auto& a : args) cmd += " '" + a + "'";
+  std::string cmd = ShellQuote(VELMORA_CLI_PATH);
+  for (const auto& a : args) cmd += " " + ShellQuote(a);
   std::string errFile = scratchDir + "/stderr.txt";
-  cmd += " 2>" + errFile;
+  cmd += " 2>" + ShellQuote(errFile);
   CliRun run;
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return run;
