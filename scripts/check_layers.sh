@@ -13,7 +13,7 @@ NINJA="${2:-ninja}"
 
 # "Layering: ... `core` < `pagination` < ... < `app`." in src/README.md, over several lines.
 order_text="$(awk '/^Layering:/ { on = 1 } on { printf "%s ", $0 } on && /`app`/ { exit }' "$SRC/README.md")"
-mapfile -t LAYERS < <(grep -oE '`[a-z_]+` <|< `[a-z_]+`' <<<"$order_text" | tr -d '`< ' | awk '!seen[$0]++')
+mapfile -t LAYERS < <(grep -oE '`[a-z_]+`( < `[a-z_]+`)+' <<<"$order_text" | head -n 1 | grep -oE '[a-z_]+')
 if [ "${#LAYERS[@]}" -lt 2 ] || [ "${LAYERS[-1]}" != app ]; then
   echo "src/README.md: no layering order found (a line \"Layering: ... \`core\` < ... < \`app\`\")" >&2
   exit 1
