@@ -133,7 +133,8 @@ void FillSettingsPaginationTab(PaginationPanelState& panel, std::string_view con
 
 // OK while the "分页" tab is current: writes the method, the expressions, the page size (as
 // typed) and the method "表达式" stands for (the volumes box) to the ConfigFile and, when it
-// exists, to the open novel's NovelSettingsFile with the table of contents box. Returns the path to open again so that the settings take effect
+// exists, to the open novel's NovelSettingsFile with the table of contents box. Returns the path to open again so that
+// the settings take effect
 // ("历史1"; empty when the novel has no settings file or the list was cleared, and an empty
 // path is never opened). With a novel open, an OK that changes nothing on the tab writes
 // nothing and splits nothing again.

@@ -134,8 +134,7 @@ void CheckRun(const std::vector<CheckedHeading>& headings, const std::vector<siz
   // A number too far past the one before it in the rise stands out of order instead.
   size_t keptCount = 0;
   for (size_t r : rise)
-    if (keptCount == 0 || !TooFarPast(numbers[r], numbers[rise[keptCount - 1]], firsts.size()))
-      rise[keptCount++] = r;
+    if (keptCount == 0 || !TooFarPast(numbers[r], numbers[rise[keptCount - 1]], firsts.size())) rise[keptCount++] = r;
   rise.resize(keptCount);
   std::vector<bool> inOrder(firsts.size(), false);
   for (size_t r : rise) inOrder[r] = true;

@@ -201,9 +201,8 @@ LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::stri
     const TextMatch v = *open;
     // Every volume stands where it was matched, so a table of contents that repeats the
     // headings before the text gets its own items instead of taking the real volumes' places.
-    int item =
-        ctx.tree.AddRoot(headings.Volume(novelText.substr(v.start + v.blanks, v.length - v.blanks)),
-                         static_cast<int64_t>(v.start) + 1);
+    int item = ctx.tree.AddRoot(headings.Volume(novelText.substr(v.start + v.blanks, v.length - v.blanks)),
+                                static_cast<int64_t>(v.start) + 1);
     LoadOutcome o =
         AddChapters(novelText.substr(v.start, end - v.start), chapters, item, ctx, static_cast<int64_t>(v.start));
     if (o == LoadOutcome::Cancelled) {

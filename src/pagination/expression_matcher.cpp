@@ -5,9 +5,9 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <exception>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -348,10 +348,10 @@ std::string ByteClass(const std::bitset<256>& bytes) {
 
 // What a bracket class holds, read character by character.
 struct CharacterClass {
-  std::bitset<256> bytes;        // single bytes: ASCII, and bytes an escape such as "\xA1" names
-  std::string escapes;           // "\d", "\s", "\w" as written
+  std::bitset<256> bytes;  // single bytes: ASCII, and bytes an escape such as "\xA1" names
+  std::string escapes;     // "\d", "\s", "\w" as written
   std::vector<bool> twoByte = std::vector<bool>(1 << 16);  // by lead << 8 | trail
-  bool anyTwoByte = false;       // "\D", "\S" or "\W" take every two-byte character
+  bool anyTwoByte = false;                                 // "\D", "\S" or "\W" take every two-byte character
   bool hasTwoByte = false;
   bool negated = false;
 
@@ -597,7 +597,8 @@ namespace {
 size_t HeadingLineStart(std::string_view text, size_t at) {
   size_t line = at;
   while (line > 0 && (text[line - 1] == ' ' || text[line - 1] == '\t' || text[line - 1] == '\xA1')) --line;
-  if (line > 0 && text[line - 1] != '\n') return std::string_view::npos;
+  // A lone CR ends a line too (as "^" has it); neither byte is ever half of a character.
+  if (line > 0 && text[line - 1] != '\n' && text[line - 1] != '\r') return std::string_view::npos;
   for (size_t p = line; p < at;) {
     if (text[p] == ' ' || text[p] == '\t')
       ++p;

@@ -29,12 +29,12 @@ struct NovelSettings {
 };
 
 enum class TreeBuildOutcome {
-  Built,            // the load completes (also when no chapter heading was found)
+  Built,  // the load completes (also when no chapter heading was found)
   // "支持分卷" without any volume heading: after the question the novel is split as
   // "直接分页" (quietly), so that it opens with its chapters; the method to keep is that one.
   SplitWithoutVolumes,
-  Cancelled,        // superseded by another load: stop at once
-  UnknownMethod,    // the method is none of the three: the tree is cleared, nothing else done
+  Cancelled,      // superseded by another load: stop at once
+  UnknownMethod,  // the method is none of the three: the tree is cleared, nothing else done
 };
 
 bool IsKnownMethod(std::string_view method);

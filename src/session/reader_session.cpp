@@ -258,7 +258,8 @@ void ReaderSession::SplitOpenNovel(uint64_t generation) {
   if (outcome == TreeBuildOutcome::SplitWithoutVolumes) {
     // The stored method follows the tree the novel opened with, so that the next opening and
     // the settings tab agree with what the reader sees.
-    if (FileExists(state_.novelSettingsPath)) WriteKey(state_.novelSettingsPath, keys::kNovelMethod, keys::kMethodChapters);
+    if (FileExists(state_.novelSettingsPath))
+      WriteKey(state_.novelSettingsPath, keys::kNovelMethod, keys::kMethodChapters);
     outcome = TreeBuildOutcome::Built;
   }
   if (outcome != TreeBuildOutcome::Built) return;

@@ -997,8 +997,7 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
   const std::string modified = metadata.modified.empty() ? CurrentTime() : metadata.modified;
   std::string scratch;
   std::string titleXml;
-  AppendXml(titleXml,
-            ConvertForDisplay(metadata.title.empty() ? std::string("未命名") : metadata.title, conversion),
+  AppendXml(titleXml, ConvertForDisplay(metadata.title.empty() ? std::string("未命名") : metadata.title, conversion),
             scratch);
   std::string authorXml;
   AppendXml(authorXml, ConvertForDisplay(metadata.author, conversion), scratch);

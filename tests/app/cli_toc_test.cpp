@@ -216,7 +216,8 @@ TEST_F(CliTocTest, AVerseNovelSplitsIntoItsHeadingLines) {
     want += std::to_string(n) + "\t0\t第" + std::to_string(n) + "章 诗" + std::to_string(n) + "\n";
     text += "　　杭越詩筒第一章。\r\n　　他读完了第" + std::to_string(n * 5000) + "章 然后睡了。\r\n";
     text += "　　春风又绿江南岸，明月何时照我还。\r\n";
-    if (n % 50 == 0) text += "第" + std::to_string(n * 7000) + "章、下文\r\n第" + std::to_string(n + 1) + "章“引号”\r\n";
+    if (n % 50 == 0)
+      text += "第" + std::to_string(n * 7000) + "章、下文\r\n第" + std::to_string(n + 1) + "章“引号”\r\n";
   }
   const std::string file = Novel(text);
   EXPECT_EQ(Run({"toc", file}).out, GbToUtf8(want));

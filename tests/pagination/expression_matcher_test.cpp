@@ -46,24 +46,24 @@ TEST_P(MatchSemanticsTest, FindsTheMatches) {
   EXPECT_EQ(got, c.matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MatchSemanticsTest,
-                         ::testing::Values(MatchCase{"EmptyMatchesArePassedOver", "(.*?)", "ab", {}},
-                                           MatchCase{"OnlyTheNonEmptyMatches", "x*", "axxbx", {{1, 2}, {4, 1}}},
-                                           MatchCase{"EmptyAlternativeFirst", "|第", "a第b", {}},
-                                           MatchCase{"DoesNotCompile", "第(X章", "第(X章", {}},
-                                           MatchCase{"DotMatchesLineBreaks", "a.b", "a\nb a\rb", {{0, 3}, {4, 3}}},
-                                           MatchCase{"CaretAtLineStarts", "^第", "a第\r\n第\n第", {{5, 2}, {8, 2}}},
-                                           MatchCase{"DollarAtLineEnds", "章$", "章a\r\n章\r\n章", {{5, 2}, {9, 2}}},
-                                           MatchCase{"CaseSensitive", "abc", "ABC abc", {{4, 3}}},
-                                           MatchCase{"ClassTakesWholeCharacters", "[一]", "一", {{0, 2}}},
-                                           MatchCase{"CountCountsCharacters", "^.{3}$", "一ab\r\n一\r\n", {{0, 4}}},
-                                           MatchCase{"NonOverlapping", "aa", "aaaaa", {{0, 2}, {2, 2}}},
-                                           MatchCase{"LookBehindSeesEarlierBytes", "(?<=a)b", "abab", {{1, 1}, {3, 1}}},
-                                           MatchCase{"BufferStartOnlyOnce", "\\Ax", "xxx", {{0, 1}}},
-                                           MatchCase{
-                                               "AlternationWithCommonStart", "第1|第2", "第2第1", {{0, 3}, {3, 3}}},
-                                           MatchCase{"OptionalFirstLiteral", "a?b", "b ab", {{0, 1}, {2, 2}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MatchSemanticsTest,
+    ::testing::Values(MatchCase{"EmptyMatchesArePassedOver", "(.*?)", "ab", {}},
+                      MatchCase{"OnlyTheNonEmptyMatches", "x*", "axxbx", {{1, 2}, {4, 1}}},
+                      MatchCase{"EmptyAlternativeFirst", "|第", "a第b", {}},
+                      MatchCase{"DoesNotCompile", "第(X章", "第(X章", {}},
+                      MatchCase{"DotMatchesLineBreaks", "a.b", "a\nb a\rb", {{0, 3}, {4, 3}}},
+                      MatchCase{"CaretAtLineStarts", "^第", "a第\r\n第\n第", {{5, 2}, {8, 2}}},
+                      MatchCase{"DollarAtLineEnds", "章$", "章a\r\n章\r\n章", {{5, 2}, {9, 2}}},
+                      MatchCase{"CaseSensitive", "abc", "ABC abc", {{4, 3}}},
+                      MatchCase{"ClassTakesWholeCharacters", "[一]", "一", {{0, 2}}},
+                      MatchCase{"CountCountsCharacters", "^.{3}$", "一ab\r\n一\r\n", {{0, 4}, {6, 4}}},
+                      MatchCase{"NonOverlapping", "aa", "aaaaa", {{0, 2}, {2, 2}}},
+                      MatchCase{"LookBehindSeesEarlierBytes", "(?<=a)b", "abab", {{1, 1}, {3, 1}}},
+                      MatchCase{"BufferStartOnlyOnce", "\\Ax", "xxx", {{0, 1}}},
+                      MatchCase{"AlternationWithCommonStart", "第1|第2", "第2第1", {{0, 3}, {3, 3}}},
+                      MatchCase{"OptionalFirstLiteral", "a?b", "b ab", {{0, 1}, {2, 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExpressionMatcherTest, SliceIsATextOfItsOwn) {
   const std::string whole = "x第1章 a\n第2章 b\n";
@@ -283,8 +283,8 @@ TEST(ExpressionMatcherDifferentialTest, AlternationsAgreeWithPlainSearch) {
 // one such item matches on its own.
 TEST(CharacterExpressionTest, ItemsTakeWholeCharacters) {
   // 。 (A1 A3), 、 (A1 A2), “ (A1 B0) share their first byte with the full-width blank (A1 A1).
-  const std::vector<std::string> sample = {" ", "|", "a", "5", "\t", "　", "。", "、", "“", "一", "七", "中",
-                                           "龥", "ｘ", "］"};
+  const std::vector<std::string> sample = {" ", "|",  "a",  "5",  "\t", "　", "。", "、",
+                                           "“", "一", "七", "中", "龥", "ｘ", "］"};
   struct Case {
     const char* expression;
     std::vector<std::string> matches;
@@ -325,7 +325,7 @@ TEST(CharacterExpressionTest, RewritesOnlyWhatNeedsIt) {
   };
   const Case cases[] = {
       {"abc[0-9]+\\d\\n", "abc[0-9]+\\d\\n"},  // ASCII classes and escapes stay
-      {"第[\\xA1]", "第[\\xA1]"},               // a byte the expression names stays a byte
+      {"第[\\xA1]", "第[\\xA1]"},              // a byte the expression names stays a byte
       {"章+", "(?:章)+"},
       {"章{2}", "(?:章){2}"},
       {"\x95\x5B", "\x95\\\x5B"},  // a second byte "[" is a literal byte

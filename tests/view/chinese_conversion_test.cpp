@@ -95,7 +95,7 @@ TEST(ChineseConversionTest, JudgesTheScriptOfTheWholeText) {
       {simplified, TextScript::Simplified},
       {longTraditional, TextScript::Traditional},
       {"这里是說話的人们，咸亨殿。\r\n", TextScript::Mixed},  // half converted
-      {"abc 123\r\n殿", TextScript::Mixed},                    // nothing tells
+      {"abc 123\r\n殿", TextScript::Mixed},                   // nothing tells
       {"", TextScript::Mixed},
   };
   for (const Case& c : cases) EXPECT_EQ(JudgeScript(c.text), c.script) << GbToUtf8(c.text.substr(0, 60));
