@@ -537,6 +537,19 @@ void AppendCharacter(std::string& out, std::string_view e, size_t at) {
   if (quantified) out += ')';
 }
 
+// Whether the "." at e[at] repeats up to a line end: ".*?\n", "(.*?)\n", ".*$" (the rest of a
+// heading line). Read byte by byte it takes the same text, since a line-break byte is never
+// half of a character, and Boost runs it many times faster than a group.
+bool RunToLineEnd(std::string_view e, size_t at) {
+  size_t k = at + 1;
+  if (k >= e.size() || (e[k] != '*' && e[k] != '+')) return false;
+  ++k;
+  if (k < e.size() && e[k] == '?') ++k;
+  if (k < e.size() && e[k] == ')') ++k;
+  const std::string_view rest = e.substr(k);
+  return rest.starts_with("\\n") || rest.starts_with("\\r") || rest.starts_with("$");
+}
+
 }  // namespace
 
 std::string CharacterExpression(std::string_view e) {
@@ -575,7 +588,7 @@ std::string CharacterExpression(std::string_view e) {
       out += ClassExpression(e.substr(i, end - i), cls);
       i = end;
     } else if (c == '.') {
-      out += kAnyCharacter;
+      out += RunToLineEnd(e, i) ? std::string_view(".") : kAnyCharacter;
       ++i;
     } else if (e.substr(i, 3) == "(?#") {
       const size_t close = e.find(')', i);

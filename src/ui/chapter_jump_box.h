@@ -30,7 +30,7 @@ class ChapterJumpBox final : public wxDialog {
   void Confirm();
   int Chosen() const { return chosen_; }
   int ShownCount() const { return static_cast<int>(result_.items.size()); }
-  // What the box says under the typed text ("没有第600章，最后一章是第312章"), UTF-8 as shown.
+  // What the box says under the typed text ("没有第600章", "最后一章是第312章"), as shown.
   wxString StatusText() const { return status_->GetLabel(); }
 
  private:

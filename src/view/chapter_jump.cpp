@@ -93,7 +93,8 @@ std::string ChapterJumpIndex::PastTheLast(int64_t number, int unit) const {
   }
   if (last < 0 || number <= last) return {};
   const std::string name(lastUnit >= 0 && lastUnit <= kUnitJuan ? HeadingUnitChar(lastUnit) : "章");
-  return "没有第" + std::to_string(number) + name + "，最后一" + name + "是第" + std::to_string(last) + name;
+  // Two short lines: the box is as narrow as the tree.
+  return "没有第" + std::to_string(number) + name + "\n最后一" + name + "是第" + std::to_string(last) + name;
 }
 
 ChapterJumpResult ChapterJumpIndex::Find(std::string_view typed) const {

@@ -25,7 +25,7 @@ struct ChapterJumpResult {
   int chosen = -1;         // what Enter shows; -1: nothing matches
   bool byNumber = false;   // the items carry the typed number
   // What the box says under the typed text: a number past the last heading's
-  // ("没有第600章，最后一章是第312章"); empty otherwise. GB18030.
+  // ("没有第600章\n最后一章是第312章", two lines); empty otherwise. GB18030.
   std::string status;
 };
 
