@@ -500,8 +500,16 @@ std::string Alternatives(const std::vector<std::string>& alternatives) {
 
 // The expression for one class that takes one whole character; `written` is the class as it
 // stands in the expression.
-std::string ClassExpression(std::string_view written, const CharacterClass& cls) {
+std::string ClassExpression(std::string_view written, const CharacterClass& cls, bool repeated) {
   if (!cls.negated && !cls.hasTwoByte && !cls.anyTwoByte) return std::string(written);
+  if (repeated && cls.negated && !cls.hasTwoByte && !cls.anyTwoByte && (cls.escapes.empty() || cls.escapes == "\\s")) {
+    // "[^\n]*": a run of a class that leaves out only bytes below "0" stops at nothing that can
+    // be the second half of a character, so bytes read the same whole characters, and Boost
+    // runs them many times faster than a group.
+    bool belowDigits = true;
+    for (unsigned b = 0x30; b < 0x100 && belowDigits; ++b) belowDigits = !cls.bytes[b];
+    if (belowDigits) return std::string(written);
+  }
   std::vector<std::string> alternatives;
   if (cls.negated) {
     if (!cls.anyTwoByte) {
@@ -512,11 +520,17 @@ std::string ClassExpression(std::string_view written, const CharacterClass& cls)
     alternatives.push_back("[^" + ByteRanges(cls.bytes) + cls.escapes + "\\x80-\\xFF]");
     return Alternatives(alternatives);
   }
-  if (cls.anyTwoByte)
-    alternatives.push_back("[\\x80-\\xFF][\\x00-\\xFF]");
-  else
-    alternatives = TwoByteAlternatives(cls.twoByte);
-  if (cls.bytes.any() || !cls.escapes.empty()) alternatives.push_back("[" + ByteRanges(cls.bytes) + cls.escapes + "]");
+  // The single bytes are tried first (digits in a number class are mostly ASCII), unless the
+  // expression names a byte >= 0x80 that would then take the first half of a character.
+  std::bitset<256> high;
+  for (unsigned b = 0x80; b < 0x100; ++b) high[b] = true;
+  const bool singles = cls.bytes.any() || !cls.escapes.empty();
+  const bool singlesFirst = singles && (cls.bytes & high).none();
+  if (singlesFirst) alternatives.push_back("[" + ByteRanges(cls.bytes) + cls.escapes + "]");
+  for (std::string& a :
+       cls.anyTwoByte ? std::vector<std::string>{"[\\x80-\\xFF][\\x00-\\xFF]"} : TwoByteAlternatives(cls.twoByte))
+    alternatives.push_back(std::move(a));
+  if (singles && !singlesFirst) alternatives.push_back("[" + ByteRanges(cls.bytes) + cls.escapes + "]");
   return Alternatives(alternatives);
 }
 
@@ -585,7 +599,7 @@ std::string CharacterExpression(std::string_view e) {
       CharacterClass cls;
       size_t end = i;
       if (!ReadClass(e, end, cls)) return std::string(e);
-      out += ClassExpression(e.substr(i, end - i), cls);
+      out += ClassExpression(e.substr(i, end - i), cls, end < e.size() && (e[end] == '*' || e[end] == '+'));
       i = end;
     } else if (c == '.') {
       out += RunToLineEnd(e, i) ? std::string_view(".") : kAnyCharacter;

@@ -327,7 +327,8 @@ TEST(CharacterExpressionTest, RewritesOnlyWhatNeedsIt) {
       {"abc[0-9]+\\d\\n", "abc[0-9]+\\d\\n"},  // ASCII classes and escapes stay
       {"第[\\xA1]", "第[\\xA1]"},              // a byte the expression names stays a byte
       {"章+", "(?:章)+"},
-      {"(.*?)\\n|.+$", "(.*?)\\n|.+$"},  // a rest of the line ends where a character ends
+      {"(.*?)\\n|.+$", "(.*?)\\n|.+$"},                // a rest of the line ends where a character ends
+      {"[^\\n]*a[^\\r\\n ]+", "[^\\n]*a[^\\r\\n ]+"},  // runs that stop at line breaks or blanks
       {"章{2}", "(?:章){2}"},
       {"\x95\x5B", "\x95\\\x5B"},  // a second byte "[" is a literal byte
       {"[[:digit:]一]", "[[:digit:]一]"},
