@@ -48,6 +48,7 @@ int RunRender(const std::vector<std::string>& args) {
       std::fprintf(stderr, "velmoratxt-cli render: cannot read '%s'\n", junkArgument.c_str());
       return 1;
     }
+    if (options.conversion != ConversionMode::Unchanged) options.script = JudgeScript(item.novelText);
     PageCut cut = CutPage(item.tree, item.index, item.novelText, item.settings.method, item.store);
     if (cut.status == PageCut::Status::StoreClosed) {
       std::fputs("velmoratxt-cli render: the page store could not be opened\n", stderr);

@@ -11,6 +11,11 @@ namespace vm {
 
 namespace {
 
+// The method "表达式" goes back to from "按字数分" ("直接分页" or "支持分卷"): the volumes box as
+// it was last confirmed, which a stored "按字数分" does not tell. Only this tab reads it.
+constexpr SettingKey kExpressionMethod{"程序", "表达式分页方式", keys::kMethodChapters};
+constexpr SettingKey kNovelExpressionMethod{"设定", "表达式分页方式", ""};
+
 void ShowCopies(PaginationPanelState& panel) {
   panel.pageText = panel.pageExpression;
   panel.volumeText = panel.volumeExpression;
@@ -46,9 +51,12 @@ void FillStatesForFirstOpen(PaginationPanelState& p, const std::string& method) 
 
 // The tab is refilled every time it becomes current, so the expert box may still be checked
 // from an earlier visit; the X links follow it as the enabling rules have them.
-void FillStatesForSettings(PaginationPanelState& p, const std::string& method) {
+void FillStatesForSettings(PaginationPanelState& p, const std::string& method, const std::string& expressionMethod) {
   if (method == keys::kMethodBySize) {
     p.bySize = true;
+    // Greyed, it shows what "表达式" would split by; checked, it would ask for volumes a novel
+    // split by size may not have.
+    p.volumes = expressionMethod == keys::kMethodVolumes;
     p.pageSizeEnabled = true;
     p.expertEnabled = p.volumesEnabled = false;
     p.pageComboEnabled = p.volumeComboEnabled = p.pageLinkEnabled = p.volumeLinkEnabled = false;
@@ -87,11 +95,12 @@ const std::vector<std::string>& PanelTemplateList(PanelHost host, PanelCombo com
 }
 
 void FillPaginationPanel(PaginationPanelState& panel, const std::string& method, const std::string& pageExpression,
-                         const std::string& volumeExpression, const std::string& pageSize) {
+                         const std::string& volumeExpression, const std::string& pageSize,
+                         const std::string& expressionMethod) {
   if (panel.host == PanelHost::FirstOpenDialog)
     FillStatesForFirstOpen(panel, method);
   else
-    FillStatesForSettings(panel, method);
+    FillStatesForSettings(panel, method, expressionMethod);
   FollowBySize(panel);
 
   panel.pageExpression = pageExpression;
@@ -185,8 +194,12 @@ void FillSettingsPaginationTab(PaginationPanelState& panel, std::string_view con
   std::string page = ReadKey(configFile, keys::kPageExpression);
   std::string volume = ReadKey(configFile, keys::kVolumeExpression);
   std::string size = ReadKey(configFile, keys::kPageSize);
+  std::string expressionMethod = ReadKey(configFile, kExpressionMethod);
   const bool novel = FileExists(novelSettingsFile);
   if (novel) {
+    // A novel's settings file written before the key says nothing: its method stands, and
+    // after "按字数分" the plain chapters are the safe way back.
+    expressionMethod = ReadKey(novelSettingsFile, kNovelExpressionMethod, keys::kMethodChapters);
     method = ReadKey(novelSettingsFile, keys::kNovelMethod, method);
     page = ReadKey(novelSettingsFile, keys::kNovelPageExpression, page);
     volume = ReadKey(novelSettingsFile, keys::kNovelVolumeExpression, volume);
@@ -194,7 +207,7 @@ void FillSettingsPaginationTab(PaginationPanelState& panel, std::string_view con
   }
   panel.skipContentsOffered = novel;
   panel.skipContents = novel && ReadKey(novelSettingsFile, keys::kNovelSkipContents) == "1";
-  FillPaginationPanel(panel, method, page, volume, size);
+  FillPaginationPanel(panel, method, page, volume, size, expressionMethod);
   panel.filled = ChoiceShown(panel);
 }
 
@@ -205,12 +218,15 @@ std::string ConfirmSettingsPaginationTab(PaginationPanelState& panel, std::strin
   if (novel && ChoiceShown(panel) == panel.filled) return {};
   PanelExpressions expressions = TakePanelExpressions(panel);
   std::string method = PanelMethod(panel);
+  const char* expressionMethod = panel.volumes ? keys::kMethodVolumes : keys::kMethodChapters;
   WriteKey(configFile, keys::kMethod, method);
+  WriteKey(configFile, kExpressionMethod, expressionMethod);
   WriteKey(configFile, keys::kPageExpression, expressions.page);
   WriteKey(configFile, keys::kVolumeExpression, expressions.volume);
   WriteKey(configFile, keys::kPageSize, panel.pageSize);
   if (!novel) return {};
   WriteKey(novelSettingsFile, keys::kNovelMethod, method);
+  WriteKey(novelSettingsFile, kNovelExpressionMethod, expressionMethod);
   WriteKey(novelSettingsFile, keys::kNovelPageExpression, expressions.page);
   WriteKey(novelSettingsFile, keys::kNovelVolumeExpression, expressions.volume);
   WriteKey(novelSettingsFile, keys::kNovelPageSize, panel.pageSize);

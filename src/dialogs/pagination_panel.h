@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "core/settings_keys.h"
 #include "window/window_ports.h"
 
 namespace vm {
@@ -94,9 +95,11 @@ const std::vector<std::string>& PanelTemplateList(PanelHost host, PanelCombo com
 // Fills the panel for a method ("直接分页", "支持分卷", "按字数分"; another value counts as
 // "直接分页" in the FirstOpenDialog and as "支持分卷" in the SettingsDialog), the two
 // expressions and the page size text, by the host's rules. The expert state is kept as it is
-// (a fresh state has it off).
+// (a fresh state has it off). With "按字数分" the settings tab's greyed volumes box shows
+// `expressionMethod`, the method "表达式" goes back to (unchecked unless it is "支持分卷").
 void FillPaginationPanel(PaginationPanelState& panel, const std::string& method, const std::string& pageExpression,
-                         const std::string& volumeExpression, const std::string& pageSize);
+                         const std::string& volumeExpression, const std::string& pageSize,
+                         const std::string& expressionMethod = keys::kMethodChapters);
 
 // The by-size switch changed to `panel.bySize`.
 void ChangeBySize(PaginationPanelState& panel);
@@ -128,9 +131,10 @@ PanelExpressions TakePanelExpressions(PaginationPanelState& panel);
 void FillSettingsPaginationTab(PaginationPanelState& panel, std::string_view configFile,
                                std::string_view novelSettingsFile);
 
-// OK while the "分页" tab is current: writes the method, the expressions and the page size
-// (as typed) to the ConfigFile and, when it exists, to the open novel's NovelSettingsFile with
-// the table of contents box. Returns the path to open again so that the settings take effect
+// OK while the "分页" tab is current: writes the method, the expressions, the page size (as
+// typed) and the method "表达式" stands for (the volumes box) to the ConfigFile and, when it
+// exists, to the open novel's NovelSettingsFile with the table of contents box. Returns the path to open again so that
+// the settings take effect
 // ("历史1"; empty when the novel has no settings file or the list was cleared, and an empty
 // path is never opened). With a novel open, an OK that changes nothing on the tab writes
 // nothing and splits nothing again.

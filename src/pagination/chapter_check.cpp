@@ -48,17 +48,41 @@ std::vector<size_t> LongestRise(const std::vector<int64_t>& numbers) {
   return rise;
 }
 
+// A number this far past the one before it is no end of a gap: a run of n headings misses
+// at most a few times n chapters, while a misread numeral or a stray line ("第1528152章")
+// would report a million missing.
+bool TooFarPast(int64_t number, int64_t before, size_t headingsInRun) {
+  return number - before - 1 > 2 * static_cast<int64_t>(headingsInRun);
+}
+
+// "第9章排在第3章与第4章之间": a heading out of order between its neighbours in the text (either
+// may be absent).
+std::string OrderDetail(int unit, int64_t number, const int64_t* before, const int64_t* after) {
+  std::string detail = Label(unit, number) + "排在";
+  if (before) detail += Label(unit, *before) + (after ? "与" : "之后");
+  if (after) detail += Label(unit, *after) + (before ? "之间" : "之前");
+  return detail;
+}
+
 // One run of headings of one group: indexes into the headings, in the order of the text.
 void CheckRun(const std::vector<CheckedHeading>& headings, const std::vector<size_t>& run,
               std::vector<ChapterFinding>& out) {
-  // Most books come with their numbers going up: nothing is repeated or out of order, and
-  // what is missing lies between neighbours.
+  // Most books come with their numbers going up: nothing is repeated, and what is missing
+  // lies between neighbours.
   bool rising = true;
   for (size_t i = 1; i < run.size() && rising; ++i) rising = headings[run[i]].number > headings[run[i - 1]].number;
   if (rising) {
+    size_t last = 0;  // the heading before, less those too far past it
     for (size_t i = 1; i < run.size(); ++i) {
-      const int64_t from = headings[run[i - 1]].number;
+      const int64_t from = headings[run[last]].number;
       const CheckedHeading& after = headings[run[i]];
+      if (TooFarPast(after.number, from, run.size())) {
+        const int64_t* next = i + 1 < run.size() ? &headings[run[i + 1]].number : nullptr;
+        out.push_back({ChapterFindingKind::Order, after.item, 1,
+                       OrderDetail(after.unit, after.number, &headings[run[i - 1]].number, next)});
+        continue;
+      }
+      last = i;
       if (after.number - from < 2) continue;
       std::string detail = "缺" + Label(after.unit, from + 1);
       if (after.number - 1 > from + 1) detail += "至" + Label(after.unit, after.number - 1);
@@ -107,15 +131,19 @@ void CheckRun(const std::vector<CheckedHeading>& headings, const std::vector<siz
   } else {
     rise = LongestRise(numbers);
   }
+  // A number too far past the one before it in the rise stands out of order instead.
+  size_t keptCount = 0;
+  for (size_t r : rise)
+    if (keptCount == 0 || !TooFarPast(numbers[r], numbers[rise[keptCount - 1]], firsts.size())) rise[keptCount++] = r;
+  rise.resize(keptCount);
   std::vector<bool> inOrder(firsts.size(), false);
   for (size_t r : rise) inOrder[r] = true;
   for (size_t i = 0; i < firsts.size(); ++i) {
     if (inOrder[i]) continue;
     const CheckedHeading& h = first(i);
-    std::string detail = Label(h.unit, h.number) + "排在";
-    if (i > 0) detail += Label(h.unit, numbers[i - 1]) + (i + 1 < firsts.size() ? "与" : "之后");
-    if (i + 1 < firsts.size()) detail += Label(h.unit, numbers[i + 1]) + (i > 0 ? "之间" : "之前");
-    out.push_back({ChapterFindingKind::Order, h.item, 1, std::move(detail)});
+    out.push_back({ChapterFindingKind::Order, h.item, 1,
+                   OrderDetail(h.unit, h.number, i > 0 ? &numbers[i - 1] : nullptr,
+                               i + 1 < firsts.size() ? &numbers[i + 1] : nullptr)});
   }
 
   // Gaps between neighbours of the rise, less the numbers that stand elsewhere in the run.

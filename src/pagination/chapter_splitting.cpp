@@ -24,6 +24,7 @@ constexpr int kMaxSplitItems = 2'000'000;
 constexpr const char* kTooManyItemsMessage = "表达式匹配的位置太多（超过 2000000 处），它不像章节标题，已经放弃。\r\n";
 
 void ReportNoHeading(const std::string& message, SplitContext& ctx) {
+  if (!ctx.askWhenNoHeading) return;
   if (ctx.closeLoadingWindow) ctx.closeLoadingWindow();
   if (ctx.prompt.Ask(message, kErrorTitle, PromptIcon::Information, PromptButtons::YesNo) == PromptAnswer::Yes) {
     ctx.program.settingsStartPage = 1;
@@ -53,7 +54,8 @@ LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExp
           tooMany = true;
           return false;
         }
-        ctx.tree.AddChild(parent, headings.Chapter(text.substr(m.start, m.length)),
+        // The page starts with the heading's line; the item reads as the heading.
+        ctx.tree.AddChild(parent, headings.Chapter(text.substr(m.start + m.blanks, m.length - m.blanks)),
                           offset + static_cast<int64_t>(m.start) + 1);
         cancelled = !ctx.pump.LetEventsRun();
         return !cancelled;
@@ -180,13 +182,13 @@ std::string VolumeItemText(std::string_view match) { return std::string(HeadingT
 
 LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpression, int parent, SplitContext& ctx,
                               int64_t offset) {
-  return AddChapters(text, CompiledExpression(pageExpression), parent, ctx, offset);
+  return AddChapters(text, CompileHeadingExpression(pageExpression), parent, ctx, offset);
 }
 
 LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::string_view volumeExpression,
                              std::string_view pageExpression, SplitContext& ctx, const TableOfContents* contents) {
-  const CompiledExpression volumes(volumeExpression);
-  const CompiledExpression chapters(pageExpression);
+  const CompiledExpression volumes = CompileHeadingExpression(volumeExpression);
+  const CompiledExpression chapters = CompileHeadingExpression(pageExpression);
   const int first = ctx.tree.Count();
 
   // Volumes are taken as they are matched: a volume's slice ends where the next one is
@@ -199,8 +201,8 @@ LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::stri
     const TextMatch v = *open;
     // Every volume stands where it was matched, so a table of contents that repeats the
     // headings before the text gets its own items instead of taking the real volumes' places.
-    int item =
-        ctx.tree.AddRoot(headings.Volume(novelText.substr(v.start, v.length)), static_cast<int64_t>(v.start) + 1);
+    int item = ctx.tree.AddRoot(headings.Volume(novelText.substr(v.start + v.blanks, v.length - v.blanks)),
+                                static_cast<int64_t>(v.start) + 1);
     LoadOutcome o =
         AddChapters(novelText.substr(v.start, end - v.start), chapters, item, ctx, static_cast<int64_t>(v.start));
     if (o == LoadOutcome::Cancelled) {

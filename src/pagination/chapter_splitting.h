@@ -33,6 +33,8 @@ struct SplitContext {
   ProgramState& program;
   std::function<void()> closeLoadingWindow;      // closes the LoadingWindow if it exists
   std::function<void()> openPaginationSettings;  // opens the SettingsDialog, not modal
+  // False: a split that finds no heading says nothing (the reader was asked already).
+  bool askWhenNoHeading = true;
 };
 
 // Item texts of a heading match (blanks are ASCII and full-width blanks). Neither ever holds a

@@ -1,6 +1,9 @@
-// Matching of a pagination (or find) expression over GB18030 bytes with Boost.Regex: Perl
-// syntax, case-sensitive, one byte per character (a class lists bytes, a count counts bytes),
-// "." matches any byte including line breaks, "^" and "$" match at line starts and ends.
+// Matching of a pagination expression over GB18030 text with Boost.Regex: Perl syntax,
+// case-sensitive, character by character: a bracket class, a negated class and "." each take
+// one whole character (a byte >= 0x80 and the byte after it, or one byte below 0x80), a count
+// after a Chinese character or a class counts characters. "." matches line breaks too, "^" and
+// "$" match at line starts and ends. Boost itself reads bytes, so the expression is first
+// rewritten into the byte expression that means the same (CharacterExpression).
 // All matches are non-empty, non-overlapping and in order; each search starts where the
 // previous match ended. An empty match is passed over (the next search starts a byte after
 // it), so "x*" finds its runs of "x" and "(.*?)" finds nothing.
@@ -26,7 +29,14 @@ namespace vm {
 struct TextMatch {
   size_t start = 0;
   size_t length = 0;
+  // With HeadingStart::LineStart: the blanks from the line's start to the heading, which the
+  // match takes in (the heading's page starts with its line) but which are no part of it.
+  size_t blanks = 0;
 };
+
+// Where a match may stand: anywhere, or only as a heading line, whose text begins the line
+// after nothing but blanks (ASCII and full-width spaces, tabs).
+enum class HeadingStart { Anywhere, LineStart };
 
 // How a scan of the matches ended: all were seen, the receiver (or keepGoing) asked to stop,
 // the expression is invalid (or memory ran out), or the work grew past its bound (after the
@@ -37,7 +47,7 @@ enum class MatchScan { Completed, Stopped, Failed, TooCostly };
 // expression, so one instance is not to be searched from two threads at once.
 class CompiledExpression {
  public:
-  explicit CompiledExpression(std::string_view expression);
+  explicit CompiledExpression(std::string_view expression, HeadingStart start = HeadingStart::Anywhere);
 
   bool IsValid() const { return valid_; }
 
@@ -61,6 +71,10 @@ class CompiledExpression {
                                const std::function<bool(const TextMatch&)>& onMatch) const;
 
  private:
+  struct ByteExpression {};
+  // A branch of an expression already rewritten: compiled as the bytes it is.
+  CompiledExpression(ByteExpression, std::string_view expression);
+  bool Compile(std::string_view expression);
   MatchScan Scan(std::string_view text, size_t limit, const std::function<bool(const TextMatch&)>& onMatch,
                  const std::function<bool()>& keepGoing) const;
   // The first match starting at or after `pos` (and, with a literal prefix, before `limit`);
@@ -73,10 +87,24 @@ class CompiledExpression {
   class ContinuationMemo;
   std::shared_ptr<ContinuationMemo> continuations_;
   bool valid_ = false;
+  bool lineStart_ = false;
   // An alternation whose branches do not depend on each other is searched branch by branch,
   // each with its own prefix skip.
   std::vector<CompiledExpression> branches_;
 };
+
+// A heading expression as splitting uses it: one made from a template (the dialogs' templates
+// and the heading suggestion's offers, stored or not) finds headings only at line starts; one
+// of another shape, which only the expert box can give, matches where it matches.
+CompiledExpression CompileHeadingExpression(std::string_view expression);
+
+// The byte expression Boost runs for `expression`: each bracket class that holds a Chinese
+// character, each negated class, ".", "\D", "\S" and "\W" become groups that take one whole
+// character, a Chinese character before a quantifier is grouped, and a second byte that Boost
+// would read as syntax is escaped. Classes of ASCII members only stay as they are. An
+// expression whose classes cannot be read ("[[:alpha:]]", an unterminated class) is returned
+// unchanged. Exposed for its tests.
+std::string CharacterExpression(std::string_view expression);
 
 // Compiles `expression` and finds all its matches in `text`.
 std::vector<TextMatch> FindAllMatches(std::string_view text, std::string_view expression);

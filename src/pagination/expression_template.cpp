@@ -39,4 +39,9 @@ ExpressionTemplate ExpressionToTemplate(std::string_view expression) {
   return result;
 }
 
+bool IsTemplateExpression(std::string_view expression) {
+  const ExpressionTemplate t = ExpressionToTemplate(expression);
+  return TemplateToExpression(t.templateText, t.xDefinition) == expression;
+}
+
 }  // namespace vm

@@ -30,4 +30,10 @@ struct ExpressionTemplate {
 // the first parenthesised group taken as the X definition and replaced by "X" everywhere.
 ExpressionTemplate ExpressionToTemplate(std::string_view expression);
 
+// Whether an expression is one a template gives: its template view turns back into the very
+// same expression. Such an expression, stored from a dialog or offered by the heading
+// suggestion, is read as heading lines; the expert box is not stored, so an expression typed
+// there in this shape reads the same way.
+bool IsTemplateExpression(std::string_view expression);
+
 }  // namespace vm

@@ -230,7 +230,7 @@ std::vector<size_t> MatchStarts(std::string_view expression, std::string_view te
                                 size_t expected = 0) {
   std::vector<size_t> starts;
   starts.reserve(expected + expected / 16);
-  CompiledExpression(expression).ForEachMatch(text, [&](const TextMatch& m) {
+  CompileHeadingExpression(expression).ForEachMatch(text, [&](const TextMatch& m) {
     if (m.start >= from) starts.push_back(m.start);
     return true;
   });

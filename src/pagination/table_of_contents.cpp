@@ -120,8 +120,8 @@ size_t FindLine(std::string_view text, std::string_view line, size_t from) {
 
 std::optional<TableOfContents> FindTableOfContents(std::string_view text, std::string_view pageExpression,
                                                    std::string_view volumeExpression) {
-  const CompiledExpression page(pageExpression);
-  const CompiledExpression volume(volumeExpression);
+  const CompiledExpression page = CompileHeadingExpression(pageExpression);
+  const CompiledExpression volume = CompileHeadingExpression(volumeExpression);
   Run run;
   for (size_t window = kFirstWindow;; window *= 4) {
     const std::vector<size_t> volumes =

@@ -22,7 +22,15 @@ TreeBuildOutcome BuildChapterTree(std::string_view novelText, const NovelSetting
   if (settings.method == keys::kMethodVolumes) {
     outcome = SplitIntoVolumes(novelText, settings.pageSize, settings.volumeExpression, settings.pageExpression, ctx,
                                contents ? &*contents : nullptr);
-    if (outcome == LoadOutcome::NoHeading) return TreeBuildOutcome::NoVolumeHeading;
+    if (outcome == LoadOutcome::NoHeading) {
+      // An empty tree would leave nothing to read: the chapters stand without volumes.
+      NovelSettings chapters = settings;
+      chapters.method = keys::kMethodChapters;
+      SplitContext quiet = ctx;
+      quiet.askWhenNoHeading = false;
+      const TreeBuildOutcome built = BuildChapterTree(novelText, chapters, quiet);
+      return built == TreeBuildOutcome::Built ? TreeBuildOutcome::SplitWithoutVolumes : built;
+    }
   } else {
     int root = ctx.tree.AddRoot(kMainTextItem);
     if (settings.method == keys::kMethodBySize) {

@@ -255,6 +255,13 @@ void ReaderSession::SplitOpenNovel(uint64_t generation) {
   }
 
   ports_.loading.CloseLoadingWindow();
+  if (outcome == TreeBuildOutcome::SplitWithoutVolumes) {
+    // The stored method follows the tree the novel opened with, so that the next opening and
+    // the settings tab agree with what the reader sees.
+    if (FileExists(state_.novelSettingsPath))
+      WriteKey(state_.novelSettingsPath, keys::kNovelMethod, keys::kMethodChapters);
+    outcome = TreeBuildOutcome::Built;
+  }
   if (outcome != TreeBuildOutcome::Built) return;
   SetLoadMenus(true, true);
   if (hooks_.novelOpened) hooks_.novelOpened();

@@ -2,6 +2,7 @@
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <utility>
@@ -47,9 +48,12 @@ ChapterJumpBox::ChapterJumpBox(wxWindow* parent, const ChapterTree& tree, const 
   box_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
   box_->SetName(Wx("跳转框"));
   box_->SetHint(Wx("章节号或标题中的字"));
+  status_ = new wxStaticText(this, wxID_ANY, wxString());
+  status_->SetName(Wx("跳转状态"));
   list_ = new ItemList(this, tree, result_);
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(box_, 0, wxEXPAND | wxALL, 2);
+  column->Add(status_, 0, wxEXPAND | wxLEFT | wxRIGHT, 2);
   column->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2);
   SetSizerAndFit(column);
 
@@ -110,6 +114,10 @@ void ChapterJumpBox::Filter() {
     return;
   }
   result_ = index_.Find(Gb(box_->GetValue()));
+  if (status_->GetLabel() != Wx(result_.status)) {
+    status_->SetLabel(Wx(result_.status));
+    Layout();
+  }
   list_->SetItemCount(static_cast<long>(result_.items.size()));
   list_->Refresh();
   chosen_ = -1;

@@ -6,6 +6,7 @@
 
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <cstdint>
@@ -29,6 +30,8 @@ class ChapterJumpBox final : public wxDialog {
   void Confirm();
   int Chosen() const { return chosen_; }
   int ShownCount() const { return static_cast<int>(result_.items.size()); }
+  // What the box says under the typed text ("没有第600章", "最后一章是第312章"), as shown.
+  wxString StatusText() const { return status_->GetLabel(); }
 
  private:
   class ItemList;
@@ -43,6 +46,7 @@ class ChapterJumpBox final : public wxDialog {
   int chosenRow_ = -1;  // its row in the list
   uint64_t split_;      // the tree's ClearCount the index was built for
   wxTextCtrl* box_;
+  wxStaticText* status_;
   ItemList* list_;
 };
 

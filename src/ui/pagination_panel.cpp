@@ -67,7 +67,7 @@ void PaginationPanelView::LayOutForFirstOpen() {
   auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);
   sizeRow->Add(new wxStaticText(this, wxID_ANY, Wx("按每")), 0, wxALIGN_CENTER_VERTICAL);
   sizeRow->Add(pageSize_, 0, wxLEFT | wxRIGHT, FromDIP(4));
-  sizeRow->Add(new wxStaticText(this, wxID_ANY, Wx("字符为一页自动分页")), 0, wxALIGN_CENTER_VERTICAL);
+  sizeRow->Add(new wxStaticText(this, wxID_ANY, Wx("字节为一页自动分页")), 0, wxALIGN_CENTER_VERTICAL);
 
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(grid, 0, wxEXPAND);
@@ -132,7 +132,8 @@ void PaginationPanelView::LayOutForSettings() {
   sizeRow->Add(bySizeButton_, 0, wxALIGN_CENTER_VERTICAL);
   sizeRow->Add(label("每页"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(12));
   sizeRow->Add(pageSize_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(4));
-  sizeRow->Add(label("字"), 0, wxALIGN_CENTER_VERTICAL);
+  // The page size counts bytes (a Chinese character is two).
+  sizeRow->Add(label("字节"), 0, wxALIGN_CENTER_VERTICAL);
   auto* links = new wxBoxSizer(wxHORIZONTAL);
   links->Add(help, 0, wxRIGHT, FromDIP(16));
   links->Add(expressionHelp);

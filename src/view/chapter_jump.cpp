@@ -83,6 +83,20 @@ void ChapterJumpIndex::Build(const ChapterTree& tree) {
   built_ = true;
 }
 
+std::string ChapterJumpIndex::PastTheLast(int64_t number, int unit) const {
+  int64_t last = -1;
+  int lastUnit = unit;
+  for (size_t i = 0; i < numbers_.size(); ++i) {
+    if (numbers_[i] < 0 || (unit >= 0 ? units_[i] != unit : !chapters_[i]) || numbers_[i] <= last) continue;
+    last = numbers_[i];
+    lastUnit = units_[i];
+  }
+  if (last < 0 || number <= last) return {};
+  const std::string name(lastUnit >= 0 && lastUnit <= kUnitJuan ? HeadingUnitChar(lastUnit) : "章");
+  // Two short lines: the box is as narrow as the tree.
+  return "没有第" + std::to_string(number) + name + "\n最后一" + name + "是第" + std::to_string(last) + name;
+}
+
 ChapterJumpResult ChapterJumpIndex::Find(std::string_view typed) const {
   ChapterJumpResult result;
   int64_t number = 0;
@@ -99,6 +113,7 @@ ChapterJumpResult ChapterJumpIndex::Find(std::string_view typed) const {
       result.byNumber = true;
       return result;
     }
+    result.status = PastTheLast(number, unit);
   }
 
   const std::string sought = FoldForJump(TrimBlanks(typed));

@@ -24,6 +24,9 @@ struct ChapterJumpResult {
   std::vector<int> items;  // in the order of the tree
   int chosen = -1;         // what Enter shows; -1: nothing matches
   bool byNumber = false;   // the items carry the typed number
+  // What the box says under the typed text: a number past the last heading's
+  // ("没有第600章\n最后一章是第312章", two lines); empty otherwise. GB18030.
+  std::string status;
 };
 
 // The number a jump box text stands for: a number alone or a heading's "第N" with or without
@@ -47,6 +50,10 @@ class ChapterJumpIndex {
   int Count() const { return count_; }
 
  private:
+  // The status for a number no heading carries: said when it lies past the highest number of
+  // the headings it was looked for among (chapters, or the typed unit's headings).
+  std::string PastTheLast(int64_t number, int unit) const;
+
   std::string folded_;            // every item's folded text followed by '\n'
   std::vector<uint32_t> starts_;  // of each item's text in folded_
   std::vector<int64_t> numbers_;  // heading number, -1: none

@@ -1,5 +1,6 @@
 #include "view/chinese_conversion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <opencc/Lexicon.hpp>
 #include <opencc/MarisaDict.hpp>
@@ -121,6 +122,46 @@ std::string ConvertForDisplay(std::string_view text, ConversionMode mode) {
       break;
   }
   return std::string(text);
+}
+
+TextScript JudgeScript(std::string_view text) {
+  const CharacterMap& toSimplified = SimplifyingMap();
+  const CharacterMap& toTraditional = TraditionalizingMap();
+  if (toSimplified.empty() || toTraditional.empty()) return TextScript::Mixed;
+  // Enough to count thousands of marked characters in any novel, read in the time of a page.
+  constexpr size_t kSamples = 64;
+  constexpr size_t kSampleBytes = 4096;
+  // A traditional novel holds a character that also serves the simplified script (咸, 群, 峰)
+  // for every few dozen of its own; a half-converted one holds both kinds in numbers.
+  constexpr int64_t kOutnumbering = 8;
+  int64_t simplifiedOnly = 0, traditionalOnly = 0;
+  const size_t step = std::max(text.size() / kSamples, kSampleBytes);
+  for (size_t at = 0; at < text.size(); at += step) {
+    // A sample starts at a line start, where a character starts.
+    size_t i = at == 0 ? 0 : text.find('\n', at);
+    if (i == std::string_view::npos) break;
+    const size_t end = std::min(text.size(), i + kSampleBytes);
+    while (i + 1 < end) {
+      if (!IsLeadByte(static_cast<unsigned char>(text[i]))) {
+        ++i;
+        continue;
+      }
+      const bool simplifies = toSimplified.Changes(text.data() + i);
+      const bool traditionalizes = toTraditional.Changes(text.data() + i);
+      if (simplifies != traditionalizes) ++(simplifies ? traditionalOnly : simplifiedOnly);
+      i += 2;
+    }
+  }
+  if (traditionalOnly > 0 && traditionalOnly >= kOutnumbering * simplifiedOnly) return TextScript::Traditional;
+  if (simplifiedOnly > 0 && simplifiedOnly >= kOutnumbering * traditionalOnly) return TextScript::Simplified;
+  return TextScript::Mixed;
+}
+
+ConversionMode ConversionFor(ConversionMode chosen, TextScript script) {
+  if ((chosen == ConversionMode::Traditional && script == TextScript::Traditional) ||
+      (chosen == ConversionMode::Simplified && script == TextScript::Simplified))
+    return ConversionMode::Unchanged;
+  return chosen;
 }
 
 std::string ConversionStoredWord(ConversionMode mode) {

@@ -16,6 +16,11 @@ namespace vm {
 
 enum class ConversionMode { Unchanged, Simplified, Traditional };
 
+// The script a novel is written in, judged on its text as a whole: a traditional novel still
+// holds characters that only look simplified (咸亨, 群, 峰), and converting them would change
+// names and words the author wrote.
+enum class TextScript { Mixed, Simplified, Traditional };
+
 inline constexpr const char* kOpenccLibrary = "libopencc.so.1.1";
 inline constexpr const char* kOpenccPackage = "libopencc1.1";
 
@@ -31,6 +36,15 @@ std::string ConversionLibraryError();
 std::string ToSimplified(std::string_view text);
 std::string ToTraditional(std::string_view text);
 std::string ConvertForDisplay(std::string_view text, ConversionMode mode);
+
+// Samples spread over `text` (a few hundred kilobytes at most, whatever its size): characters
+// that only the simplified script writes against those that only the traditional one writes.
+// One script outnumbering the other many times over names the text's script; anything else,
+// and a text without either kind, is Mixed. Without OpenCC every text is Mixed.
+TextScript JudgeScript(std::string_view text);
+// The conversion a text in `script` gets for the chosen mode: none toward the script it is
+// already in, so 始终繁体 shows a traditional novel as written; a mixed one converts.
+ConversionMode ConversionFor(ConversionMode chosen, TextScript script);
 
 // The stored words "不变化", "始终简体", "始终繁体"; any other stored text means Unchanged.
 std::string ConversionStoredWord(ConversionMode mode);
@@ -51,6 +65,10 @@ class CharacterMap {
   static CharacterMap FromDictionary(const std::string& dictionaryPath);
   std::string Apply(std::string_view text) const;
   bool empty() const { return mapped_ == 0; }
+  // Whether the two bytes at `c` are a character this map changes.
+  bool Changes(const char* c) const {
+    return table_[static_cast<size_t>(static_cast<unsigned char>(c[0]) << 8 | static_cast<unsigned char>(c[1]))] != 0;
+  }
 
  private:
   CharacterMap();

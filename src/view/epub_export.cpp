@@ -974,6 +974,10 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
                       std::string_view method, PageStore& store, const EpubMetadata& metadata,
                       const EpubOptions& options, EpubProgress* progress) {
   EpubResult result;
+  // As the window shows it: no conversion toward the script the novel is written in.
+  const ConversionMode conversion = options.conversion == ConversionMode::Unchanged
+                                        ? ConversionMode::Unchanged
+                                        : ConversionFor(options.conversion, JudgeScript(novelText));
   std::vector<NavNode> order = ReadingOrder(tree);
   ResolveTargets(order);
   bool anyEntry = false;
@@ -993,11 +997,10 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
   const std::string modified = metadata.modified.empty() ? CurrentTime() : metadata.modified;
   std::string scratch;
   std::string titleXml;
-  AppendXml(titleXml,
-            ConvertForDisplay(metadata.title.empty() ? std::string("未命名") : metadata.title, options.conversion),
+  AppendXml(titleXml, ConvertForDisplay(metadata.title.empty() ? std::string("未命名") : metadata.title, conversion),
             scratch);
   std::string authorXml;
-  AppendXml(authorXml, ConvertForDisplay(metadata.author, options.conversion), scratch);
+  AppendXml(authorXml, ConvertForDisplay(metadata.author, conversion), scratch);
 
   if (!package.Entry("mimetype", "application/epub+zip", true) ||
       !package.Entry("META-INF/container.xml",
@@ -1012,7 +1015,7 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
       options.junkFilterOn ? LoadJunkPhrases(options.junkPhraseFile) : std::vector<std::string>{};
   // The navigation document and the NCX need only the tree: they are made while the chapters
   // are, and written as soon as they are complete.
-  const ListContext lists{tree, order, options.conversion, identifier, titleXml, authorXml, modified};
+  const ListContext lists{tree, order, conversion, identifier, titleXml, authorXml, modified};
   int navigationEntries = 0;
   ListMaker navigation("OEBPS/nav.xhtml",
                        [&](CompressedList& list) { navigationEntries = MakeNavigation(list, lists); });
@@ -1025,7 +1028,7 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
 
   // Parts per item (0: no file).
   std::vector<uint32_t> parts(static_cast<size_t>(tree.Count()), 0);
-  const FileContext context{tree, junk, options.conversion, options.partBytes};
+  const FileContext context{tree, junk, conversion, options.partBytes};
   BatchPipeline<FileMaker, FileContext> pipeline(context,
                                                  std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers));
   std::string name;

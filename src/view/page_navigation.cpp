@@ -320,6 +320,12 @@ bool PageNavigator::RenderAt(std::string_view pageText, int subPage, int64_t bas
   const uint64_t showing = showings_;
   int item = window_.SelectedItem();
   std::string itemText = item >= 0 && item < tree_.Count() ? std::string(tree_.Text(item)) : std::string();
+  if (options_.conversion != ConversionMode::Unchanged && (!scriptKnown_ || scriptClearCount_ != tree_.ClearCount())) {
+    // Judged once per opened novel: every opening clears the tree.
+    options_.script = JudgeScript(state_.novelText);
+    scriptClearCount_ = tree_.ClearCount();
+    scriptKnown_ = true;
+  }
   BuiltPage page = BuildPage(pageText, subPage, item, itemText, options_, store_, state_.program, pump_);
   if (page.cancelled || showing != showings_) return false;
   window_.SetStatusText(kPaneLines, kLinesLabel + NumberToText(page.lineCount));

@@ -145,6 +145,8 @@ class PageNavigator {
   std::string method_, methodFile_;
   uint64_t methodClearCount_ = 0;
   bool methodKnown_ = false;
+  uint64_t scriptClearCount_ = 0;  // the opening options_.script was judged for
+  bool scriptKnown_ = false;
   // Counts the pages asked for. Laying a page out lets events run, and a newer selection
   // may be shown meanwhile: the older showing then writes nothing more (no page, caption or
   // reading position), so the last selection always wins.

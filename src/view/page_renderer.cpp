@@ -253,7 +253,7 @@ BuiltPage BuildPage(std::string_view pageText, int subPage, int32_t itemIndex, s
   page.cancelled = false;
   page.displayChars = CountDisplayChars(built.text);
   // The conversion keeps every character's length, so the sources stay in place.
-  page.text = ConvertForDisplay(built.text, options.conversion);
+  page.text = ConvertForDisplay(built.text, ConversionFor(options.conversion, options.script));
   page.origin = std::move(built.origin);
   return page;
 }

@@ -33,6 +33,8 @@ struct RenderOptions {
   bool junkFilterOn = true;    // the tick of "启用字符过滤功能"
   std::string junkPhraseFile;  // read afresh for every page; missing: no phrase
   ConversionMode conversion = ConversionMode::Unchanged;
+  // The novel's own script (JudgeScript, once per novel): no conversion toward it.
+  TextScript script = TextScript::Mixed;
 };
 
 struct BuiltPage {

@@ -134,6 +134,24 @@ TEST_F(CliPageTest, RenderPrintsBookContentAndCounts) {
   EXPECT_EQ(run.err, "Line:2 Num:9\n");
 }
 
+// A novel already in the traditional script shows as written under 始终繁体: 咸亨, 群 and 峰
+// serve that script too and stay. 始终简体 converts it, and a half-converted text converts
+// as before.
+TEST_F(CliPageTest, RenderLeavesANovelInTheTargetScriptAlone) {
+  std::string traditional = "第1章 開始\r\n　　這裏是咸亨殿，群峰之間。\r\n";
+  for (int i = 0; i < 10; ++i) traditional += "　　說話的人們從遠處來了，聽見鐘聲響過幾遍，便都進門歇著。\r\n";
+  ASSERT_TRUE(WriteFileAtomically(novel_, traditional));
+  const CliRun asWritten = Cli({"render", novel_, "1"});
+  EXPECT_NE(asWritten.out.find("這裏是咸亨殿，群峰之間"), std::string::npos);
+  EXPECT_EQ(Cli({"render", novel_, "1", "--convert", GbToUtf8("始终繁体")}).out, asWritten.out);
+  EXPECT_NE(Cli({"render", novel_, "1", "--convert", GbToUtf8("始终简体")}).out.find("这里是咸亨殿，群峰之间"),
+            std::string::npos);
+
+  ASSERT_TRUE(WriteFileAtomically(novel_, "第1章 开始\r\n　　这里是說話的人们，咸亨殿。\r\n"));
+  EXPECT_NE(Cli({"render", novel_, "1", "--convert", GbToUtf8("始终繁体")}).out.find("說話的人們，鹹亨殿"),
+            std::string::npos);
+}
+
 TEST_F(CliPageTest, RenderCutsALongChapterIntoSubPages) {
   std::string longChapter = TextRepeat(250, std::string(98, 'x') + "\r\n");
   ASSERT_TRUE(WriteFileAtomically(novel_, "第1章 甲\r\n甲。\r\n第2章 乙\r\n" + longChapter + "第3章 丙\r\n"));

@@ -158,10 +158,73 @@ TEST_F(CliTocTest, FailurePromptGoesToStderr) {
       chapters.err.find(GbToUtf8("分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？")),
       std::string::npos);
 
+  // Asked once; the novel is then split as without volumes.
   CliRun volumes = Run({"toc", file, "--method", "支持分卷"});
   EXPECT_EQ(volumes.status, 0);
-  EXPECT_EQ(volumes.out, "");
+  EXPECT_EQ(volumes.out, GbToUtf8("0\t-1\t正文\n"));
   EXPECT_NE(volumes.err.find(GbToUtf8("分卷失败")), std::string::npos);
+  EXPECT_EQ(volumes.err.find(GbToUtf8("分页失败")), std::string::npos);
+}
+
+// A heading is a line of its own: its words at the line's start after blanks only, and a
+// blank (or "|") after the unit, whatever character shares a first byte with the full-width
+// blank. The page starts with the heading's line; the item reads as the heading. With the
+// default expressions and with those the suggestion offers.
+TEST_F(CliTocTest, HeadingsOnlyWhereALineStarts) {
+  struct Case {
+    const char* line;
+    const char* item;  // nullptr: no chapter
+  };
+  const Case cases[] = {
+      {"第3章 标题", "第3章 标题"},
+      {"　　第3章 缩进标题", "第3章 缩进标题"},
+      {"\t 第三章　全角空格", "第三章　全角空格"},
+      {"第3章|竖线", "第3章|竖线"},
+      {"第3章。", nullptr},
+      {"第3章、下文", nullptr},
+      {"第3章“引号”", nullptr},
+      {"　　杭越詩筒第一章。", nullptr},
+      {"　　他读完了第3章 然后睡了。", nullptr},
+      {"啊　第3章 前面是字", nullptr},  // 啊 ends in the byte a full-width blank begins with
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(GbToUtf8(c.line));
+    // Ten real headings, so that the suggestion's form has the blank after its unit.
+    std::string before;
+    std::string want = "0\t-1\t0\t正文\n";
+    for (int n = 1; n <= 10; ++n) {
+      const std::string heading = "第" + std::to_string(n) + "章 开头";
+      want += std::to_string(n) + "\t0\t" + std::to_string(before.size() + 1) + "\t" + heading + "\n";
+      before += heading + "\r\n正文\r\n";
+    }
+    const std::string file = Novel(before + c.line + "\r\n正文\r\n");
+    if (c.item) want += "11\t0\t" + std::to_string(before.size() + 1) + "\t" + c.item + "\n";
+    EXPECT_EQ(Run({"toc", "--positions", file}).out, GbToUtf8(want));
+    EXPECT_EQ(Run({"toc", "--positions", "--suggested", file}).out, GbToUtf8(want));
+  }
+}
+
+// A verse-like novel: its lines end in "第一章。" or mention a chapter inside, among real
+// headings. It splits into exactly its heading lines, and their check finds nothing missing.
+TEST_F(CliTocTest, AVerseNovelSplitsIntoItsHeadingLines) {
+  std::string text;
+  std::string want = "0\t-1\t正文\n";
+  constexpr int kChapters = 300;
+  for (int n = 1; n <= kChapters; ++n) {
+    const std::string heading = (n % 3 == 0 ? "　　第" : "第") + std::to_string(n) + "章 诗" + std::to_string(n);
+    text += heading + "\r\n";
+    want += std::to_string(n) + "\t0\t第" + std::to_string(n) + "章 诗" + std::to_string(n) + "\n";
+    text += "　　杭越詩筒第一章。\r\n　　他读完了第" + std::to_string(n * 5000) + "章 然后睡了。\r\n";
+    text += "　　春风又绿江南岸，明月何时照我还。\r\n";
+    if (n % 50 == 0)
+      text += "第" + std::to_string(n * 7000) + "章、下文\r\n第" + std::to_string(n + 1) + "章“引号”\r\n";
+  }
+  const std::string file = Novel(text);
+  EXPECT_EQ(Run({"toc", file}).out, GbToUtf8(want));
+  EXPECT_EQ(Run({"toc", "--suggested", file}).out, GbToUtf8(want));
+  const CliRun check = Run({"check", "--suggested", file});
+  EXPECT_EQ(check.status, 0);
+  EXPECT_EQ(check.out, "");
 }
 
 TEST_F(CliTocTest, UnreadableFileExitsWithOne) {

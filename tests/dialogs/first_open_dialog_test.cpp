@@ -119,7 +119,7 @@ TEST_F(FirstOpenDialogTest, APageSizeOutsideItsRangeIsRefused) {
     EXPECT_FALSE(FileExists(novel_));
     ASSERT_EQ(prompt_.shown.size(), 1u);
     EXPECT_EQ(prompt_.shown[0].title, "错误");
-    EXPECT_NE(prompt_.shown[0].text.find("“按字数”分页的字数"), std::string::npos);
+    EXPECT_NE(prompt_.shown[0].text.find("“按字数”分页的每页字节数"), std::string::npos);
   }
   // A page size edited by hand into the ConfigFile shows as its nearest bound.
   WriteSetting(config_, "程序", "分页字数", "3");

@@ -52,7 +52,8 @@ TEST(PaginationPanel, FillingFollowsTheProgramWideMethodInEachHost) {
       {F, "按字数分", false, true, false, false, {false, false, false, false, false, false, true}},
       {F, "直接分页", false, false, false, false, {true, false, true, false, true, true, false}},
       {F, "其他", false, false, false, false, {true, false, true, false, true, true, false}},
-      {S, "按字数分", false, true, true, false, {false, false, false, false, false, false, true}},
+      // Greyed, the volumes box shows what "表达式" goes back to (here "直接分页").
+      {S, "按字数分", false, true, false, false, {false, false, false, false, false, false, true}},
       {S, "直接分页", false, false, false, false, {true, false, true, false, true, true, false}},
       {S, "支持分卷", false, false, true, false, {true, true, true, true, true, true, false}},
       {S, "其他", false, false, true, false, {true, true, true, true, true, true, false}},
@@ -317,6 +318,42 @@ TEST_F(SettingsTabTest, OkWithoutAChangeKeepsTheNovelsVolumes) {
     EXPECT_EQ(ReadSetting(novel_, "设定", c.key), c.stored) << c.what;
     EXPECT_EQ(ReadSetting(novel_, "设定", "卷表达式"), volume) << c.what;
   }
+}
+
+// 按字数分 and back: the greyed volumes box shows the method "表达式" goes back to, and going
+// back keeps the novel's earlier method and expressions, so a novel without volumes is never
+// split for volumes it does not have.
+TEST_F(SettingsTabTest, BySizeAndBackKeepsTheEarlierMethod) {
+  const std::string page = "第([0-9]{1,10})回[ |　](.*?)\\n";
+  WriteSetting(config_, "历史", "历史1", "/books/a.txt");
+  for (const std::string earlier : {"直接分页", "支持分卷"}) {
+    SCOPED_TRACE(earlier);
+    WriteSetting(novel_, "设定", "分页方式", earlier);
+    WriteSetting(novel_, "设定", "页表达式", page);
+    panel_ = NewPaginationPanel(PanelHost::SettingsDialog);
+    FillSettingsPaginationTab(panel_, config_, novel_);
+    panel_.bySize = true;
+    ChangeBySize(panel_);
+    ASSERT_EQ(ConfirmSettingsPaginationTab(panel_, config_, novel_), "/books/a.txt");
+    EXPECT_EQ(ReadSetting(novel_, "设定", "分页方式"), "按字数分");
+
+    panel_ = NewPaginationPanel(PanelHost::SettingsDialog);
+    FillSettingsPaginationTab(panel_, config_, novel_);
+    EXPECT_TRUE(panel_.bySize);
+    EXPECT_EQ(panel_.volumes, earlier == "支持分卷");
+    panel_.bySize = false;
+    ChangeBySize(panel_);
+    ASSERT_EQ(ConfirmSettingsPaginationTab(panel_, config_, novel_), "/books/a.txt");
+    EXPECT_EQ(ReadSetting(novel_, "设定", "分页方式"), earlier);
+    EXPECT_EQ(ReadSetting(novel_, "设定", "页表达式"), page);
+  }
+  // A settings file from before the way back was kept: 按字数分 goes back to plain chapters.
+  WriteSetting(config_, "程序", "表达式分页方式", "支持分卷");
+  const std::string older = dir_.path() + "/b.vmcfg";
+  WriteSetting(older, "设定", "分页方式", "按字数分");
+  panel_ = NewPaginationPanel(PanelHost::SettingsDialog);
+  FillSettingsPaginationTab(panel_, config_, older);
+  EXPECT_FALSE(panel_.volumes);
 }
 
 // Without a novel's settings file the box has nowhere to be stored: it is not offered.

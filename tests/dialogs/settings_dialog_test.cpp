@@ -420,7 +420,7 @@ TEST_F(SettingsDialogTest, PaginationPageRefusesAPageSizeThatIsNoNumberOrOutside
     EXPECT_EQ(outcome.refusal.control, "编辑框_分页_字数");
     EXPECT_EQ(Config("程序", "分页字数"), before);
     ASSERT_EQ(prompt_.shown.size(), 1u);
-    EXPECT_NE(prompt_.shown[0].text.find("“按字数”分页的字数"), std::string::npos);
+    EXPECT_NE(prompt_.shown[0].text.find("“按字数”分页的每页字节数"), std::string::npos);
     if (std::string(c.size) != "一万") {
       EXPECT_NE(prompt_.shown[0].text.find("500 到 100000000"), std::string::npos) << prompt_.shown[0].text;
     }

@@ -96,7 +96,13 @@ TEST_F(ChapterCommandsTest, JumpBoxShowsTheChapterTypedByNumberOrWords) {
 
   edit->SetValue(Wx("三"));
   EXPECT_EQ(box->Chosen(), 3);
+  EXPECT_EQ(box->StatusText(), wxString());
+  // A number past the last chapter says so under the box.
+  edit->SetValue(Wx("9"));
+  EXPECT_EQ(box->ShownCount(), 0);
+  EXPECT_EQ(box->StatusText(), Wx("没有第9章\n最后一章是第3章"));
   edit->SetValue(Wx("云涌"));
+  EXPECT_EQ(box->StatusText(), wxString());
   EXPECT_EQ(box->ShownCount(), 1);
   EXPECT_EQ(box->Chosen(), 2);
   // Enter in the edit box shows it and closes the box.

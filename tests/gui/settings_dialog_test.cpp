@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/notebook.h>
+#include <wx/radiobut.h>
 #include <wx/simplebook.h>
 #include <wx/textctrl.h>
 
@@ -284,6 +285,62 @@ TEST_F(SettingsWindowTest, ThePaginationPageShowsTheOpenNovelsSettings) {
   ASSERT_TRUE(change.Fired());
   EXPECT_TRUE(test::PumpUntil([&] { return window.TreeModel().ClearCount() != clears && TreeTexts().size() > 7; }));
   EXPECT_EQ(ReadSetting(settings, "设定", "跳过目录"), "0");
+}
+
+// 分页设置 → 按字数分 → 确认, then again 表达式 → 确认: the greyed volumes box shows the method
+// the way back leads to, and the way back splits the chapters as before, without asking for
+// volumes the novel does not have.
+TEST_F(SettingsWindowTest, BySizeAndBackKeepsTheNovelsMethod) {
+  std::string novel = KnownNovel();
+  const std::string settings = SettingsFilePathFor(novel);
+  WriteSetting(settings, "设定", "分页方式", "直接分页");
+  MainWindow& window = Open({novel});
+  ASSERT_TRUE(started_);
+  const std::vector<std::string> chapters = {"正文", "第一章 风起", "第二章 云涌", "第三章 夜行"};
+  ASSERT_TRUE(test::PumpUntil([&] { return TreeTexts() == chapters; }));
+
+  auto choose = [](wxDialog& dialog, const char* name) {
+    auto* radio = dynamic_cast<wxRadioButton*>(test::FindChild(&dialog, Wx(name)));
+    ASSERT_TRUE(radio);
+    radio->SetValue(true);
+    wxCommandEvent clicked(wxEVT_RADIOBUTTON, radio->GetId());
+    clicked.SetEventObject(radio);
+    radio->ProcessWindowEvent(clicked);
+  };
+  auto volumesBox = [](wxDialog& dialog) {
+    return dynamic_cast<wxCheckBox*>(test::FindChild(&dialog, Wx("选择框_分页_支持分卷")));
+  };
+
+  uint64_t clears = window.TreeModel().ClearCount();
+  test::WhenDialogShown bySize("SettingsDialog", [&](wxDialog& dialog) {
+    choose(dialog, "单选框_分页_按字数");
+    EXPECT_TRUE(test::ClickButton(&dialog, Wx("按钮_确认")));
+  });
+  Choose(window, menu_id::kSettingsPagination);
+  ASSERT_TRUE(bySize.Fired());
+  ASSERT_TRUE(test::PumpUntil([&] { return window.TreeModel().ClearCount() != clears && TreeTexts().size() >= 2; }));
+  EXPECT_EQ(TreeTexts()[1], "第1节");
+  EXPECT_EQ(ReadSetting(settings, "设定", "分页方式"), "按字数分");
+
+  bool shownChecked = true, shownEnabled = true;
+  clears = window.TreeModel().ClearCount();
+  test::WhenDialogShown back("SettingsDialog", [&](wxDialog& dialog) {
+    wxCheckBox* volumes = volumesBox(dialog);
+    ASSERT_TRUE(volumes);
+    shownChecked = volumes->GetValue();
+    shownEnabled = volumes->IsEnabled();
+    choose(dialog, "单选框_分页_表达式");
+    EXPECT_FALSE(volumes->GetValue());
+    EXPECT_TRUE(volumes->IsEnabled());
+    EXPECT_TRUE(test::ClickButton(&dialog, Wx("按钮_确认")));
+  });
+  Choose(window, menu_id::kSettingsPagination);
+  ASSERT_TRUE(back.Fired());
+  EXPECT_FALSE(shownChecked);
+  EXPECT_FALSE(shownEnabled);
+  ASSERT_TRUE(test::PumpUntil([&] { return window.TreeModel().ClearCount() != clears && TreeTexts() == chapters; }));
+  EXPECT_TRUE(prompt_.Asked().empty()) << "no question about volumes";
+  EXPECT_EQ(ReadSetting(settings, "设定", "分页方式"), "直接分页");
 }
 
 }  // namespace

@@ -127,8 +127,9 @@ TEST_F(SplitTest, EmptyNovelByMethod) {
   ASSERT_EQ(prompt.shown.size(), 1u);
   EXPECT_EQ(prompt.shown[0].text, kNoChapter);
 
-  EXPECT_EQ(Build("", keys::kMethodVolumes), TreeBuildOutcome::NoVolumeHeading);
-  EXPECT_EQ(tree.Count(), 0);
+  // One question, then the chapters without volumes (here none), never an empty tree.
+  EXPECT_EQ(Build("", keys::kMethodVolumes), TreeBuildOutcome::SplitWithoutVolumes);
+  EXPECT_EQ(Dump(tree), Items{"-1:正文"});
   ASSERT_EQ(prompt.shown.size(), 2u);
   EXPECT_EQ(prompt.shown[1].text, kNoVolume);
   EXPECT_EQ(settingsOpened, 0) << "answered No";
@@ -137,7 +138,7 @@ TEST_F(SplitTest, EmptyNovelByMethod) {
 
 TEST_F(SplitTest, InvalidExpressionIsLikeNoHeading) {
   volumeExpression = "第(卷";
-  EXPECT_EQ(Build("第1卷 甲\r\n", keys::kMethodVolumes), TreeBuildOutcome::NoVolumeHeading);
+  EXPECT_EQ(Build("第1卷 甲\r\n", keys::kMethodVolumes), TreeBuildOutcome::SplitWithoutVolumes);
   ASSERT_EQ(prompt.shown.size(), 1u);
   EXPECT_EQ(prompt.shown[0].text, kNoVolume);
 }
@@ -199,7 +200,7 @@ TEST_F(SplitTest, EmptyMatchesAreNoHeadings) {
   volumeExpression = "z*";
   pageExpression = keys::kDefaultPageExpression;
   prompt.shown.clear();
-  EXPECT_EQ(Build(text, keys::kMethodVolumes), TreeBuildOutcome::NoVolumeHeading);
+  EXPECT_EQ(Build(text, keys::kMethodVolumes), TreeBuildOutcome::SplitWithoutVolumes);
   ASSERT_EQ(prompt.shown.size(), 1u);
   EXPECT_EQ(prompt.shown[0].text, kNoVolume);
 }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/settings_keys.h"
+#include "pagination/expression_template.h"
 
 namespace vm {
 namespace {
@@ -45,24 +46,24 @@ TEST_P(MatchSemanticsTest, FindsTheMatches) {
   EXPECT_EQ(got, c.matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MatchSemanticsTest,
-                         ::testing::Values(MatchCase{"EmptyMatchesArePassedOver", "(.*?)", "ab", {}},
-                                           MatchCase{"OnlyTheNonEmptyMatches", "x*", "axxbx", {{1, 2}, {4, 1}}},
-                                           MatchCase{"EmptyAlternativeFirst", "|第", "a第b", {}},
-                                           MatchCase{"DoesNotCompile", "第(X章", "第(X章", {}},
-                                           MatchCase{"DotMatchesLineBreaks", "a.b", "a\nb a\rb", {{0, 3}, {4, 3}}},
-                                           MatchCase{"CaretAtLineStarts", "^第", "a第\r\n第\n第", {{5, 2}, {8, 2}}},
-                                           MatchCase{"DollarAtLineEnds", "章$", "章a\r\n章\r\n章", {{5, 2}, {9, 2}}},
-                                           MatchCase{"CaseSensitive", "abc", "ABC abc", {{4, 3}}},
-                                           MatchCase{"ClassListsBytes", "[一]", "一", {{0, 1}, {1, 1}}},
-                                           MatchCase{"CountCountsBytes", "^.{3}$", "一a\r\n一\r\n", {{0, 3}}},
-                                           MatchCase{"NonOverlapping", "aa", "aaaaa", {{0, 2}, {2, 2}}},
-                                           MatchCase{"LookBehindSeesEarlierBytes", "(?<=a)b", "abab", {{1, 1}, {3, 1}}},
-                                           MatchCase{"BufferStartOnlyOnce", "\\Ax", "xxx", {{0, 1}}},
-                                           MatchCase{
-                                               "AlternationWithCommonStart", "第1|第2", "第2第1", {{0, 3}, {3, 3}}},
-                                           MatchCase{"OptionalFirstLiteral", "a?b", "b ab", {{0, 1}, {2, 2}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MatchSemanticsTest,
+    ::testing::Values(MatchCase{"EmptyMatchesArePassedOver", "(.*?)", "ab", {}},
+                      MatchCase{"OnlyTheNonEmptyMatches", "x*", "axxbx", {{1, 2}, {4, 1}}},
+                      MatchCase{"EmptyAlternativeFirst", "|第", "a第b", {}},
+                      MatchCase{"DoesNotCompile", "第(X章", "第(X章", {}},
+                      MatchCase{"DotMatchesLineBreaks", "a.b", "a\nb a\rb", {{0, 3}, {4, 3}}},
+                      MatchCase{"CaretAtLineStarts", "^第", "a第\r\n第\n第", {{5, 2}, {8, 2}}},
+                      MatchCase{"DollarAtLineEnds", "章$", "章a\r\n章\r\n章", {{5, 2}, {9, 2}}},
+                      MatchCase{"CaseSensitive", "abc", "ABC abc", {{4, 3}}},
+                      MatchCase{"ClassTakesWholeCharacters", "[一]", "一", {{0, 2}}},
+                      MatchCase{"CountCountsCharacters", "^.{3}$", "一ab\r\n一\r\n", {{0, 4}, {6, 4}}},
+                      MatchCase{"NonOverlapping", "aa", "aaaaa", {{0, 2}, {2, 2}}},
+                      MatchCase{"LookBehindSeesEarlierBytes", "(?<=a)b", "abab", {{1, 1}, {3, 1}}},
+                      MatchCase{"BufferStartOnlyOnce", "\\Ax", "xxx", {{0, 1}}},
+                      MatchCase{"AlternationWithCommonStart", "第1|第2", "第2第1", {{0, 3}, {3, 3}}},
+                      MatchCase{"OptionalFirstLiteral", "a?b", "b ab", {{0, 1}, {2, 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExpressionMatcherTest, SliceIsATextOfItsOwn) {
   const std::string whole = "x第1章 a\n第2章 b\n";
@@ -177,19 +178,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PrefixCase{"Default", keys::kDefaultPageExpression, "第"},
                       PrefixCase{"WholeLiteral", "Chapter", "Chapter"}, PrefixCase{"QuantifiedLastByte", "abc*", "ab"},
                       PrefixCase{"Counted", "ab{2}", "a"}, PrefixCase{"TopLevelAlternation", "第1|第2", ""},
-                      PrefixCase{"AlternationInGroup", "第(一|二)章", ""}, PrefixCase{"BarInClass", "第[|]章", "第"},
+                      PrefixCase{"AlternationInGroup", "第(一|二)章", "第"}, PrefixCase{"BarInClass", "第[|]章", "第"},
                       PrefixCase{"EscapedBar", "第\\|章", "第"}, PrefixCase{"BracketFirstInClass", "第[]|]章", "第"},
                       PrefixCase{"PosixClass", "第[[:digit:]|]章", "第"}, PrefixCase{"UnterminatedClass", "第[|", ""},
                       PrefixCase{"GroupFirst", "(第)", ""}, PrefixCase{"AnchorFirst", "^第", ""},
-                      PrefixCase{"EscapeFirst", "\\d章", ""}),
+                      PrefixCase{"EscapeFirst", "\\d章", ""}, PrefixCase{"UnbalancedGroup", "第)|", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The plain Boost loop the fast path must agree with: regex_search from every position.
 std::vector<std::pair<size_t, size_t>> NaiveMatches(std::string_view text, std::string_view expression) {
   std::vector<std::pair<size_t, size_t>> out;
   boost::regex re;
+  const std::string bytes = CharacterExpression(expression);
   try {
-    re.assign(expression.data(), expression.data() + expression.size(), boost::regex::perl | boost::regex::mod_s);
+    re.assign(bytes.data(), bytes.data() + bytes.size(), boost::regex::perl | boost::regex::mod_s);
   } catch (const std::exception&) {
     return out;
   }
@@ -274,6 +276,100 @@ TEST(ExpressionMatcherDifferentialTest, AlternationsAgreeWithPlainSearch) {
       ASSERT_EQ(got, want) << "expression " << e << " round " << round;
     }
   }
+}
+
+// Classes, negated classes, "." and the class escapes take whole characters: one byte below
+// 0x80 or two bytes from a byte >= 0x80 on. Each case lists the characters of a sample that
+// one such item matches on its own.
+TEST(CharacterExpressionTest, ItemsTakeWholeCharacters) {
+  // 。 (A1 A3), 、 (A1 A2), “ (A1 B0) share their first byte with the full-width blank (A1 A1).
+  const std::vector<std::string> sample = {" ", "|",  "a",  "5",  "\t", "　", "。", "、",
+                                           "“", "一", "七", "中", "龥", "ｘ", "］"};
+  struct Case {
+    const char* expression;
+    std::vector<std::string> matches;
+  };
+  const Case cases[] = {
+      {"[ |　]", {" ", "|", "　"}},
+      {"[^ |　]", {"a", "5", "\t", "。", "、", "“", "一", "七", "中", "龥", "ｘ", "］"}},
+      {".", sample},
+      {"[七-一]", {"一", "七"}},  // in GBK order: 七 C6DF .. 一 D2BB, without 中 D6D0
+      {"[^七-一a]", {" ", "|", "5", "\t", "　", "。", "、", "“", "中", "龥", "ｘ", "］"}},
+      {"[0-9|零○一二三四五六七八九十百千两]", {"|", "5", "一", "七"}},
+      {"[\\d一]", {"5", "一"}},
+      {"[\\S]", {"|", "a", "5", "　", "。", "、", "“", "一", "七", "中", "龥", "ｘ", "］"}},
+      {"[^\\s]", {"|", "a", "5", "　", "。", "、", "“", "一", "七", "中", "龥", "ｘ", "］"}},
+      {"\\W", {" ", "|", "\t", "　", "。", "、", "“", "一", "七", "中", "龥", "ｘ", "］"}},
+      {"[\\]]", {}},
+      {"[\\t]", {"\t"}},
+      {"[a5]", {"a", "5"}},
+      {"[]|]", {"|"}},
+      {"\\Q[一]\\E", {}},
+  };
+  for (const Case& c : cases) {
+    // Each sample character alone between two markers: a match must take it whole.
+    std::vector<std::string> got;
+    for (const std::string& ch : sample) {
+      const std::string text = "<" + ch + ">";
+      for (const TextMatch& m : FindAllMatches(text, c.expression))
+        if (m.start == 1 && m.length == ch.size()) got.push_back(ch);
+    }
+    EXPECT_EQ(got, c.matches) << c.expression << " as " << CharacterExpression(c.expression);
+  }
+}
+
+TEST(CharacterExpressionTest, RewritesOnlyWhatNeedsIt) {
+  struct Case {
+    std::string expression;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"abc[0-9]+\\d\\n", "abc[0-9]+\\d\\n"},  // ASCII classes and escapes stay
+      {"第[\\xA1]", "第[\\xA1]"},              // a byte the expression names stays a byte
+      {"章+", "(?:章)+"},
+      {"(.*?)\\n|.+$", "(.*?)\\n|.+$"},                // a rest of the line ends where a character ends
+      {"[^\\n]*a[^\\r\\n ]+", "[^\\n]*a[^\\r\\n ]+"},  // runs that stop at line breaks or blanks
+      {"章{2}", "(?:章){2}"},
+      {"\x95\x5B", "\x95\\\x5B"},  // a second byte "[" is a literal byte
+      {"[[:digit:]一]", "[[:digit:]一]"},
+      {"[一", "[一"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CharacterExpression(c.expression), c.bytes) << c.expression;
+  EXPECT_EQ(FindAllMatches("\x95\x5B", "\x95\x5B").size(), 1u);
+  // A look-behind of characters has no fixed length in bytes: it keeps matching bytes.
+  EXPECT_EQ(MatchTexts("a第b", "(?<=a.)b"), Texts{});
+  EXPECT_EQ(MatchTexts("ax第", "(?<=a.)第"), Texts{"第"});
+}
+
+// The bogus chapters of a byte class: "[ |　]" took the first byte of 。、“ and a heading could
+// stand anywhere in a line.
+TEST(HeadingExpressionTest, TemplateExpressionsFindHeadingLinesOnly) {
+  const CompiledExpression page = CompileHeadingExpression(keys::kDefaultPageExpression);
+  const std::string text =
+      "第1章 开头\r\n"
+      "第3章。\r\n"
+      "第3章、下文\r\n"
+      "第3章“引号”\r\n"
+      "　　杭越詩筒第一章。\r\n"
+      "　　他读完了第3章 然后睡了。\r\n"
+      "啊　第4章 前面是字\r\n"
+      "　　第5章 缩进\r\n"
+      "\t 第6章　制表符\r\n";
+  std::vector<std::pair<std::string, std::string>> got;  // whole match, heading
+  page.ForEachMatch(text, [&](const TextMatch& m) {
+    got.emplace_back(text.substr(m.start, m.length), text.substr(m.start + m.blanks, m.length - m.blanks));
+    return true;
+  });
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"第1章 开头\r\n", "第1章 开头\r\n"},
+      {"　　第5章 缩进\r\n", "第5章 缩进\r\n"},
+      {"\t 第6章　制表符\r\n", "第6章　制表符\r\n"},
+  };
+  EXPECT_EQ(got, want);
+  // An expression of another shape, as the expert box gives, keeps matching inside lines.
+  EXPECT_EQ(MatchTexts("他读完了第3章 然后睡了\r\n", "第([0-9]+)章 (.*?)\\n").size(), 1u);
+  EXPECT_FALSE(IsTemplateExpression("第([0-9]+)章 (.*?)\\n"));
+  EXPECT_TRUE(IsTemplateExpression(keys::kDefaultVolumeExpression));
 }
 
 }  // namespace

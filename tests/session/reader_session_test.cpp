@@ -184,18 +184,20 @@ TEST_F(ReaderSessionTest, AConfirmedFirstOpenDialogLetsTheLoadGoOn) {
   EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
 }
 
-TEST_F(ReaderSessionTest, NoVolumeHeadingStopsWithTheMenusDisabled) {
+// Without volume headings the novel opens with its chapters, and the stored method says so.
+TEST_F(ReaderSessionTest, NoVolumeHeadingOpensTheChaptersAndStoresTheirMethod) {
   builder_.build = [this](const NovelSettings&, EventPump&) {
     loading_.CloseLoadingWindow();  // the failure prompt closes it
-    return TreeBuildOutcome::NoVolumeHeading;
+    tree_.AddChild(tree_.AddRoot("正文"), "第1章 甲", 1);
+    return TreeBuildOutcome::SplitWithoutVolumes;
   };
   Session().OpenNovel(Novel("v.txt", std::string(1048577, 'a'), "支持分卷"));
   EXPECT_EQ(loading_.shows, 1);
   EXPECT_FALSE(loading_.shown);
-  EXPECT_EQ(tree_.Count(), 0);
-  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
-  EXPECT_FALSE(view_.last.menus.findEnabled);
-  // Pushed before the split: the novel is listed even though its tree stayed empty.
+  EXPECT_EQ(tree_.Count(), 2);
+  EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
+  EXPECT_TRUE(view_.last.menus.findEnabled);
+  EXPECT_EQ(ReadSetting(state_.novelSettingsPath, "设定", "分页方式"), "直接分页");
   EXPECT_EQ(view_.last.recentSlots[0].caption, dir_.path() + "/v.txt");
 }
 
@@ -823,17 +825,19 @@ TEST_F(RealOpeningTest, TheFirstOpenDialogsSettingsSplitTheNovel) {
   EXPECT_EQ(tree_.Count(), 3);
 }
 
-TEST_F(RealOpeningTest, NoVolumeHeadingPromptsAndStops) {
+// The question is asked once; the chapters (here none) stand without volumes, never an empty
+// tree, and the stored method is the one the tree was made by.
+TEST_F(RealOpeningTest, NoVolumeHeadingPromptsAndOpensWithoutVolumes) {
   onFilled = [](FirstOpenState& s) {
     s.panel.volumes = true;
     ClickVolumes(s.panel);
   };
-  RealSession().OpenNovel(Novel("无卷.txt", "没有卷的文字"));
+  RealSession().OpenNovel(Novel("无卷.txt", "没有卷的文字\r\n第1章 甲\r\n正文\r\n"));
   ASSERT_EQ(prompt_.shown.size(), 1u);
   EXPECT_EQ(prompt_.shown[0].text.rfind("分卷失败", 0), 0u);
-  EXPECT_EQ(tree_.Count(), 0);
-  EXPECT_FALSE(view_.last.menus.bookmarkMenuEnabled);
-  EXPECT_EQ(view_.last.statusPanes[1], "字数：6  GBK");
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第1章 甲"}));
+  EXPECT_TRUE(view_.last.menus.bookmarkMenuEnabled);
+  EXPECT_EQ(ReadSetting(state_.novelSettingsPath, "设定", "分页方式"), "直接分页");
 }
 
 TEST_F(RealOpeningTest, OpeningDuringASizePaginationLeavesOnlyTheNewTree) {

@@ -92,6 +92,22 @@ TEST_F(ChapterJumpTest, NumbersChooseTheChapterThatCarriesThem) {
   EXPECT_FALSE(index.Find("2046").byNumber);
 }
 
+// A number past the last heading's says so; one inside the numbering, or words, say nothing.
+TEST_F(ChapterJumpTest, ANumberPastTheLastChapterSaysSo) {
+  const struct {
+    const char* typed;
+    const char* status;
+  } cases[] = {
+      {"9", "没有第9章\n最后一章是第3章"},
+      {"第一百章", "没有第100章\n最后一章是第3章"},
+      {"第9卷", "没有第9卷\n最后一卷是第2卷"},
+      {"3", ""},
+      {"0", ""},
+      {"风云", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(index.Find(c.typed).status, c.status) << c.typed;
+}
+
 TEST_F(ChapterJumpTest, WordsFilterInEitherCaseAndEitherScript) {
   const struct {
     const char* typed;

@@ -74,6 +74,48 @@ TEST(ChineseConversionTest, TableAgreesWithDirectDictionaryLookups) {
   }
 }
 
+// The script is the text's as a whole: a few characters that only look simplified (咸, 群,
+// 峰) do not make a traditional novel mixed, and samples spread over a long text tell it as
+// well as the whole would.
+TEST(ChineseConversionTest, JudgesTheScriptOfTheWholeText) {
+  std::string traditional = "　　這裏是咸亨殿，群峰之間。\r\n";
+  std::string simplified = "　　这里是咸亨殿，群峰之间。\r\n";
+  for (int i = 0; i < 10; ++i) {
+    traditional += "　　說話的人們從遠處來了，聽見鐘聲響過幾遍。\r\n";
+    simplified += "　　说话的人们从远处来了，听见钟声响过几遍。\r\n";
+  }
+  std::string longTraditional;
+  while (longTraditional.size() < 3'000'000) longTraditional += traditional;
+  struct Case {
+    std::string text;
+    TextScript script;
+  };
+  const Case cases[] = {
+      {traditional, TextScript::Traditional},
+      {simplified, TextScript::Simplified},
+      {longTraditional, TextScript::Traditional},
+      {"这里是說話的人们，咸亨殿。\r\n", TextScript::Mixed},  // half converted
+      {"abc 123\r\n殿", TextScript::Mixed},                   // nothing tells
+      {"", TextScript::Mixed},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JudgeScript(c.text), c.script) << GbToUtf8(c.text.substr(0, 60));
+
+  struct Choice {
+    ConversionMode chosen;
+    TextScript script;
+    ConversionMode applied;
+  };
+  const Choice choices[] = {
+      {ConversionMode::Traditional, TextScript::Traditional, ConversionMode::Unchanged},
+      {ConversionMode::Traditional, TextScript::Simplified, ConversionMode::Traditional},
+      {ConversionMode::Traditional, TextScript::Mixed, ConversionMode::Traditional},
+      {ConversionMode::Simplified, TextScript::Simplified, ConversionMode::Unchanged},
+      {ConversionMode::Simplified, TextScript::Traditional, ConversionMode::Simplified},
+      {ConversionMode::Unchanged, TextScript::Mixed, ConversionMode::Unchanged},
+  };
+  for (const Choice& c : choices) EXPECT_EQ(ConversionFor(c.chosen, c.script), c.applied);
+}
+
 TEST(ChineseConversionTest, MissingDictionaryLeavesTextAlone) {
   CharacterMap map = CharacterMap::FromDictionary("/nonexistent/STCharacters.ocd2");
   EXPECT_TRUE(map.empty());
