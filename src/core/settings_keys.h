@@ -32,6 +32,9 @@ inline constexpr SettingKey kWindowHandle{"程序", "句柄", ""};
 inline constexpr SettingKey kTemplateFile{"程序", "显示模板", ""};
 inline constexpr SettingKey kConversion{"程序", "简繁", "不变化"};
 inline constexpr SettingKey kMethod{"程序", "分页方式", kMethodChapters};
+// The method "表达式" goes back to from "按字数分" ("直接分页" or "支持分卷"): the volumes box as
+// it was last confirmed, which a stored "按字数分" does not tell.
+inline constexpr SettingKey kExpressionMethod{"程序", "表达式分页方式", kMethodChapters};
 inline constexpr SettingKey kVolumeExpression{"程序", "卷表达式", kDefaultVolumeExpression};
 inline constexpr SettingKey kPageExpression{"程序", "页表达式", kDefaultPageExpression};
 inline constexpr SettingKey kPageSize{"程序", "分页字数", "10000"};
@@ -78,6 +81,7 @@ inline constexpr int kRecentCount = 5;
 // pass them.
 inline constexpr SettingKey kNovelName{"设定", "小说名称", ""};
 inline constexpr SettingKey kNovelMethod{"设定", "分页方式", ""};
+inline constexpr SettingKey kNovelExpressionMethod{"设定", "表达式分页方式", ""};
 inline constexpr SettingKey kNovelVolumeExpression{"设定", "卷表达式", ""};
 inline constexpr SettingKey kNovelPageExpression{"设定", "页表达式", ""};
 inline constexpr SettingKey kNovelPageSize{"设定", "分页字数", ""};

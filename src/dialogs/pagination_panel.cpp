@@ -11,11 +11,6 @@ namespace vm {
 
 namespace {
 
-// The method "表达式" goes back to from "按字数分" ("直接分页" or "支持分卷"): the volumes box as
-// it was last confirmed, which a stored "按字数分" does not tell. Only this tab reads it.
-constexpr SettingKey kExpressionMethod{"程序", "表达式分页方式", keys::kMethodChapters};
-constexpr SettingKey kNovelExpressionMethod{"设定", "表达式分页方式", ""};
-
 void ShowCopies(PaginationPanelState& panel) {
   panel.pageText = panel.pageExpression;
   panel.volumeText = panel.volumeExpression;
@@ -194,12 +189,12 @@ void FillSettingsPaginationTab(PaginationPanelState& panel, std::string_view con
   std::string page = ReadKey(configFile, keys::kPageExpression);
   std::string volume = ReadKey(configFile, keys::kVolumeExpression);
   std::string size = ReadKey(configFile, keys::kPageSize);
-  std::string expressionMethod = ReadKey(configFile, kExpressionMethod);
+  std::string expressionMethod = ReadKey(configFile, keys::kExpressionMethod);
   const bool novel = FileExists(novelSettingsFile);
   if (novel) {
     // A novel's settings file written before the key says nothing: its method stands, and
     // after "按字数分" the plain chapters are the safe way back.
-    expressionMethod = ReadKey(novelSettingsFile, kNovelExpressionMethod, keys::kMethodChapters);
+    expressionMethod = ReadKey(novelSettingsFile, keys::kNovelExpressionMethod, keys::kMethodChapters);
     method = ReadKey(novelSettingsFile, keys::kNovelMethod, method);
     page = ReadKey(novelSettingsFile, keys::kNovelPageExpression, page);
     volume = ReadKey(novelSettingsFile, keys::kNovelVolumeExpression, volume);
@@ -220,13 +215,13 @@ std::string ConfirmSettingsPaginationTab(PaginationPanelState& panel, std::strin
   std::string method = PanelMethod(panel);
   const char* expressionMethod = panel.volumes ? keys::kMethodVolumes : keys::kMethodChapters;
   WriteKey(configFile, keys::kMethod, method);
-  WriteKey(configFile, kExpressionMethod, expressionMethod);
+  WriteKey(configFile, keys::kExpressionMethod, expressionMethod);
   WriteKey(configFile, keys::kPageExpression, expressions.page);
   WriteKey(configFile, keys::kVolumeExpression, expressions.volume);
   WriteKey(configFile, keys::kPageSize, panel.pageSize);
   if (!novel) return {};
   WriteKey(novelSettingsFile, keys::kNovelMethod, method);
-  WriteKey(novelSettingsFile, kNovelExpressionMethod, expressionMethod);
+  WriteKey(novelSettingsFile, keys::kNovelExpressionMethod, expressionMethod);
   WriteKey(novelSettingsFile, keys::kNovelPageExpression, expressions.page);
   WriteKey(novelSettingsFile, keys::kNovelVolumeExpression, expressions.volume);
   WriteKey(novelSettingsFile, keys::kNovelPageSize, panel.pageSize);
