@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
-LAYERS=(core pagination view pinyin shell window dialogs session ui app)
-TOOLKIT_FREE=(core pagination view pinyin shell window dialogs session)
+LAYERS=(core pagination view export pinyin shell window dialogs session ui app)
+TOOLKIT_FREE=(core pagination view export pinyin shell window dialogs session)
 
 status=0
 for ((i = 0; i < ${#LAYERS[@]}; i++)); do

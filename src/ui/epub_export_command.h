@@ -11,7 +11,7 @@
 #include "core/program_state.h"
 #include "pagination/chapter_tree.h"
 #include "pagination/page_store.h"
-#include "view/epub_export.h"
+#include "export/epub_export.h"
 #include "view/page_renderer.h"
 
 namespace vm::ui {

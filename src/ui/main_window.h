@@ -25,7 +25,7 @@
 #include "ui/wx_event_pump.h"
 #include "view/chinese_conversion.h"
 #include "view/display_controller.h"
-#include "view/epub_export.h"
+#include "export/epub_export.h"
 #include "window/window_ports.h"
 
 namespace vm::ui {

@@ -1,4 +1,4 @@
-#include "view/epub_export.h"
+#include "export/epub_export.h"
 
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>

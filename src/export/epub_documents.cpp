@@ -1,0 +1,221 @@
+#include "export/epub_documents.h"
+
+#include <libdeflate.h>
+
+#include <charconv>
+
+#include "export/epub_text.h"
+
+namespace vm {
+namespace {
+
+constexpr size_t kDocumentsPerWorker = 2;
+// libdeflate's level 6 packs a document of Chinese text about a tenth smaller than its
+// fastest level, at about half its speed, and stays several times faster than zlib.
+constexpr int kDocumentLevel = 6;
+// A buffer grown past this by a very large chapter is not kept for the next document.
+constexpr size_t kKeptBuffer = 4 << 20;
+
+template <class Buffer>
+void ClearKeepingSmall(Buffer& buffer) {
+  if (buffer.capacity() > kKeptBuffer)
+    Buffer().swap(buffer);
+  else
+    buffer.clear();
+}
+
+}  // namespace
+
+void AppendDecimal(std::string& out, int64_t n) {
+  char digits[24];
+  out.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
+}
+
+void Document::Clear() {
+  number = 0;
+  chapters.clear();
+  ClearKeepingSmall(texts);
+  ClearKeepingSmall(bytes);
+  plainSize = 0;
+  crc = 0;
+  stored = false;
+  replaced = 0;
+  made = false;
+}
+
+void AppendDocumentId(std::string& out, int number) {
+  out += 'd';
+  AppendDecimal(out, number);
+}
+
+void AppendChapterId(std::string& out, int item) {
+  out += 'c';
+  AppendDecimal(out, item);
+}
+
+std::string DocumentId(int number) {
+  std::string id;
+  AppendDocumentId(id, number);
+  return id;
+}
+
+std::string DocumentPath(int number) { return "text/" + DocumentId(number) + ".xhtml"; }
+
+std::string ChapterId(int item) {
+  std::string id;
+  AppendChapterId(id, item);
+  return id;
+}
+
+void AppendXhtmlStart(std::string& out, std::string_view titleXml, std::string_view language,
+                      std::string_view stylesheet, bool epubNames) {
+  // The XML declaration gives the encoding; only the navigation document uses "epub:" names.
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" ";
+  if (epubNames) out += "xmlns:epub=\"http://www.idpf.org/2007/ops\" ";
+  out += "xml:lang=\"";
+  out += language;
+  out += "\" lang=\"";
+  out += language;
+  out += "\">\n<head>\n<title>";
+  out += titleXml;
+  out += "</title>\n<link rel=\"stylesheet\" href=\"";
+  out += stylesheet;
+  out += "\"/>\n</head>\n<body>\n";
+}
+
+DocumentMaker::DocumentMaker(const DocumentContext& context)
+    : context_(context), compressor_(libdeflate_alloc_compressor(kDocumentLevel)) {}
+
+DocumentMaker::~DocumentMaker() {
+  if (compressor_ != nullptr) libdeflate_free_compressor(compressor_);
+}
+
+void DocumentMaker::Make(Document& document) {
+  std::string& out = plain_;
+  out.clear();
+  size_t replaced = 0;
+  bool started = false;
+  for (const Document::Chapter& chapter : document.chapters) {
+    const std::string_view heading = context_.tree.Text(chapter.item);
+    headingXml_.clear();
+    if (context_.conversion == ConversionMode::Unchanged) {
+      replaced += AppendXml(headingXml_, heading, scratch_);
+    } else {
+      converted_ = ConvertForDisplay(heading, context_.conversion);
+      replaced += AppendXml(headingXml_, converted_, scratch_);
+    }
+    if (!started) {
+      AppendXhtmlStart(out, headingXml_, context_.language, "../style.css");
+      started = true;
+    }
+    const char level = chapter.level == 1 ? '1' : '2';
+    out += "<h";
+    out += level;
+    out += " id=\"";
+    AppendChapterId(out, chapter.item);
+    out += "\">";
+    out += headingXml_;
+    out += "</h";
+    out += level;
+    out += ">\n";
+    LayOutEpubPage(std::string_view(document.texts).substr(chapter.begin, chapter.size), heading, context_.junk,
+                   context_.conversion, laid_, paragraphs_);
+    for (const std::string_view p : paragraphs_) {
+      out += "<p>";
+      replaced += AppendXml(out, p, scratch_);
+      out += "</p>\n";
+    }
+  }
+  out += kXhtmlEnd;
+  document.replaced = replaced;
+  document.plainSize = out.size();
+  document.crc = libdeflate_crc32(0, out.data(), out.size());
+  document.stored = true;
+  if (compressor_ != nullptr) {
+    document.bytes.resize(libdeflate_deflate_compress_bound(compressor_, out.size()));
+    const size_t packed =
+        libdeflate_deflate_compress(compressor_, out.data(), out.size(), document.bytes.data(), document.bytes.size());
+    if (packed > 0 && packed < out.size()) {
+      document.bytes.resize(packed);
+      document.stored = false;
+    }
+  }
+  if (document.stored) document.bytes = out;
+  ClearKeepingSmall(plain_);
+}
+
+DocumentPipeline::DocumentPipeline(const DocumentContext& context, unsigned workers)
+    : limit_(kDocumentsPerWorker * workers) {
+  for (unsigned i = 0; i < workers; ++i)
+    workers_.emplace_back([this, &context] {
+      DocumentMaker maker(context);
+      Work(maker);
+    });
+}
+
+DocumentPipeline::~DocumentPipeline() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+bool DocumentPipeline::Full() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return documents_.size() >= limit_;
+}
+
+bool DocumentPipeline::Empty() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return documents_.empty();
+}
+
+void DocumentPipeline::Add(std::unique_ptr<Document> document) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    documents_.push_back(std::move(document));
+  }
+  changed_.notify_all();
+}
+
+std::unique_ptr<Document> DocumentPipeline::NewDocument() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (spare_.empty()) return std::make_unique<Document>();
+  std::unique_ptr<Document> document = std::move(spare_.back());
+  spare_.pop_back();
+  return document;
+}
+
+void DocumentPipeline::GiveBack(std::unique_ptr<Document> document) {
+  document->Clear();
+  std::lock_guard<std::mutex> lock(mutex_);
+  spare_.push_back(std::move(document));
+}
+
+std::unique_ptr<Document> DocumentPipeline::TakeOldest() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return documents_.empty() || documents_.front()->made; });
+  if (documents_.empty()) return nullptr;
+  std::unique_ptr<Document> document = std::move(documents_.front());
+  documents_.pop_front();
+  --claimed_;  // a made document was claimed
+  return document;
+}
+
+void DocumentPipeline::Work(DocumentMaker& maker) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || claimed_ < documents_.size(); });
+    if (stopping_) return;
+    Document* document = documents_[claimed_++].get();  // stays in place until it is made
+    lock.unlock();
+    maker.Make(*document);
+    lock.lock();
+    document->made = true;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace vm
