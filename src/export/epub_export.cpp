@@ -221,7 +221,7 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
 
 std::string EpubReplacedNote(const EpubResult& result) {
   if (result.replaced == 0) return {};
-  return std::to_string(result.replaced) + "个XML不能容纳的控制字符已写作“�”。";
+  return std::to_string(result.replaced) + "个XML不能容纳的控制字符已写作U+FFFD（�）。";
 }
 
 std::string EpubFailureMessage(const EpubResult& result, std::string_view targetPath) {
