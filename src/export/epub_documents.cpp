@@ -90,41 +90,64 @@ DocumentMaker::~DocumentMaker() {
   if (compressor_ != nullptr) libdeflate_free_compressor(compressor_);
 }
 
+size_t DocumentMaker::AppendHeading(int item, int level) {
+  const std::string_view heading = context_.tree.Text(item);
+  headingXml_.clear();
+  size_t replaced = 0;
+  if (context_.conversion == ConversionMode::Unchanged) {
+    replaced = AppendXml(headingXml_, heading, scratch_);
+  } else {
+    converted_ = ConvertForDisplay(heading, context_.conversion);
+    replaced = AppendXml(headingXml_, converted_, scratch_);
+  }
+  std::string& out = plain_;
+  if (out.empty()) AppendXhtmlStart(out, headingXml_, context_.language, "../style.css");
+  const char digit = level == 1 ? '1' : '2';
+  out += "<h";
+  out += digit;
+  out += " id=\"";
+  AppendChapterId(out, item);
+  out += "\">";
+  out += headingXml_;
+  out += "</h";
+  out += digit;
+  out += ">\n";
+  return replaced;
+}
+
+size_t DocumentMaker::AppendParagraphs(std::string_view text, std::string_view heading) {
+  LayOutEpubPage(text, heading, context_.junk, context_.conversion, laid_, paragraphs_);
+  size_t replaced = 0;
+  for (const std::string_view p : paragraphs_) {
+    plain_ += "<p>";
+    replaced += AppendXml(plain_, p, scratch_);
+    plain_ += "</p>\n";
+  }
+  return replaced;
+}
+
 void DocumentMaker::Make(Document& document) {
   std::string& out = plain_;
   out.clear();
   size_t replaced = 0;
-  bool started = false;
   for (const Document::Chapter& chapter : document.chapters) {
-    const std::string_view heading = context_.tree.Text(chapter.item);
-    headingXml_.clear();
-    if (context_.conversion == ConversionMode::Unchanged) {
-      replaced += AppendXml(headingXml_, heading, scratch_);
-    } else {
-      converted_ = ConvertForDisplay(heading, context_.conversion);
-      replaced += AppendXml(headingXml_, converted_, scratch_);
+    std::string_view text = std::string_view(document.texts).substr(chapter.begin, chapter.size);
+    if (chapter.lead > 0) {
+      // The novel's start, in its order: before the first chapter's heading.
+      const std::string_view lead = text.substr(0, chapter.lead);
+      text.remove_prefix(chapter.lead);
+      std::string_view leadHeading;
+      if (chapter.leadItem >= 0) {
+        replaced += AppendHeading(chapter.leadItem, 1);
+        leadHeading = context_.tree.Text(chapter.leadItem);
+      } else if (out.empty()) {
+        AppendXhtmlStart(out, XmlText(ConvertForDisplay(context_.tree.Text(chapter.item), context_.conversion)),
+                         context_.language, "../style.css");
+      }
+      replaced += AppendParagraphs(lead, leadHeading);
     }
-    if (!started) {
-      AppendXhtmlStart(out, headingXml_, context_.language, "../style.css");
-      started = true;
-    }
-    const char level = chapter.level == 1 ? '1' : '2';
-    out += "<h";
-    out += level;
-    out += " id=\"";
-    AppendChapterId(out, chapter.item);
-    out += "\">";
-    out += headingXml_;
-    out += "</h";
-    out += level;
-    out += ">\n";
-    LayOutEpubPage(std::string_view(document.texts).substr(chapter.begin, chapter.size), heading, context_.junk,
-                   context_.conversion, laid_, paragraphs_);
-    for (const std::string_view p : paragraphs_) {
-      out += "<p>";
-      replaced += AppendXml(out, p, scratch_);
-      out += "</p>\n";
-    }
+    replaced += AppendHeading(chapter.item, chapter.level);
+    replaced += AppendParagraphs(text, context_.tree.Text(chapter.item));
   }
   out += kXhtmlEnd;
   document.replaced = replaced;

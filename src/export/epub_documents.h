@@ -27,6 +27,10 @@ struct Document {
     int item;
     int level;           // 1: a heading <h1>, 2: <h2>
     size_t begin, size;  // in `texts`
+    // The first `lead` bytes of the text stand before the chapter's heading (the novel's
+    // start), opened by the heading of `leadItem` when that is >= 0.
+    size_t lead = 0;
+    int leadItem = -1;
   };
   int number = 0;  // 1-based
   std::vector<Chapter> chapters;
@@ -76,6 +80,10 @@ class DocumentMaker {
   void Make(Document& document);
 
  private:
+  // Appends a heading with its id; returns the replaced characters.
+  size_t AppendHeading(int item, int level);
+  size_t AppendParagraphs(std::string_view text, std::string_view heading);
+
   const DocumentContext& context_;
   libdeflate_compressor* compressor_;
   std::string plain_, headingXml_, converted_, laid_, scratch_;

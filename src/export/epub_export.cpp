@@ -98,7 +98,9 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
                       std::string_view method, PageStore& store, const EpubMetadata& metadata,
                       const EpubOptions& options, EpubProgress* progress) {
   EpubResult result;
-  const std::vector<NavNode> order = ReadingOrder(tree);
+  const bool itemZeroOpens =
+      PageSourceOf(tree, 1, novelText.size(), method).kind == PageSource::Kind::Text && FirstPageOpensWithItemZero(tree);
+  const std::vector<NavNode> order = ReadingOrder(tree, itemZeroOpens);
   if (std::none_of(order.begin(), order.end(), [](const NavNode& n) { return n.targetItem >= 0; })) {
     result.status = EpubResult::Status::EmptyTree;
     return result;
@@ -191,13 +193,19 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
       }
       text = cut.text;
     }
-    if (grouping.Place(n.item, text.size()) && document && !hand()) return failed(error);
+    Document::Chapter chapter{n.item, n.depth <= 0 ? 1 : 2, 0, text.size()};
+    if (n.item == 1 && source.kind == PageSource::Kind::Text && tree.Position(1) > source.first) {
+      chapter.lead = std::min(text.size(), static_cast<size_t>(tree.Position(1) - source.first));
+      chapter.leadItem = itemZeroOpens ? 0 : -1;
+    }
+    if (grouping.Place(n.item, text.size(), chapter.leadItem) && document && !hand()) return failed(error);
     grouping.Placed(k + 1);
     if (!document) {
       document = pipeline.NewDocument();
       document->number = grouping.Documents();
     }
-    document->chapters.push_back(Document::Chapter{n.item, n.depth <= 0 ? 1 : 2, document->texts.size(), text.size()});
+    chapter.begin = document->texts.size();
+    document->chapters.push_back(chapter);
     document->texts += text;
   }
   grouping.Placed(order.size());

@@ -14,7 +14,11 @@ constexpr size_t kNotifyStep = 1024;
 
 bool HasPage(int item) { return item >= 1; }
 
-std::vector<NavNode> ReadingOrder(const ChapterTree& tree) {
+bool FirstPageOpensWithItemZero(const ChapterTree& tree) {
+  return tree.Count() > 1 && tree.Parent(0) < 0 && tree.Position(0) >= 1 && tree.Position(0) < tree.Position(1);
+}
+
+std::vector<NavNode> ReadingOrder(const ChapterTree& tree, bool itemZeroOpensFirstPage) {
   const int count = tree.Count();
   std::vector<int> firstChild(count, -1), lastChild(count, -1), nextSibling(count, -1);
   std::vector<int> roots;
@@ -52,7 +56,7 @@ std::vector<NavNode> ReadingOrder(const ChapterTree& tree) {
     if (n.depth < 0) continue;
     for (size_t j = k + 1; j < order.size() && order[j].depth > n.depth; ++j) {
       if (HasPage(order[j].item)) {
-        n.targetItem = order[j].item;
+        n.targetItem = n.item == 0 && itemZeroOpensFirstPage ? 0 : order[j].item;
         n.targetNode = j;
         break;
       }
@@ -61,7 +65,7 @@ std::vector<NavNode> ReadingOrder(const ChapterTree& tree) {
   return order;
 }
 
-bool DocumentGrouping::Place(int item, size_t textBytes) {
+bool DocumentGrouping::Place(int item, size_t textBytes, int alsoItem) {
   const bool starts = documents_ == 0 || documentBytes_ + textBytes > kDocumentTextBytes;
   if (starts) {
     ++documents_;
@@ -69,6 +73,7 @@ bool DocumentGrouping::Place(int item, size_t textBytes) {
   }
   documentBytes_ += textBytes;
   documentOf_[static_cast<size_t>(item)] = documents_;
+  if (alsoItem >= 0) documentOf_[static_cast<size_t>(alsoItem)] = documents_;
   return starts;
 }
 

@@ -25,10 +25,16 @@ struct NavNode {
   size_t targetNode;    // where targetItem stands in the reading order
 };
 
+// The first page runs from the novel's first byte: what stands before its heading is read
+// before it. When item 0 is a heading found in that text (a first volume), the book opens
+// that part with item 0's heading, and item 0's entry leads there.
+bool FirstPageOpensWithItemZero(const ChapterTree& tree);
+
 // The tree in reading order (children after their parent, in the order they were added). An
 // entry without a page of its own (a root "序") leads to the first page among its
-// descendants; without any it makes no entry.
-std::vector<NavNode> ReadingOrder(const ChapterTree& tree);
+// descendants, or to item 0's heading when `itemZeroOpensFirstPage`; without any it makes no
+// entry.
+std::vector<NavNode> ReadingOrder(const ChapterTree& tree, bool itemZeroOpensFirstPage = false);
 bool HasPage(int item);
 
 // Which document each chapter goes into, decided by the export's thread as it cuts the pages
@@ -40,7 +46,8 @@ class DocumentGrouping {
 
   // The export's thread. Places the chapter `item` of `textBytes`; true when it starts a new
   // document. Then says that the nodes before `nodesDone` are placed.
-  bool Place(int item, size_t textBytes);
+  // `alsoItem` (>= 0) is an item whose heading the chapter's text opens with.
+  bool Place(int item, size_t textBytes, int alsoItem = -1);
   void Placed(size_t nodesDone);
   // Every node counts as placed: the export ended or gave up; no waiter is left waiting.
   void Release();

@@ -305,8 +305,14 @@ TEST_F(CliEpubTest, ChaptersMatchTocAndPage) {
       CliRun page = Cli({"page", Utf8Novel(), std::to_string(item.index), "--method", GbToUtf8(method)});
       ASSERT_EQ(page.status, 0) << page.err;
       const std::string pageText = ReplaceAll(GbToUtf8(page.out), item.text, "");
+      // The novel's start stands before the first chapter's heading, in the novel's order.
+      std::string xhtml = chapter.xhtml;
+      if (item.index == 1) {
+        const std::string& document = Find(entries, "OEBPS/text/" + chapter.file)->bytes;
+        xhtml = document.substr(0, document.find(chapter.xhtml)) + xhtml;
+      }
       std::string paragraphs;
-      for (const std::string& p : Between(chapter.xhtml, "<p>", "</p>")) {
+      for (const std::string& p : Between(xhtml, "<p>", "</p>")) {
         EXPECT_FALSE(p.empty());
         EXPECT_NE(p.front(), ' ');
         EXPECT_NE(p.back(), ' ');
@@ -332,6 +338,28 @@ TEST_F(CliEpubTest, ParagraphsComeFromTheLinesAndTheMarkupIsEscaped) {
   // Four spaces start a paragraph, as in the page view.
   EXPECT_EQ(Between(ChapterOf(entries, chapterA + 1).xhtml, "<p>", "</p>"),
             (std::vector<std::string>{U("乙文。"), U("又一段。")}));
+}
+
+// The first page runs from the novel's first byte: what stands before its heading (a
+// preface, the first volume's heading and text) comes before it in the book, in the novel's
+// order, and the first volume's entry leads to its own heading.
+TEST_F(CliEpubTest, TheNovelsStartKeepsItsOrder) {
+  ASSERT_TRUE(WriteFileAtomically(novel_, "第1卷 春\r\n　　卷首。\r\n第1章 甲\r\n　　文。\r\n第2卷 夏\r\n第2章 乙\r\n"));
+  ASSERT_EQ(Cli({"epub", Utf8Novel(), book_, "--method", GbToUtf8("支持分卷")}).status, 0);
+  std::vector<ZipEntry> entries = ReadZip(book_);
+  const std::vector<NavEntry> links = NavEntries(Find(entries, "OEBPS/nav.xhtml")->bytes);
+  ASSERT_EQ(links.size(), 4u);
+  EXPECT_EQ(links[0].file, "d1.xhtml#c0");
+  EXPECT_EQ(links[1].file, "d1.xhtml#c1");
+  EXPECT_NE(Find(entries, "OEBPS/text/d1.xhtml")
+                ->bytes.find(U("<h1 id=\"c0\">第1卷 春</h1>\n<p>卷首。</p>\n<h2 id=\"c1\">第1章 甲</h2>\n<p>文。</p>\n")),
+            std::string::npos);
+
+  ASSERT_TRUE(WriteFileAtomically(novel_, "序言。\r\n第1章 甲\r\n　　文。\r\n"));
+  ASSERT_EQ(Cli({"epub", Utf8Novel(), book_}).status, 0);
+  entries = ReadZip(book_);
+  EXPECT_NE(Find(entries, "OEBPS/text/d1.xhtml")->bytes.find(U("<body>\n<p>序言。</p>\n<h1 id=\"c1\">第1章 甲</h1>\n")),
+            std::string::npos);
 }
 
 // A chapter larger than a document's share stands alone in a document of its own, whole;
