@@ -155,16 +155,18 @@ void DocumentMaker::Make(Document& document) {
   document.crc = libdeflate_crc32(0, out.data(), out.size());
   document.stored = true;
   if (compressor_ != nullptr) {
-    document.bytes.resize(libdeflate_deflate_compress_bound(compressor_, out.size()));
-    const size_t packed =
-        libdeflate_deflate_compress(compressor_, out.data(), out.size(), document.bytes.data(), document.bytes.size());
+    // Packed into a buffer of the maker's own: a document holds only what goes into the zip.
+    const size_t bound = libdeflate_deflate_compress_bound(compressor_, out.size());
+    if (packed_.size() < bound) packed_.resize(bound);
+    const size_t packed = libdeflate_deflate_compress(compressor_, out.data(), out.size(), packed_.data(), bound);
     if (packed > 0 && packed < out.size()) {
-      document.bytes.resize(packed);
+      document.bytes.assign(packed_, 0, packed);
       document.stored = false;
     }
   }
   if (document.stored) document.bytes = out;
   ClearKeepingSmall(plain_);
+  if (packed_.size() > kKeptBuffer) std::string().swap(packed_);
 }
 
 DocumentPipeline::DocumentPipeline(const DocumentContext& context, unsigned workers)

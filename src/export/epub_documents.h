@@ -86,7 +86,7 @@ class DocumentMaker {
 
   const DocumentContext& context_;
   libdeflate_compressor* compressor_;
-  std::string plain_, headingXml_, converted_, laid_, scratch_;
+  std::string plain_, packed_, headingXml_, converted_, laid_, scratch_;
   std::vector<std::string_view> paragraphs_;
 };
 

@@ -43,7 +43,7 @@ std::vector<NavNode> ReadingOrder(const ChapterTree& tree, bool itemZeroOpensFir
     stack.pop_back();
     const bool mainText =
         tree.Parent(item) < 0 && tree.Text(item) == kMainTextItem && tree.Position(item) == kNoPosition && item == 0;
-    order.push_back(NavNode{item, mainText ? -1 : depth, item, order.size()});
+    order.push_back(NavNode{item, mainText ? -1 : depth, item, static_cast<uint32_t>(order.size())});
     const int childDepth = mainText ? depth : depth + 1;
     children.clear();
     for (int c = firstChild[item]; c >= 0; c = nextSibling[c]) children.push_back(c);
@@ -57,7 +57,7 @@ std::vector<NavNode> ReadingOrder(const ChapterTree& tree, bool itemZeroOpensFir
     for (size_t j = k + 1; j < order.size() && order[j].depth > n.depth; ++j) {
       if (HasPage(order[j].item)) {
         n.targetItem = n.item == 0 && itemZeroOpensFirstPage ? 0 : order[j].item;
-        n.targetNode = j;
+        n.targetNode = static_cast<uint32_t>(j);
         break;
       }
     }

@@ -22,7 +22,7 @@ struct NavNode {
   int item;
   int depth;            // -1: the root "正文", which makes no entry and adds no level
   int targetItem;       // the item whose heading the entry opens; -1: no entry
-  size_t targetNode;    // where targetItem stands in the reading order
+  uint32_t targetNode;  // where the page of targetItem stands in the reading order
 };
 
 // The first page runs from the novel's first byte: what stands before its heading is read

@@ -1,5 +1,6 @@
 #include "export/epub_lists.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "export/epub_documents.h"
@@ -64,8 +65,13 @@ int MakeNavigation(DeflatedText& nav, const ListContext& lists) {
 
 void MakeNcx(DeflatedText& ncx, const ListContext& lists) {
   int maxDepth = 0;
-  for (const NavNode& n : lists.order)
-    if (n.targetItem >= 0 && n.depth + 1 > maxDepth) maxDepth = n.depth + 1;
+  int entries = 0;
+  for (const NavNode& n : lists.order) {
+    if (n.targetItem < 0) continue;
+    maxDepth = std::max(maxDepth, n.depth + 1);
+    ++entries;
+  }
+  const bool everyEntry = entries <= kNcxEveryEntryUpTo;
   std::string& t = ncx.text();
   std::string scratch;
   t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -79,9 +85,14 @@ void MakeNcx(DeflatedText& ncx, const ListContext& lists) {
   int playOrder = 0;
   int lastTarget = -1;
   int id = 0;
+  int lastDocument = 0;
   for (const NavNode& n : lists.order) {
     if (n.targetItem < 0) continue;
     if (!lists.grouping.WaitFor(n.targetNode)) break;
+    const int document = lists.grouping.DocumentOf(n.targetItem);
+    const bool opensDocument = document != lastDocument;
+    lastDocument = document;
+    if (!everyEntry && n.depth + 1 == maxDepth && maxDepth > 0 && !opensDocument) continue;
     for (int d = n.depth; d <= open; ++d) t += "</navPoint>\n";
     open = n.depth;
     if (n.targetItem != lastTarget) ++playOrder;

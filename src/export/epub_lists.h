@@ -25,6 +25,13 @@ struct ListContext {
   std::string language;
 };
 
+// The NCX lists every entry up to this many. Past that it lists the entries above the
+// chapters' level (volumes) and the first chapter of each document: the readers that still go
+// by the NCX are old ones, which cannot hold hundreds of thousands of entries, and its checks
+// (unique ids, play order) take a checker time that grows with the square of its entries.
+// The navigation document always lists every entry.
+inline constexpr int kNcxEveryEntryUpTo = 5000;
+
 // Each waits for the grouping as it goes; made on threads of their own while the documents
 // are. The navigation document returns its entries.
 int MakeNavigation(DeflatedText& nav, const ListContext& lists);

@@ -10,8 +10,8 @@
 namespace vm {
 namespace {
 
-constexpr size_t kWriteBuffer = 1 << 20;
-constexpr size_t kTextChunk = 256 * 1024;  // a generated text is deflated in pieces of this size
+constexpr size_t kWriteBuffer = 256 * 1024;
+constexpr size_t kTextChunk = 64 * 1024;  // a generated text is deflated in pieces of this size
 constexpr size_t kPackedPiece = 1 << 20;
 // Generated lists repeat short lines: a deflate stream at zlib's middle level takes them to
 // about a tenth, and its time is small beside the chapters'.
@@ -144,6 +144,7 @@ bool ZipPackage::Finish() {
 DeflatedText::DeflatedText(Sink sink) : sink_(std::move(sink)) {
   ok_ = deflateInit2(&stream_, kListLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
   text_.reserve(kTextChunk + 4096);
+  out_.reserve(kTextChunk);
 }
 
 DeflatedText::~DeflatedText() {

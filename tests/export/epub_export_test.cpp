@@ -11,6 +11,7 @@
 #include "core/encoding.h"
 #include "core/file_system.h"
 #include "export/epub_grouping.h"
+#include "export/epub_lists.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
@@ -200,6 +201,34 @@ std::vector<std::string> NavLinks(const std::string& nav) {
   return links;
 }
 
+// The NCX's targets in order, checking that its play order counts 1, 2, 3, … along them.
+std::vector<std::string> NcxTargets(const std::string& ncx) {
+  std::vector<std::string> targets;
+  const std::string play = "playOrder=\"", src = "<content src=\"";
+  for (size_t at = ncx.find(play); at != std::string::npos; at = ncx.find(play, at)) {
+    at += play.size();
+    EXPECT_EQ(ncx.substr(at, ncx.find('"', at) - at), std::to_string(targets.size() + 1));
+    const size_t from = ncx.find(src, at) + src.size();
+    targets.push_back(ncx.substr(from, ncx.find('"', from) - from));
+  }
+  return targets;
+}
+
+// The NCX lists every entry of a small book; a large one's lists the first chapter of each
+// document.
+void ExpectNcxFollowsTheNavigation(const std::map<std::string, PackageEntry>& package) {
+  const std::vector<std::string> links = NavLinks(package.at("OEBPS/nav.xhtml").bytes);
+  std::vector<std::string> expected;
+  std::string lastDocument;
+  for (const std::string& link : links) {
+    const std::string document = link.substr(0, link.find('#'));
+    if (links.size() <= static_cast<size_t>(kNcxEveryEntryUpTo) || document != lastDocument)
+      expected.push_back(link);
+    lastDocument = document;
+  }
+  EXPECT_EQ(NcxTargets(package.at("OEBPS/toc.ncx").bytes), expected);
+}
+
 // The part of a document from the heading with id `id` (found from `from` on) to the next
 // heading or the end; `from` is moved past it.
 std::string ChapterIn(const std::string& document, const std::string& id, size_t& from) {
@@ -244,6 +273,7 @@ void ExpectChaptersWholeWhereTheNavigationLeads(const std::string& target, int c
   EXPECT_EQ(package.size(), static_cast<size_t>(documents) + 7) << "mimetype, container, stylesheet, title page, "
                                                                      "navigation, NCX, package document";
   EXPECT_NE(package.at("OEBPS/content.opf").bytes.find(spine), std::string::npos);
+  ExpectNcxFollowsTheNavigation(package);
 }
 
 // A novel of many tiny chapters makes a few documents, and every chapter is listed.
