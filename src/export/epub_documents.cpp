@@ -10,9 +10,10 @@ namespace vm {
 namespace {
 
 constexpr size_t kDocumentsPerWorker = 2;
-// libdeflate's level 6 packs a document of Chinese text about a tenth smaller than its
-// fastest level, at about half its speed, and stays several times faster than zlib.
-constexpr int kDocumentLevel = 6;
+// libdeflate's fastest level: its higher levels up to 9 pack a document of Chinese text only
+// 1–3 % smaller at a half to a seventh of its speed (its near-optimal levels 10–12 about 14 %
+// smaller at a fifteenth), and the documents are most of an export's work.
+constexpr int kDocumentLevel = 1;
 // A buffer grown past this by a very large chapter is not kept for the next document.
 constexpr size_t kKeptBuffer = 4 << 20;
 
