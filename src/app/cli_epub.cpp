@@ -10,9 +10,9 @@
 #include "app/cli_support.h"
 #include "core/encoding.h"
 #include "core/file_system.h"
+#include "export/epub_export.h"
 #include "session/novel_opening.h"
 #include "view/chinese_conversion.h"
-#include "export/epub_export.h"
 
 namespace vm::cli {
 namespace {

@@ -19,8 +19,7 @@ uint64_t Mix(uint64_t x) {
 }
 
 std::string WithoutTxtExtension(std::string_view fileName) {
-  if (fileName.size() >= 4 && TextToLower(fileName.substr(fileName.size() - 4)) == ".txt")
-    fileName.remove_suffix(4);
+  if (fileName.size() >= 4 && TextToLower(fileName.substr(fileName.size() - 4)) == ".txt") fileName.remove_suffix(4);
   return std::string(fileName);
 }
 

@@ -98,8 +98,8 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
                       std::string_view method, PageStore& store, const EpubMetadata& metadata,
                       const EpubOptions& options, EpubProgress* progress) {
   EpubResult result;
-  const bool itemZeroOpens =
-      PageSourceOf(tree, 1, novelText.size(), method).kind == PageSource::Kind::Text && FirstPageOpensWithItemZero(tree);
+  const bool itemZeroOpens = PageSourceOf(tree, 1, novelText.size(), method).kind == PageSource::Kind::Text &&
+                             FirstPageOpensWithItemZero(tree);
   const std::vector<NavNode> order = ReadingOrder(tree, itemZeroOpens);
   if (std::none_of(order.begin(), order.end(), [](const NavNode& n) { return n.targetItem >= 0; })) {
     result.status = EpubResult::Status::EmptyTree;

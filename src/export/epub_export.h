@@ -47,9 +47,9 @@ class EpubProgress {
 
 struct EpubResult {
   enum class Status { Written, Cancelled, WriteFailed, StoreClosed, EmptyTree } status = Status::Written;
-  int error = 0;        // errno of a failed write
-  int documents = 0;    // XHTML documents of chapters written
-  int entries = 0;      // navigation entries
+  int error = 0;         // errno of a failed write
+  int documents = 0;     // XHTML documents of chapters written
+  int entries = 0;       // navigation entries
   int64_t replaced = 0;  // characters XML cannot carry, written as U+FFFD
 };
 

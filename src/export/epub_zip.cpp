@@ -101,8 +101,8 @@ int ZipPackage::Error() const { return file_.Error() != 0 ? file_.Error() : EIO;
 bool ZipPackage::Begin(const char* name, bool stored, bool raw) {
   if (!ok()) return false;
   if (zipOpenNewFileInZip3_64(zip_, name, &info_, nullptr, 0, nullptr, 0, nullptr, stored ? 0 : Z_DEFLATED,
-                              stored ? 0 : Z_BEST_COMPRESSION, raw ? 1 : 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY,
-                              nullptr, 0, 0) != ZIP_OK)
+                              stored ? 0 : Z_BEST_COMPRESSION, raw ? 1 : 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr,
+                              0, 0) != ZIP_OK)
     failed_ = true;
   return ok();
 }

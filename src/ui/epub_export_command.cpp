@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "core/file_system.h"
+#include "core/ini_store.h"
+#include "core/settings_keys.h"
 #include "session/novel_opening.h"
 #include "ui/wx_text.h"
 #include "view/display_settings.h"
-#include "core/ini_store.h"
-#include "core/settings_keys.h"
 
 namespace vm::ui {
 namespace {

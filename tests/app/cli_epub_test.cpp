@@ -14,10 +14,10 @@
 #include "core/encoding.h"
 #include "core/file_system.h"
 #include "core/text.h"
-#include "view/chinese_conversion.h"
 #include "test_support/cli_run.h"
 #include "test_support/read_only_dir.h"
 #include "test_support/temp_dir.h"
+#include "view/chinese_conversion.h"
 
 namespace vm {
 namespace {
@@ -300,8 +300,9 @@ TEST_F(CliEpubTest, ChaptersMatchTocAndPage) {
       const Chapter chapter = ChapterOf(entries, item.index);
       ASSERT_FALSE(chapter.xhtml.empty());
       const std::string level = depth[item.index] == 0 ? "h1" : "h2";
-      EXPECT_EQ(Between(chapter.xhtml, "<" + level + " id=\"c" + std::to_string(item.index) + "\">", "</" + level + ">"),
-                std::vector<std::string>{item.text});
+      EXPECT_EQ(
+          Between(chapter.xhtml, "<" + level + " id=\"c" + std::to_string(item.index) + "\">", "</" + level + ">"),
+          std::vector<std::string>{item.text});
       CliRun page = Cli({"page", Utf8Novel(), std::to_string(item.index), "--method", GbToUtf8(method)});
       ASSERT_EQ(page.status, 0) << page.err;
       const std::string pageText = ReplaceAll(GbToUtf8(page.out), item.text, "");
@@ -344,16 +345,18 @@ TEST_F(CliEpubTest, ParagraphsComeFromTheLinesAndTheMarkupIsEscaped) {
 // preface, the first volume's heading and text) comes before it in the book, in the novel's
 // order, and the first volume's entry leads to its own heading.
 TEST_F(CliEpubTest, TheNovelsStartKeepsItsOrder) {
-  ASSERT_TRUE(WriteFileAtomically(novel_, "第1卷 春\r\n　　卷首。\r\n第1章 甲\r\n　　文。\r\n第2卷 夏\r\n第2章 乙\r\n"));
+  ASSERT_TRUE(
+      WriteFileAtomically(novel_, "第1卷 春\r\n　　卷首。\r\n第1章 甲\r\n　　文。\r\n第2卷 夏\r\n第2章 乙\r\n"));
   ASSERT_EQ(Cli({"epub", Utf8Novel(), book_, "--method", GbToUtf8("支持分卷")}).status, 0);
   std::vector<ZipEntry> entries = ReadZip(book_);
   const std::vector<NavEntry> links = NavEntries(Find(entries, "OEBPS/nav.xhtml")->bytes);
   ASSERT_EQ(links.size(), 4u);
   EXPECT_EQ(links[0].file, "d1.xhtml#c0");
   EXPECT_EQ(links[1].file, "d1.xhtml#c1");
-  EXPECT_NE(Find(entries, "OEBPS/text/d1.xhtml")
-                ->bytes.find(U("<h1 id=\"c0\">第1卷 春</h1>\n<p>卷首。</p>\n<h2 id=\"c1\">第1章 甲</h2>\n<p>文。</p>\n")),
-            std::string::npos);
+  EXPECT_NE(
+      Find(entries, "OEBPS/text/d1.xhtml")
+          ->bytes.find(U("<h1 id=\"c0\">第1卷 春</h1>\n<p>卷首。</p>\n<h2 id=\"c1\">第1章 甲</h2>\n<p>文。</p>\n")),
+      std::string::npos);
 
   ASSERT_TRUE(WriteFileAtomically(novel_, "序言。\r\n第1章 甲\r\n　　文。\r\n"));
   ASSERT_EQ(Cli({"epub", Utf8Novel(), book_}).status, 0);
@@ -392,8 +395,8 @@ TEST_F(CliEpubTest, FullWidthSpacesStayAndControlCharactersAreReplaced) {
   EXPECT_NE(run.err.find(U("2个")), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("U+FFFD"), std::string::npos) << run.err;
   const std::string chapter = ChapterOf(ReadZip(book_), 1).xhtml;
-  EXPECT_EQ(Between(chapter, "<p>", "</p>"), std::vector<std::string>{U("居大國之　，") + "\xEF\xBF\xBD" + U("無") +
-                                                                      "\xEF\xBF\xBD" + U("。")});
+  EXPECT_EQ(Between(chapter, "<p>", "</p>"),
+            std::vector<std::string>{U("居大國之　，") + "\xEF\xBF\xBD" + U("無") + "\xEF\xBF\xBD" + U("。")});
   // Without such characters nothing is said.
   ASSERT_TRUE(WriteFileAtomically(novel_, "第1章 甲\r\n　　文。\r\n"));
   run = Cli({"epub", Utf8Novel(), book_});

@@ -29,7 +29,9 @@ TEST(EpubTextTest, XmlTextEscapesAndReplacesWhatXmlCannotCarry) {
       // A stray lead byte before "<" cannot take it out of the escaping.
       {"\x81<", GbToUtf8("\x81") + "&lt;", 0},
       // U+FFFF (GB18030 84 31 A4 39) is no XML character either; U+FFFD itself stays.
-      {"a\x84\x31\xA4\x39" "b", "a" + replacement + "b", 1},
+      {"a\x84\x31\xA4\x39"
+       "b",
+       "a" + replacement + "b", 1},
       {"\x84\x31\xA4\x37", replacement, 0},
   };
   for (const auto& c : cases) {
@@ -222,8 +224,7 @@ void ExpectNcxFollowsTheNavigation(const std::map<std::string, PackageEntry>& pa
   std::string lastDocument;
   for (const std::string& link : links) {
     const std::string document = link.substr(0, link.find('#'));
-    if (links.size() <= static_cast<size_t>(kNcxEveryEntryUpTo) || document != lastDocument)
-      expected.push_back(link);
+    if (links.size() <= static_cast<size_t>(kNcxEveryEntryUpTo) || document != lastDocument) expected.push_back(link);
     lastDocument = document;
   }
   EXPECT_EQ(NcxTargets(package.at("OEBPS/toc.ncx").bytes), expected);
@@ -271,7 +272,7 @@ void ExpectChaptersWholeWhereTheNavigationLeads(const std::string& target, int c
   while (package.count("OEBPS/text/d" + std::to_string(documents + 1) + ".xhtml") == 1)
     spine += "<itemref idref=\"d" + std::to_string(++documents) + "\"/>\n";
   EXPECT_EQ(package.size(), static_cast<size_t>(documents) + 7) << "mimetype, container, stylesheet, title page, "
-                                                                     "navigation, NCX, package document";
+                                                                   "navigation, NCX, package document";
   EXPECT_NE(package.at("OEBPS/content.opf").bytes.find(spine), std::string::npos);
   ExpectNcxFollowsTheNavigation(package);
 }
@@ -303,7 +304,8 @@ class EpubExportOfMixedChaptersTest : public EpubExportTest {
     for (int c = 1; c <= kChapters; ++c) {
       const int64_t position = static_cast<int64_t>(text_.size()) + 1;
       text_ += Heading(c) + "\r\n";
-      for (int l = 0; l < Lines(c); ++l) text_ += "　　第" + std::to_string(c) + "章的第" + std::to_string(l) + "行。\r\n";
+      for (int l = 0; l < Lines(c); ++l)
+        text_ += "　　第" + std::to_string(c) + "章的第" + std::to_string(l) + "行。\r\n";
       tree_.AddChild(0, Heading(c), position);
     }
   }
