@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # Linear-time checks of an EPUB package too large for epubcheck (whose id-uniqueness rule
-# compares every id with every other): "mimetype" first and stored, every XHTML file well-formed
-# with a title, manifest ids unique, every manifest, spine, NCX and navigation reference
-# resolving, every entry in the manifest.
+# compares every id with every other): "mimetype" first and stored, every other entry deflated,
+# every XHTML file well-formed with a title and unique ids, manifest ids unique, every manifest,
+# spine, NCX and navigation reference resolving (to a file and to an id in it), every entry in
+# the manifest.
 #   bench/check_epub_package.py BOOK.epub
 import sys, zipfile, xml.etree.ElementTree as ET
 book = sys.argv[1]
@@ -15,6 +16,8 @@ def bad(msg):
 first = infos[0]
 if first.filename != 'mimetype' or first.compress_type != 0 or z.read('mimetype') != b'application/epub+zip' or first.extra:
     bad('mimetype entry')
+for i in infos[1:]:
+    if i.compress_type != zipfile.ZIP_DEFLATED: bad('stored entry ' + i.filename)
 names = {i.filename for i in infos}
 if len(names) != len(infos): bad('duplicate zip entries')
 ns = {'c': 'urn:oasis:names:tc:opendocument:xmlns:container', 'o': 'http://www.idpf.org/2007/opf',
@@ -35,6 +38,7 @@ spine = [r.get('idref') for r in opf.find('o:spine', ns)]
 if len(set(spine)) != len(spine): bad('duplicate spine entry')
 for r in spine:
     if r not in ids: bad('spine idref ' + r)
+targets = []
 ncx = ET.fromstring(z.read(base + 'toc.ncx'))
 nids, last = set(), 0
 for p in ncx.iter('{%s}navPoint' % ns['n']):
@@ -43,19 +47,26 @@ for p in ncx.iter('{%s}navPoint' % ns['n']):
     order = int(p.get('playOrder'))
     if order < last: bad('playOrder goes back')
     last = order
-    src = p.find('n:content', ns).get('src')
-    if base + src not in names: bad('ncx src ' + src)
+    targets.append(('ncx src', p.find('n:content', ns).get('src')))
 nav = ET.fromstring(z.read(base + 'nav.xhtml'))
 links = 0
 for a in nav.iter('{%s}a' % ns['h']):
     links += 1
-    if base + a.get('href') not in names: bad('nav href ' + a.get('href'))
+    targets.append(('nav href', a.get('href')))
 xhtml = 0
+idsIn = {}
 for n in sorted(hrefs):
     if n.endswith('.xhtml') and n in names:
         doc = ET.fromstring(z.read(n))
         xhtml += 1
         if doc.tag != '{%s}html' % ns['h'] or not (doc.find('h:head/h:title', ns).text or '').strip():
             bad('xhtml head ' + n)
+        found = [e.get('id') for e in doc.iter() if e.get('id') is not None]
+        idsIn[n] = set(found)
+        if len(idsIn[n]) != len(found): bad('duplicate id in ' + n)
+for what, target in targets:
+    path, _, fragment = target.partition('#')
+    if base + path not in names: bad(what + ' ' + target)
+    elif fragment and fragment not in idsIn.get(base + path, ()): bad(what + ' ' + target + ': no such id')
 print(f'{len(infos)} entries, {len(ids)} manifest items, {len(spine)} in the spine, {len(nids)} NCX points, '
       f'{links} nav links, {xhtml} XHTML files parsed; problems: {len(problems)}')

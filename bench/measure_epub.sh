@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# velmoratxt-cli epub against toc on one novel: best wall and CPU time of RUNS runs and the
-# peak memory (/usr/bin/time), each against the file size.
+# velmoratxt-cli epub against toc on one novel: best wall and CPU time of RUNS runs, the peak
+# memory (/usr/bin/time) and the book's size, each against the file size. The two commands run
+# in turn, so that both meet the same load.
 #   bench/measure_epub.sh [build-dir] NOVEL
 #   RUNS=5 bench/measure_epub.sh build /tmp/novels/short.txt
 set -euo pipefail
@@ -13,23 +14,26 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 size=$(stat -c %s "$novel")
 
-measure() {  # label, command...: best wall, best user+sys, peak KB
+declare -A best_wall best_cpu peak
+run() {  # label, command...: keeps the best wall and user+sys time and the peak KB
   local label="$1"; shift
-  local best_wall=999999 best_cpu=999999 peak=0
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%e %U %S %M" -o "$out/time" "$@" > /dev/null
-    read -r wall user sys kb < "$out/time"
-    cpu=$(echo "$user + $sys" | bc)
-    best_wall=$(echo "if ($wall < $best_wall) $wall else $best_wall" | bc)
-    best_cpu=$(echo "if ($cpu < $best_cpu) $cpu else $best_cpu" | bc)
-    [ "$kb" -gt "$peak" ] && peak=$kb
-  done
-  echo "$label $best_wall $best_cpu $peak"
+  /usr/bin/time -f "%e %U %S %M" -o "$out/time" "$@" > /dev/null
+  read -r wall user sys kb < "$out/time"
+  cpu=$(echo "$user + $sys" | bc)
+  best_wall[$label]=$(echo "w = ${best_wall[$label]:-999999}; if ($wall < w) $wall else w" | bc)
+  best_cpu[$label]=$(echo "c = ${best_cpu[$label]:-999999}; if ($cpu < c) $cpu else c" | bc)
+  [ "$kb" -gt "${peak[$label]:-0}" ] && peak[$label]=$kb
+  return 0
 }
+for _ in $(seq "$runs"); do
+  run toc "$cli" toc "$novel"
+  run epub "$cli" epub "$novel" "$out/book.epub"
+done
+toc_wall=${best_wall[toc]} toc_cpu=${best_cpu[toc]} toc_kb=${peak[toc]}
+epub_wall=${best_wall[epub]} epub_cpu=${best_cpu[epub]} epub_kb=${peak[epub]}
 
-read -r _ toc_wall toc_cpu toc_kb < <(measure toc "$cli" toc "$novel")
-read -r _ epub_wall epub_cpu epub_kb < <(measure epub "$cli" epub "$novel" "$out/book.epub")
-printf 'novel: %s, %d bytes; book: %d bytes\n' "$novel" "$size" "$(stat -c %s "$out/book.epub")"
+book=$(stat -c %s "$out/book.epub")
+printf 'novel: %s, %d bytes; book: %d bytes (%.3f x file)\n' "$novel" "$size" "$book" "$(echo "$book / $size" | bc -l)"
 printf 'toc:  wall %s s, CPU %s s, peak %d KB (%.2f x file)\n' "$toc_wall" "$toc_cpu" "$toc_kb" \
   "$(echo "$toc_kb * 1024 / $size" | bc -l)"
 printf 'epub: wall %s s, CPU %s s, peak %d KB (%.2f x file)\n' "$epub_wall" "$epub_cpu" "$epub_kb" \

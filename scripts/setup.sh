@@ -16,7 +16,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils
   trayer openbox
   desktop-file-utils xdg-user-dirs libglib2.0-bin
-  libminizip-dev libdeflate-dev epubcheck
+  libminizip-dev libdeflate-dev epubcheck pandoc
 )
 
 missing=()

@@ -1,6 +1,7 @@
-// velmoratxt-cli epub: writes the novel as the reader shows it into an EPUB book, one file
-// per item of the tree `toc` prints, the tree as the book's navigation. Nothing is printed on
-// success; a failure says why on stderr and leaves no file under OUT's name.
+// velmoratxt-cli epub: writes the novel as the reader shows it into an EPUB book, the items of
+// the tree `toc` prints as its chapters and navigation. On success nothing is printed but a
+// note on stderr when characters XML cannot carry were replaced; a failure says why on stderr
+// and leaves no file under OUT's name.
 #include <malloc.h>
 
 #include <cstdio>
@@ -9,10 +10,9 @@
 #include "app/cli_support.h"
 #include "core/encoding.h"
 #include "core/file_system.h"
+#include "export/epub_export.h"
 #include "session/novel_opening.h"
 #include "view/chinese_conversion.h"
-#include "view/epub_export.h"
-#include "view/novel_info_page.h"
 
 namespace vm::cli {
 namespace {
@@ -91,16 +91,18 @@ int RunEpub(const std::vector<std::string>& args) {
   const NovelSettings settings = pagination.For(novel.Text());
   built.Build(novel.Text(), settings);
 
-  const std::string fileName = FileNameOf(Utf8ToGb(file));
+  const BookNames names = BookNamesFor(FileNameOf(Utf8ToGb(file)));
   EpubMetadata metadata;
-  metadata.title = NovelNameFromFile(fileName);
-  metadata.author = AuthorFromFileName(fileName);
+  metadata.title = names.title;
+  metadata.author = names.author;
   const EpubResult result =
       ExportEpub(target, built.tree, novel.Text(), settings.method, built.store, metadata, options);
   if (result.status != EpubResult::Status::Written) {
     std::fprintf(stderr, "velmoratxt-cli epub: %s\n", GbToUtf8(EpubFailureMessage(result, target)).c_str());
     return 1;
   }
+  if (const std::string note = EpubReplacedNote(result); !note.empty())
+    std::fprintf(stderr, "velmoratxt-cli epub: %s\n", GbToUtf8(note).c_str());
   return 0;
 }
 

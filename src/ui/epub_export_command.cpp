@@ -8,10 +8,11 @@
 #include <memory>
 
 #include "core/file_system.h"
+#include "core/ini_store.h"
+#include "core/settings_keys.h"
 #include "session/novel_opening.h"
 #include "ui/wx_text.h"
 #include "view/display_settings.h"
-#include "view/novel_info_page.h"
 
 namespace vm::ui {
 namespace {
@@ -65,10 +66,11 @@ EpubResult ExportNovelAsEpub(wxWindow* parent, const EpubExportSource& source, U
   }
 
   const NovelSettings settings = ReadNovelSettings(source.state.paths.configFile, source.state.novelSettingsPath);
-  const std::string fileName = FileNameOf(source.novelPath);
+  const BookNames names =
+      BookNamesFor(FileNameOf(source.novelPath), ReadKey(source.state.novelSettingsPath, keys::kNovelName));
   EpubMetadata metadata;
-  metadata.title = NovelNameFromFile(fileName);
-  metadata.author = AuthorFromFileName(fileName);
+  metadata.title = names.title;
+  metadata.author = names.author;
   EpubOptions options;
   options.junkFilterOn = source.render.junkFilterOn;
   options.junkPhraseFile = source.render.junkPhraseFile;
@@ -84,7 +86,8 @@ EpubResult ExportNovelAsEpub(wxWindow* parent, const EpubExportSource& source, U
   }
   switch (result.status) {
     case EpubResult::Status::Written:
-      prompt.Ask("已导出为EPUB：" + target, kInformationTitle, PromptIcon::Information, PromptButtons::Ok);
+      prompt.Ask("已导出为EPUB：" + target + (result.replaced > 0 ? "\n" + EpubReplacedNote(result) : std::string()),
+                 kInformationTitle, PromptIcon::Information, PromptButtons::Ok);
       break;
     case EpubResult::Status::Cancelled:
       break;

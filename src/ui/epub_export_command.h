@@ -9,9 +9,9 @@
 
 #include "core/ports.h"
 #include "core/program_state.h"
+#include "export/epub_export.h"
 #include "pagination/chapter_tree.h"
 #include "pagination/page_store.h"
-#include "view/epub_export.h"
 #include "view/page_renderer.h"
 
 namespace vm::ui {

@@ -14,6 +14,7 @@
 
 #include "core/ports.h"
 #include "core/program_state.h"
+#include "export/epub_export.h"
 #include "pagination/chapter_tree.h"
 #include "pagination/page_store.h"
 #include "session/reader_session.h"
@@ -25,7 +26,6 @@
 #include "ui/wx_event_pump.h"
 #include "view/chinese_conversion.h"
 #include "view/display_controller.h"
-#include "view/epub_export.h"
 #include "window/window_ports.h"
 
 namespace vm::ui {

@@ -17,6 +17,7 @@
 #include "test_support/cli_run.h"
 #include "test_support/read_only_dir.h"
 #include "test_support/temp_dir.h"
+#include "view/chinese_conversion.h"
 
 namespace vm {
 namespace {
@@ -156,13 +157,34 @@ std::string Ink(std::string_view utf8) {
   return s;
 }
 
-// Every file the package's spine reads, in order.
+// Every file the package's spine reads after the title page, in order.
 std::vector<std::string> SpineFiles(const std::vector<ZipEntry>& entries) {
   const ZipEntry* opf = Find(entries, "OEBPS/content.opf");
   if (!opf) return {};
   std::vector<std::string> files;
-  for (const std::string& id : Between(opf->bytes, "<itemref idref=\"", "\"")) files.push_back(id + ".xhtml");
+  for (const std::string& id : Between(opf->bytes, "<itemref idref=\"", "\""))
+    if (id != "titlepage") files.push_back(id + ".xhtml");
   return files;
+}
+
+// The document that holds chapter `item` ("d2.xhtml"), and the chapter's XHTML: from its
+// heading, which carries the id "cN", to the next chapter's heading or the document's end.
+struct Chapter {
+  std::string file;
+  std::string xhtml;
+};
+Chapter ChapterOf(const std::vector<ZipEntry>& entries, int item) {
+  const std::string id = " id=\"c" + std::to_string(item) + "\">";
+  for (const ZipEntry& e : entries) {
+    if (e.name.rfind("OEBPS/text/", 0) != 0) continue;
+    const size_t at = e.bytes.find(id);
+    if (at == std::string::npos) continue;
+    const size_t start = e.bytes.rfind("<h", at);
+    const size_t next = e.bytes.find(" id=\"c", at + id.size());
+    const size_t end = next == std::string::npos ? e.bytes.find("</body>") : e.bytes.rfind("<h", next);
+    return {e.name.substr(std::string("OEBPS/text/").size()), e.bytes.substr(start, end - start)};
+  }
+  return {};
 }
 
 class CliEpubTest : public ::testing::Test {
@@ -205,14 +227,36 @@ TEST_F(CliEpubTest, PackageIsAnEpubWithTheNovelsNameAndAuthor) {
   ASSERT_NE(opf, nullptr);
   EXPECT_EQ(Between(opf->bytes, "<dc:title>", "</dc:title>"), std::vector<std::string>{U("春秋")});
   EXPECT_EQ(Between(opf->bytes, "<dc:creator>", "</dc:creator>"), std::vector<std::string>{U("张三")});
-  EXPECT_EQ(Between(opf->bytes, "<dc:language>", "</dc:language>"), std::vector<std::string>{"zh"});
+  // A simplified text; "zh" only where the conversion library that tells them apart is missing.
+  EXPECT_EQ(Between(opf->bytes, "<dc:language>", "</dc:language>"),
+            std::vector<std::string>{ConversionLibraryError().empty() ? "zh-Hans" : "zh"});
   ASSERT_NE(Find(entries, "OEBPS/toc.ncx"), nullptr);
   ASSERT_NE(Find(entries, "OEBPS/style.css"), nullptr);
+  // Every member but the mimetype is deflated.
+  for (size_t k = 1; k < entries.size(); ++k) EXPECT_EQ(entries[k].method, 8) << entries[k].name;
+  // The title page comes first and names the book and its author.
+  EXPECT_EQ(Between(opf->bytes, "<itemref idref=\"", "\"").front(), "titlepage");
+  const ZipEntry* titlePage = Find(entries, "OEBPS/title.xhtml");
+  ASSERT_NE(titlePage, nullptr);
+  EXPECT_NE(titlePage->bytes.find(U("<h1>春秋</h1>")), std::string::npos);
+  EXPECT_NE(titlePage->bytes.find(U("<p>张三</p>")), std::string::npos);
   // Every file the spine reads is in the package, and the manifest names them all.
   for (const std::string& file : SpineFiles(entries)) {
     EXPECT_NE(Find(entries, "OEBPS/text/" + file), nullptr) << file;
     EXPECT_NE(opf->bytes.find("href=\"text/" + file + "\""), std::string::npos) << file;
   }
+  // The identifier comes from the text: the same novel exported again keeps it, another
+  // text gets another.
+  const std::vector<std::string> identifier = Between(opf->bytes, "<dc:identifier id=\"bookid\">", "<");
+  ASSERT_EQ(identifier.size(), 1u);
+  EXPECT_EQ(identifier[0].rfind("urn:uuid:", 0), 0u);
+  ASSERT_EQ(Cli({"epub", Utf8Novel(), book_}).status, 0);
+  EXPECT_EQ(Between(Find(ReadZip(book_), "OEBPS/content.opf")->bytes, "<dc:identifier id=\"bookid\">", "<"),
+            identifier);
+  ASSERT_TRUE(WriteFileAtomically(novel_, "第1章 甲\r\n　　另一本书。\r\n"));
+  ASSERT_EQ(Cli({"epub", Utf8Novel(), book_}).status, 0);
+  EXPECT_NE(Between(Find(ReadZip(book_), "OEBPS/content.opf")->bytes, "<dc:identifier id=\"bookid\">", "<"),
+            identifier);
 }
 
 // The navigation holds toc's items in toc's order and nesting (the root "正文" adds no
@@ -236,27 +280,40 @@ TEST_F(CliEpubTest, ChaptersMatchTocAndPage) {
     for (const TocItem& item : items) {
       const bool mainText = item.parent < 0 && item.text == U("正文");
       depth[item.index] = item.parent < 0 ? 0 : depth[item.parent] + (items[item.parent].text == U("正文") ? 0 : 1);
-      if (!mainText) expected.push_back({"", item.text, depth[item.index]});
+      // An item without a page of its own (the root "序") leads to the first page after it.
+      if (!mainText) expected.push_back({"#c" + std::to_string(std::max(item.index, 1)), item.text, depth[item.index]});
     }
     ASSERT_EQ(links.size(), expected.size()) << nav->bytes;
     for (size_t k = 0; k < links.size(); ++k) {
       EXPECT_EQ(links[k].label, expected[k].label) << k;
       EXPECT_EQ(links[k].depth, expected[k].depth) << k;
+      // The link leads to the document that holds the chapter, at its heading.
+      const size_t hash = links[k].file.find('#');
+      ASSERT_NE(hash, std::string::npos) << links[k].file;
+      EXPECT_EQ(links[k].file.substr(hash), expected[k].file);
+      EXPECT_EQ(ChapterOf(entries, std::stoi(expected[k].file.substr(2))).file, links[k].file.substr(0, hash));
     }
 
     for (const TocItem& item : items) {
       if (item.index < 1) continue;
       SCOPED_TRACE(item.text);
-      const ZipEntry* chapter = Find(entries, "OEBPS/text/c" + std::to_string(item.index) + ".xhtml");
-      ASSERT_NE(chapter, nullptr);
-      const char* level = item.parent < 0 ? "h1" : "h2";
-      EXPECT_EQ(Between(chapter->bytes, std::string("<") + level + ">", std::string("</") + level + ">"),
-                std::vector<std::string>{item.text});
+      const Chapter chapter = ChapterOf(entries, item.index);
+      ASSERT_FALSE(chapter.xhtml.empty());
+      const std::string level = depth[item.index] == 0 ? "h1" : "h2";
+      EXPECT_EQ(
+          Between(chapter.xhtml, "<" + level + " id=\"c" + std::to_string(item.index) + "\">", "</" + level + ">"),
+          std::vector<std::string>{item.text});
       CliRun page = Cli({"page", Utf8Novel(), std::to_string(item.index), "--method", GbToUtf8(method)});
       ASSERT_EQ(page.status, 0) << page.err;
       const std::string pageText = ReplaceAll(GbToUtf8(page.out), item.text, "");
+      // The novel's start stands before the first chapter's heading, in the novel's order.
+      std::string xhtml = chapter.xhtml;
+      if (item.index == 1) {
+        const std::string& document = Find(entries, "OEBPS/text/" + chapter.file)->bytes;
+        xhtml = document.substr(0, document.find(chapter.xhtml)) + xhtml;
+      }
       std::string paragraphs;
-      for (const std::string& p : Between(chapter->bytes, "<p>", "</p>")) {
+      for (const std::string& p : Between(xhtml, "<p>", "</p>")) {
         EXPECT_FALSE(p.empty());
         EXPECT_NE(p.front(), ' ');
         EXPECT_NE(p.back(), ' ');
@@ -276,43 +333,75 @@ TEST_F(CliEpubTest, ParagraphsComeFromTheLinesAndTheMarkupIsEscaped) {
   ASSERT_GT(chapterA, 0);
   ASSERT_EQ(Cli({"epub", Utf8Novel(), book_, "--method", GbToUtf8("支持分卷")}).status, 0);
   const std::vector<ZipEntry> entries = ReadZip(book_);
-  const ZipEntry* chapter = Find(entries, "OEBPS/text/c" + std::to_string(chapterA) + ".xhtml");
-  ASSERT_NE(chapter, nullptr);
-  EXPECT_EQ(Between(chapter->bytes, "<p>", "</p>"),
-            (std::vector<std::string>{U("甲文&<b>一</b>。"), U("甲文\"二\"。")}));
-  EXPECT_NE(chapter->bytes.find(U("<p>甲文&amp;&lt;b&gt;一&lt;/b&gt;。</p>")), std::string::npos);
+  const std::string chapter = ChapterOf(entries, chapterA).xhtml;
+  EXPECT_EQ(Between(chapter, "<p>", "</p>"), (std::vector<std::string>{U("甲文&<b>一</b>。"), U("甲文\"二\"。")}));
+  EXPECT_NE(chapter.find(U("<p>甲文&amp;&lt;b&gt;一&lt;/b&gt;。</p>")), std::string::npos);
   // Four spaces start a paragraph, as in the page view.
-  const ZipEntry* chapterB = Find(entries, "OEBPS/text/c" + std::to_string(chapterA + 1) + ".xhtml");
-  ASSERT_NE(chapterB, nullptr);
-  EXPECT_EQ(Between(chapterB->bytes, "<p>", "</p>"), (std::vector<std::string>{U("乙文。"), U("又一段。")}));
+  EXPECT_EQ(Between(ChapterOf(entries, chapterA + 1).xhtml, "<p>", "</p>"),
+            (std::vector<std::string>{U("乙文。"), U("又一段。")}));
 }
 
-// A chapter past the part size goes on in further files that keep whole paragraphs.
-TEST_F(CliEpubTest, LongChapterIsSplitBetweenParagraphs) {
-  std::string text = "第1章 长\r\n";
+// The first page runs from the novel's first byte: what stands before its heading (a
+// preface, the first volume's heading and text) comes before it in the book, in the novel's
+// order, and the first volume's entry leads to its own heading.
+TEST_F(CliEpubTest, TheNovelsStartKeepsItsOrder) {
+  ASSERT_TRUE(
+      WriteFileAtomically(novel_, "第1卷 春\r\n　　卷首。\r\n第1章 甲\r\n　　文。\r\n第2卷 夏\r\n第2章 乙\r\n"));
+  ASSERT_EQ(Cli({"epub", Utf8Novel(), book_, "--method", GbToUtf8("支持分卷")}).status, 0);
+  std::vector<ZipEntry> entries = ReadZip(book_);
+  const std::vector<NavEntry> links = NavEntries(Find(entries, "OEBPS/nav.xhtml")->bytes);
+  ASSERT_EQ(links.size(), 4u);
+  EXPECT_EQ(links[0].file, "d1.xhtml#c0");
+  EXPECT_EQ(links[1].file, "d1.xhtml#c1");
+  EXPECT_NE(
+      Find(entries, "OEBPS/text/d1.xhtml")
+          ->bytes.find(U("<h1 id=\"c0\">第1卷 春</h1>\n<p>卷首。</p>\n<h2 id=\"c1\">第1章 甲</h2>\n<p>文。</p>\n")),
+      std::string::npos);
+
+  ASSERT_TRUE(WriteFileAtomically(novel_, "序言。\r\n第1章 甲\r\n　　文。\r\n"));
+  ASSERT_EQ(Cli({"epub", Utf8Novel(), book_}).status, 0);
+  entries = ReadZip(book_);
+  EXPECT_NE(Find(entries, "OEBPS/text/d1.xhtml")->bytes.find(U("<body>\n<p>序言。</p>\n<h1 id=\"c1\">第1章 甲</h1>\n")),
+            std::string::npos);
+}
+
+// A chapter larger than a document's share stands alone in a document of its own, whole;
+// the short chapters around it are not put with it.
+TEST_F(CliEpubTest, LongChapterStandsAloneWhole) {
+  std::string text = "第1章 前\r\n　　始。\r\n第2章 长\r\n";
   const std::string line = "　　" + std::string(4000, 'a') + "。\r\n";  // about 4 KB a paragraph
   for (int i = 0; i < 200; ++i) text += line;
-  text += "第2章 短\r\n　　完。\r\n";
+  text += "第3章 短\r\n　　完。\r\n";
   ASSERT_TRUE(WriteFileAtomically(novel_, text));
   ASSERT_EQ(Cli({"epub", Utf8Novel(), book_}).status, 0);
   const std::vector<ZipEntry> entries = ReadZip(book_);
-  std::vector<std::string> spine = SpineFiles(entries);
-  ASSERT_EQ(spine, (std::vector<std::string>{"c1.xhtml", "c1-2.xhtml", "c1-3.xhtml", "c2.xhtml"}));
-  size_t paragraphs = 0;
-  for (const char* file : {"c1.xhtml", "c1-2.xhtml", "c1-3.xhtml"}) {
-    const ZipEntry* part = Find(entries, std::string("OEBPS/text/") + file);
-    ASSERT_NE(part, nullptr);
-    EXPECT_LE(part->bytes.size(), 300u * 1024) << file;
-    for (const std::string& p : Between(part->bytes, "<p>", "</p>")) {
-      EXPECT_EQ(p, std::string(4000, 'a') + U("。"));
-      ++paragraphs;
-    }
-  }
-  EXPECT_EQ(paragraphs, 200u);
-  // The heading opens the chapter once; the navigation leads to its first part.
-  EXPECT_NE(Find(entries, "OEBPS/text/c1.xhtml")->bytes.find(U("<h2>第1章 长</h2>")), std::string::npos);
-  EXPECT_EQ(Find(entries, "OEBPS/text/c1-2.xhtml")->bytes.find("<h2>"), std::string::npos);
-  EXPECT_EQ(NavEntries(Find(entries, "OEBPS/nav.xhtml")->bytes).size(), 2u);
+  ASSERT_EQ(SpineFiles(entries), (std::vector<std::string>{"d1.xhtml", "d2.xhtml", "d3.xhtml"}));
+  const Chapter longChapter = ChapterOf(entries, 2);
+  EXPECT_EQ(longChapter.file, "d2.xhtml");
+  EXPECT_EQ(Between(longChapter.xhtml, "<p>", "</p>"), std::vector<std::string>(200, std::string(4000, 'a') + U("。")));
+  EXPECT_EQ(Between(Find(entries, "OEBPS/text/d2.xhtml")->bytes, "<h1", "</h1>").size(), 1u);
+  EXPECT_EQ(ChapterOf(entries, 1).file, "d1.xhtml");
+  EXPECT_EQ(ChapterOf(entries, 3).file, "d3.xhtml");
+  EXPECT_EQ(NavEntries(Find(entries, "OEBPS/nav.xhtml")->bytes).size(), 3u);
+}
+
+// A full-width space inside a line is the page's, not two spaces XHTML would collapse; a
+// control character XML cannot carry becomes U+FFFD, and the command says how many.
+TEST_F(CliEpubTest, FullWidthSpacesStayAndControlCharactersAreReplaced) {
+  ASSERT_TRUE(WriteFileAtomically(novel_, "第1章 甲\r\n　　居大國之　，\x03無\x1F。\r\n"));
+  CliRun run = Cli({"epub", Utf8Novel(), book_});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(U("2个")), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("U+FFFD"), std::string::npos) << run.err;
+  const std::string chapter = ChapterOf(ReadZip(book_), 1).xhtml;
+  EXPECT_EQ(Between(chapter, "<p>", "</p>"),
+            std::vector<std::string>{U("居大國之　，") + "\xEF\xBF\xBD" + U("無") + "\xEF\xBF\xBD" + U("。")});
+  // Without such characters nothing is said.
+  ASSERT_TRUE(WriteFileAtomically(novel_, "第1章 甲\r\n　　文。\r\n"));
+  run = Cli({"epub", Utf8Novel(), book_});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
 }
 
 TEST_F(CliEpubTest, SizePagesAndJunkFilter) {
@@ -339,10 +428,11 @@ TEST_F(CliEpubTest, ConversionAppliesToTextAndHeadings) {
     GTEST_SKIP() << "OpenCC is not installed";
   ASSERT_EQ(run.status, 0) << run.err;
   const auto entries = ReadZip(book_);
-  const ZipEntry* chapter = Find(entries, "OEBPS/text/c1.xhtml");
-  ASSERT_NE(chapter, nullptr);
-  EXPECT_EQ(Between(chapter->bytes, "<p>", "</p>"), std::vector<std::string>{U("書裏說話。")});
-  EXPECT_EQ(Between(chapter->bytes, "<h2>", "</h2>"), std::vector<std::string>{U("第1章 開門")});
+  const std::string chapter = ChapterOf(entries, 1).xhtml;
+  EXPECT_EQ(Between(chapter, "<p>", "</p>"), std::vector<std::string>{U("書裏說話。")});
+  EXPECT_EQ(Between(chapter, "<h1 id=\"c1\">", "</h1>"), std::vector<std::string>{U("第1章 開門")});
+  EXPECT_EQ(Between(Find(entries, "OEBPS/content.opf")->bytes, "<dc:language>", "</dc:language>"),
+            std::vector<std::string>{"zh-Hant"});
 }
 
 TEST_F(CliEpubTest, UsageErrors) {

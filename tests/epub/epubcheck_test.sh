@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Exports small novels with velmoratxt-cli epub and has epubcheck (Debian's package) read
 # them: a novel with a preface, volumes and a table of contents, by chapters and by volumes,
-# the same split by size, and one with a chapter long enough to be cut into parts. Any error
-# or warning fails.
+# the same split by size, with a chapter long enough to stand alone in a document of its own.
+# Any error or warning fails.
 #   tests/epub/epubcheck_test.sh path/to/velmoratxt-cli
 set -euo pipefail
 cli="${1:?velmoratxt-cli}"
@@ -27,7 +27,7 @@ novel="$work/《测试》-作者.txt"
     done
   done
   printf '第99章 长章\r\n'
-  for i in $(seq 1 5000); do printf '　　很长的一段文字，用来把这一章撑到三百千字节以上，第%d段。\r\n' "$i"; done
+  for i in $(seq 1 5000); do printf '　　很长的一段文字，用来把这一章撑到两百千字节以上，第%d段。\r\n' "$i"; done
 } | iconv -f UTF-8 -t GB18030 > "$novel"
 
 status=0

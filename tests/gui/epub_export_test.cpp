@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/encoding.h"
+#include "core/settings_keys.h"
 #include "gui/gui_harness.h"
 #include "gui/main_window_fixture.h"
 #include "ui/main_menu.h"
@@ -60,10 +61,18 @@ TEST_F(EpubExportWindowTest, TheMenuItemExportsTheOpenNovelWithTheFilter) {
   const std::string opf = ZipEntryText(book, "OEBPS/content.opf");
   EXPECT_NE(opf.find(GbToUtf8("<dc:title>风云</dc:title>")), std::string::npos) << opf;
   EXPECT_NE(opf.find(GbToUtf8("<dc:creator>某人</dc:creator>")), std::string::npos) << opf;
-  // The junk phrase is gone, as from the page view (its filter is on by default).
-  const std::string second = ZipEntryText(book, "OEBPS/text/c2.xhtml");
-  EXPECT_NE(second.find(GbToUtf8("<h2>第二章 云涌</h2>")), std::string::npos) << second;
-  EXPECT_NE(second.find(GbToUtf8("<p>欲来。</p>")), std::string::npos) << second;
+  // The junk phrase is gone, as from the page view (its filter is on by default); the preface
+  // comes before the first chapter, and the chapters share one document.
+  const std::string document = ZipEntryText(book, "OEBPS/text/d1.xhtml");
+  EXPECT_NE(document.find(GbToUtf8("<p>序言在此。</p>\n<h1 id=\"c1\">第一章 风起</h1>")), std::string::npos)
+      << document;
+  EXPECT_NE(document.find(GbToUtf8("<h1 id=\"c2\">第二章 云涌</h1>\n<p>欲来。</p>")), std::string::npos) << document;
+
+  // A name given in the novel's settings is the book's title.
+  ASSERT_TRUE(WriteKey(state_.novelSettingsPath, keys::kNovelName, "风云再起"));
+  prompt_.AnswerNext(PromptAnswer::Ok);
+  ASSERT_EQ(window.ExportEpub(book).status, EpubResult::Status::Written);
+  EXPECT_NE(ZipEntryText(book, "OEBPS/content.opf").find(GbToUtf8("<dc:title>风云再起</dc:title>")), std::string::npos);
 }
 
 TEST_F(EpubExportWindowTest, AnUnwritableTargetIsSaidAndNoNovelAsksForOne) {
