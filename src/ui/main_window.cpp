@@ -101,6 +101,10 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
         if (!chrome_) return;
         chrome_->ApplyHotKeySetting();
         menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
+      },
+      [this] {
+        PageNavigator& navigator = reading_->Navigator();
+        if (navigator.Options().junkFilterOn && navigator.CurrentPlace() > 0) navigator.ShowSamePlace();
       }});
   BuildChrome();
   chrome_->Visibility().SetTrayMenu({[this] { return session_->Model().recentSlots; },

@@ -539,11 +539,16 @@ TEST_F(ReadingPlaceTest, ReopeningLandsOnTheLineInItsSubPage) {
   ASSERT_FALSE(view_.scrolledTo.empty());
   EXPECT_EQ(view_.scrolledTo.back(), OffsetOfLine(1700));
   EXPECT_EQ(nav_.CurrentPlace(), byte);
+  // "进度" is the place's, not the chapter's first byte's.
+  const auto size = state_.novelText.size();
+  EXPECT_EQ(window_.status[kPaneProgress], ProgressText(byte, size));
+  ASSERT_NE(ProgressText(byte, size), ProgressText(1, size));
 
-  // The reader scrolls: the place follows and is written behind.
+  // The reader scrolls: the place follows and is written behind, and "进度" follows it.
   nav_.OnPageScrolled(OffsetOfLine(1710) + 3);  // inside the line
   EXPECT_EQ(Stored("阅读字节"), std::to_string(LineByte(1710) + 6));
   EXPECT_EQ(Stored("阅读位置"), "1");
+  EXPECT_EQ(window_.status[kPaneProgress], ProgressText(LineByte(1710) + 6, size));
 
   // A display change shows the page again at the line at the top.
   view_.topOffset = OffsetOfLine(1720);
