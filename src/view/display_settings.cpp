@@ -230,6 +230,7 @@ void ApplyDisplaySettings(const DisplaySettings& s, std::string_view configFile,
   target.GeneratedFilesChanged();
   if (target.ChapterTreeItemCount() > 1) target.ShowSelectedPage();
   target.SetChapterTreeColors(shown.fontColor, shown.backgroundColor);
+  target.SetPageStripColors(s.nightMode, shown.fontColor, shown.backgroundColor);
   SaveDisplaySettings(configFile, s);
 }
 
