@@ -32,7 +32,7 @@ void WxDisplay::SetPageStripColors(bool nightMode, int32_t textColor, int32_t ba
   strip_.SetBackgroundColour(nightMode ? WxColour(static_cast<uint32_t>(backgroundColor)) : wxNullColour);
   const wxColour links = nightMode ? WxColour(static_cast<uint32_t>(textColor)) : *dayLinkColour_;
   for (auto link : {PageStrip::kScrollUp, PageStrip::kPrevious, PageStrip::kNext, PageStrip::kScrollDown}) {
-    wxHyperlinkCtrl* control = strip_.LinkControl(link);
+    wxGenericHyperlinkCtrl* control = strip_.LinkControl(link);
     control->SetNormalColour(links);
     control->SetVisitedColour(links);
     control->SetBackgroundColour(nightMode ? WxColour(static_cast<uint32_t>(backgroundColor)) : wxNullColour);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/hyperlink.h>
+#include <wx/generic/hyperlink.h>
 #include <wx/panel.h>
 
 #include <array>
@@ -17,12 +18,13 @@ class PageStrip final : public wxPanel {
 
   // The command of a link; a link without one does nothing (it never opens a browser).
   void SetHandler(Link link, std::function<void()> handler) { handlers_[link] = std::move(handler); }
-  wxHyperlinkCtrl* LinkControl(Link link) const { return links_[link]; }
+  wxGenericHyperlinkCtrl* LinkControl(Link link) const { return links_[link]; }
   // Puts the links on these rectangles (strip coordinates), in the order of Link.
   void PlaceLinks(const std::array<wxRect, 4>& rects);
 
  private:
-  std::array<wxHyperlinkCtrl*, 4> links_{};
+  // Drawn by wx rather than the toolkit, so that night mode can colour them.
+  std::array<wxGenericHyperlinkCtrl*, 4> links_{};
   std::array<std::function<void()>, 4> handlers_;
 };
 
