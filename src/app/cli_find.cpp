@@ -89,9 +89,13 @@ int RunFind(const std::vector<std::string>& args) {
   const NovelSettings settings = pagination.For(novelText);
   built.Build(novelText, settings);
   const ChapterTree& tree = built.tree;
-  FindScope scope{novelText, tree, settings.method, built.store, display.render.conversion,
-                  display.render.junkFilterOn ? LoadJunkPhrases(display.render.junkPhraseFile)
-                                              : std::vector<std::string>{}};
+  FindScope scope{
+      novelText,
+      tree,
+      settings.method,
+      built.store,
+      display.render.conversion,
+      display.render.junkFilterOn ? LoadJunkPhrases(display.render.junkPhraseFile) : std::vector<std::string>{}};
   int64_t place = upward ? static_cast<int64_t>(novelText.size()) + 1 : 1;
   if (from) {
     if (*from < 0 || *from >= tree.Count()) {

@@ -15,8 +15,8 @@ FindDialog::FindDialog(wxWindow* parent, FindRequest& request, UserPrompt& promp
       prompt_(prompt),
       model_(DialogStateOf(request)) {
   // The box ends its lines with LF alone (see TakeInput).
-  text_ = new wxTextCtrl(this, wxID_ANY, Wx(TextReplace(model_.text, "\r\n", "\n")), wxDefaultPosition,
-                         wxSize(300, 60), wxTE_MULTILINE);
+  text_ = new wxTextCtrl(this, wxID_ANY, Wx(TextReplace(model_.text, "\r\n", "\n")), wxDefaultPosition, wxSize(300, 60),
+                         wxTE_MULTILINE);
   text_->SetName(Wx("编辑框1"));
 
   // Two groups of radio buttons, each in a panel of its own so that they do not exclude

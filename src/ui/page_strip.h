@@ -2,8 +2,8 @@
 // placed by the main window's layout. Their commands belong to page navigation, which sets the handlers.
 #pragma once
 
-#include <wx/hyperlink.h>
 #include <wx/generic/hyperlink.h>
+#include <wx/hyperlink.h>
 #include <wx/panel.h>
 
 #include <array>

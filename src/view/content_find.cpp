@@ -78,7 +78,10 @@ void ContentFinder::FindInPage() {
 
 void ContentFinder::FindInBook(bool continuing) {
   const RenderOptions& options = navigator_.Options();
-  FindScope scope{state_.novelText, tree_, ReadKey(state_.novelSettingsPath, keys::kNovelMethod, ""), store_,
+  FindScope scope{state_.novelText,
+                  tree_,
+                  ReadKey(state_.novelSettingsPath, keys::kNovelMethod, ""),
+                  store_,
                   options.conversion,
                   options.junkFilterOn ? LoadJunkPhrases(options.junkPhraseFile) : std::vector<std::string>{}};
   // From the last hit when F3 repeats the find; otherwise from the line at the top of the page.

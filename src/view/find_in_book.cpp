@@ -158,7 +158,8 @@ void ForEachShownHit(const TrackedText& shown, int64_t textStart, std::string_vi
 int64_t PageStartOf(const FindScope& scope, int item) {
   const PageSource source = PageSourceOf(scope.tree, item, scope.novelText.size(), scope.method);
   if (source.kind == PageSource::Kind::Text) return source.first >= 1 ? source.first : -1;
-  if (source.kind == PageSource::Kind::Store) return scope.tree.Item(item).position >= 1 ? scope.tree.Item(item).position : -1;
+  if (source.kind == PageSource::Kind::Store)
+    return scope.tree.Item(item).position >= 1 ? scope.tree.Item(item).position : -1;
   return -1;
 }
 

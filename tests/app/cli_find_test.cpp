@@ -52,10 +52,14 @@ TEST_F(CliFindTest, DownAndUpNeverCrossThePlaceTheWrongWay) {
       {"up from 第2章 lands before it", {sought, "--from", "5", "--up"}, 0, hit(3, "甲公曰", 2)},
       {"down from item 1 finds the text before the first volume", {sought, "--from", "1"}, 0, hit(1, "公曰")},
       {"a volume's preface", {sought, "--from", "2"}, 0, hit(2, "卷首公曰", 4)},
-      {"down from a later byte of its line", {sought, "--at", std::to_string(TextFind(kVolumes, "甲公曰") + 3)}, 0,
+      {"down from a later byte of its line",
+       {sought, "--at", std::to_string(TextFind(kVolumes, "甲公曰") + 3)},
+       0,
        hit(5, "乙公曰", 2)},
-      {"up from a hit's byte passes it", {sought, "--up", "--at", std::to_string(TextFind(kVolumes, "乙公曰") + 2)},
-       0, hit(3, "甲公曰", 2)},
+      {"up from a hit's byte passes it",
+       {sought, "--up", "--at", std::to_string(TextFind(kVolumes, "乙公曰") + 2)},
+       0,
+       hit(3, "甲公曰", 2)},
       {"up from the end", {sought, "--up"}, 0, hit(5, "乙公曰", 2)},
       {"up from the first byte", {sought, "--up", "--at", "1"}, 3, ""},
       {"converted text", {traditional, "--convert", GbToUtf8("始终繁体")}, 0, hit(3, "这里")},
@@ -79,9 +83,9 @@ TEST_F(CliFindTest, DownAndUpNeverCrossThePlaceTheWrongWay) {
     }
   }
   // A hit's own byte as the place: down finds that very hit.
-  const test::CliRun same =
-      test::RunCli({"find", novel, sought, "--at", std::to_string(TextFind(kVolumes, "甲公曰") + 2), "--method", volumes},
-                   dir.path());
+  const test::CliRun same = test::RunCli(
+      {"find", novel, sought, "--at", std::to_string(TextFind(kVolumes, "甲公曰") + 2), "--method", volumes},
+      dir.path());
   EXPECT_EQ(same.out, hit(3, "甲公曰", 2));
 }
 

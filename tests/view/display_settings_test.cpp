@@ -201,8 +201,7 @@ TEST_F(DisplaySettingsTest, NightModeSwitchesThePageToTheNightPairAndBack) {
   EXPECT_EQ(Css().find("a:link"), std::string::npos) << "the template's own link colours by day";
   EXPECT_TRUE(controller_.ToggleNightMode());
   EXPECT_NE(Css().find("\tcolor: #C8C0B0;\r\n"), std::string::npos) << Css();
-  EXPECT_NE(Css().find("a:link,a:visited,a:active {\r\n\tcolor: #C8C0B0 !important;\r\n}"), std::string::npos)
-      << Css();
+  EXPECT_NE(Css().find("a:link,a:visited,a:active {\r\n\tcolor: #C8C0B0 !important;\r\n}"), std::string::npos) << Css();
   EXPECT_NE(Css().find("\tbackground-color: #1E1E1E;\r\n"), std::string::npos);
   EXPECT_NE(Css().find("background-image: url();"), std::string::npos);
   EXPECT_EQ(target_.treeText, 11583688);
