@@ -2,7 +2,6 @@
 // placed by the main window's layout. Their commands belong to page navigation, which sets the handlers.
 #pragma once
 
-#include <wx/generic/hyperlink.h>
 #include <wx/hyperlink.h>
 #include <wx/panel.h>
 
@@ -23,7 +22,8 @@ class PageStrip final : public wxPanel {
   void PlaceLinks(const std::array<wxRect, 4>& rects);
 
  private:
-  // Drawn by wx rather than the toolkit, so that night mode can colour them.
+  // Drawn by wx rather than the toolkit (wxGTK's <wx/hyperlink.h> declares the generic control
+  // too), so that night mode can colour them.
   std::array<wxGenericHyperlinkCtrl*, 4> links_{};
   std::array<std::function<void()>, 4> handlers_;
 };
