@@ -13,6 +13,44 @@
 #include "core/text.h"
 
 namespace vm::cli {
+
+std::map<std::string, OptionHandler> DisplayOptions::Handlers() {
+  return {
+      {"--convert",
+       [this](const std::string& value) -> std::optional<std::string> {
+         std::string word = Utf8ToGb(value);
+         render.conversion = ConversionModeFromStored(word);
+         if (ConversionStoredWord(render.conversion) != word) return "unknown conversion '" + value + "'";
+         return std::nullopt;
+       }},
+      {"--junk",
+       [this](const std::string& value) -> std::optional<std::string> {
+         junkArgument = value;
+         render.junkFilterOn = true;
+         render.junkPhraseFile = Utf8ToGb(value);
+         return std::nullopt;
+       }},
+  };
+}
+
+bool DisplayOptions::Usable(const char* command) const {
+  if (render.conversion != ConversionMode::Unchanged) {
+    if (const std::string why = ConversionLibraryError(); !why.empty()) {
+      std::fprintf(stderr, "velmoratxt-cli %s: conversion is not available: %s\n", command, why.c_str());
+      return false;
+    }
+  }
+  if (render.junkFilterOn && !FileExists(render.junkPhraseFile)) {
+    std::fprintf(stderr, "velmoratxt-cli %s: cannot read '%s'\n", command, junkArgument.c_str());
+    return false;
+  }
+  return true;
+}
+
+void DisplayOptions::JudgeScriptOf(std::string_view novelText) {
+  if (render.conversion != ConversionMode::Unchanged) render.script = JudgeScript(novelText);
+}
+
 int RunOnNovelItem(const char* command, const char* usage, const std::vector<std::string>& args,
                    const std::map<std::string, OptionHandler>& ownOptions, const std::function<int(NovelItem&)>& body) {
   auto badUsage = [&](const std::string& why) { return BadUsage(command, usage, why); };

@@ -13,6 +13,7 @@
 #include "pagination/chapter_tree.h"
 #include "pagination/page_store.h"
 #include "pagination/tree_builder.h"
+#include "view/page_renderer.h"
 
 namespace vm::cli {
 
@@ -29,6 +30,20 @@ struct NovelItem {
 // A command's own options: each takes one value (UTF-8) and returns an error text, or
 // nothing when the value is accepted.
 using OptionHandler = std::function<std::optional<std::string>(const std::string& value)>;
+
+// --convert 不变化|始终简体|始终繁体 and --junk JUNKFILE, as `render` and `find` take them: the
+// page shown converted, and with the junk filter on, reading its phrases from JUNKFILE.
+struct DisplayOptions {
+  RenderOptions render{false, {}, ConversionMode::Unchanged};
+  std::string junkArgument;  // --junk's value as given (UTF-8)
+  // The two options, to go among a command's own.
+  std::map<std::string, OptionHandler> Handlers();
+  // False, with the reason on stderr naming `command`, when the conversion asked for cannot
+  // run or JUNKFILE cannot be read.
+  bool Usable(const char* command) const;
+  // Judges the novel's script once, so that no conversion goes toward the script it is in.
+  void JudgeScriptOf(std::string_view novelText);
+};
 
 // Parses `FILE INDEX [toc's options] [own options]`, builds the tree in a scratch page store
 // that is removed afterwards, and runs `body`. Exit status: body's; 1 when FILE cannot be

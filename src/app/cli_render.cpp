@@ -4,8 +4,6 @@
 
 #include "app/cli_commands.h"
 #include "app/cli_novel_item.h"
-#include "core/encoding.h"
-#include "core/file_system.h"
 #include "core/ports.h"
 #include "view/page_navigation.h"
 
@@ -19,44 +17,18 @@ const char* const kUsage = reinterpret_cast<const char*>(
     u8"auto|gbk|utf-8|utf-16|big5]");
 
 int RunRender(const std::vector<std::string>& args) {
-  RenderOptions options{false, {}, ConversionMode::Unchanged};
-  std::string junkArgument;
-  std::map<std::string, OptionHandler> own{
-      {"--convert",
-       [&](const std::string& value) -> std::optional<std::string> {
-         std::string word = Utf8ToGb(value);
-         options.conversion = ConversionModeFromStored(word);
-         if (ConversionStoredWord(options.conversion) != word) return "unknown conversion '" + value + "'";
-         return std::nullopt;
-       }},
-      {"--junk",
-       [&](const std::string& value) -> std::optional<std::string> {
-         junkArgument = value;
-         options.junkFilterOn = true;
-         options.junkPhraseFile = Utf8ToGb(value);
-         return std::nullopt;
-       }},
-  };
-  return RunOnNovelItem("render", kUsage, args, own, [&](NovelItem& item) {
-    if (options.conversion != ConversionMode::Unchanged) {
-      if (const std::string why = ConversionLibraryError(); !why.empty()) {
-        std::fprintf(stderr, "velmoratxt-cli render: conversion is not available: %s\n", why.c_str());
-        return 1;
-      }
-    }
-    if (options.junkFilterOn && !FileExists(options.junkPhraseFile)) {
-      std::fprintf(stderr, "velmoratxt-cli render: cannot read '%s'\n", junkArgument.c_str());
-      return 1;
-    }
-    if (options.conversion != ConversionMode::Unchanged) options.script = JudgeScript(item.novelText);
+  DisplayOptions display;
+  return RunOnNovelItem("render", kUsage, args, display.Handlers(), [&](NovelItem& item) {
+    if (!display.Usable("render")) return 1;
+    display.JudgeScriptOf(item.novelText);
     PageCut cut = CutPage(item.tree, item.index, item.novelText, item.settings.method, item.store);
     if (cut.status == PageCut::Status::StoreClosed) {
       std::fputs("velmoratxt-cli render: the page store could not be opened\n", stderr);
       return 1;
     }
     NoEventPump pump;
-    BuiltPage page =
-        BuildPage(cut.text, 0, item.index, item.tree.Item(item.index).text, options, item.store, item.program, pump);
+    BuiltPage page = BuildPage(cut.text, 0, item.index, item.tree.Item(item.index).text, display.render, item.store,
+                               item.program, pump);
     std::string html = PageContentHtml(page.text);
     std::fwrite(html.data(), 1, html.size(), stdout);
     std::fprintf(stderr, "Line:%d Num:%d\n", page.lineCount, page.displayChars);

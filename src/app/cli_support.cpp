@@ -65,6 +65,15 @@ bool ParseInteger(const std::string& value, int& out) {
   return true;
 }
 
+bool ParseInteger(const std::string& value, int64_t& out) {
+  char* end = nullptr;
+  errno = 0;
+  long long n = std::strtoll(value.c_str(), &end, 10);
+  if (value.empty() || *end != '\0' || errno == ERANGE) return false;
+  out = static_cast<int64_t>(n);
+  return true;
+}
+
 int BadUsage(const char* command, const char* usage, const std::string& why) {
   std::fprintf(stderr, "velmoratxt-cli %s: %s\nusage: velmoratxt-cli %s\n", command, why.c_str(), usage);
   return 2;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -59,8 +60,10 @@ struct ScratchTree {
 // Appends UTF-8 text with backslash, CR, LF and TAB escaped as \\, \r, \n and \t.
 void AppendEscaped(std::string& out, std::string_view utf8);
 
-// A whole decimal number in the 32-bit range, and nothing else.
+// A whole decimal number in the 32-bit range (the 64-bit range for a position), and nothing
+// else.
 bool ParseInteger(const std::string& value, int& out);
+bool ParseInteger(const std::string& value, int64_t& out);
 
 // Prints why and the usage line to stderr; returns the bad-usage exit status 2.
 int BadUsage(const char* command, const char* usage, const std::string& why);

@@ -5,6 +5,7 @@
 #include <wx/fontenum.h>
 
 #include "ui/chapter_tree_view.h"
+#include "ui/page_strip.h"
 #include "ui/web_page_view.h"
 #include "ui/wx_text.h"
 
@@ -24,6 +25,19 @@ void WxDisplay::SetChapterTreeColors(int32_t textColor, int32_t backgroundColor)
   tree_.SetForegroundColour(WxColour(static_cast<uint32_t>(textColor)));
   tree_.SetBackgroundColour(WxColour(static_cast<uint32_t>(backgroundColor)));
   tree_.Refresh();
+}
+
+void WxDisplay::SetPageStripColors(bool nightMode, int32_t textColor, int32_t backgroundColor) {
+  if (!dayLinkColour_) dayLinkColour_ = strip_.LinkControl(PageStrip::kScrollUp)->GetNormalColour();
+  strip_.SetBackgroundColour(nightMode ? WxColour(static_cast<uint32_t>(backgroundColor)) : wxNullColour);
+  const wxColour links = nightMode ? WxColour(static_cast<uint32_t>(textColor)) : *dayLinkColour_;
+  for (auto link : {PageStrip::kScrollUp, PageStrip::kPrevious, PageStrip::kNext, PageStrip::kScrollDown}) {
+    wxGenericHyperlinkCtrl* control = strip_.LinkControl(link);
+    control->SetNormalColour(links);
+    control->SetVisitedColour(links);
+    control->SetBackgroundColour(nightMode ? WxColour(static_cast<uint32_t>(backgroundColor)) : wxNullColour);
+  }
+  strip_.Refresh();
 }
 
 wxString InstalledFace(const std::string& name) {

@@ -2,9 +2,11 @@
 // dialogs of the menu "查看(&V)".
 #pragma once
 
+#include <wx/colour.h>
 #include <wx/window.h>
 
 #include <functional>
+#include <optional>
 
 #include "view/display_controller.h"
 #include "view/display_settings.h"
@@ -14,6 +16,7 @@ namespace vm::ui {
 
 class ChapterTreeView;
 class WebPageView;
+class PageStrip;
 
 // `name` when that face is installed; otherwise the first installed of the CJK faces the
 // stylesheet falls back to, or "" when none is.
@@ -22,14 +25,15 @@ wxString InstalledFace(const std::string& name);
 class WxDisplay final : public DisplayTarget, public DisplayDialogs {
  public:
   // All must outlive this object.
-  WxDisplay(wxWindow* parent, ChapterTreeView& tree, WebPageView& view, PageNavigator& navigator)
-      : parent_(parent), tree_(tree), view_(view), navigator_(navigator) {}
+  WxDisplay(wxWindow* parent, ChapterTreeView& tree, WebPageView& view, PageStrip& strip, PageNavigator& navigator)
+      : parent_(parent), tree_(tree), view_(view), strip_(strip), navigator_(navigator) {}
 
   // DisplayTarget
   int ChapterTreeItemCount() override;
   void ShowSelectedPage() override { navigator_.ShowSamePlace(); }
   void GeneratedFilesChanged() override;
   void SetChapterTreeColors(int32_t textColor, int32_t backgroundColor) override;
+  void SetPageStripColors(bool nightMode, int32_t textColor, int32_t backgroundColor) override;
   // The toolbar's "加粗" button shows this state.
   void SetBoldButtonPressed(bool pressed) override {
     boldPressed_ = pressed;
@@ -46,7 +50,9 @@ class WxDisplay final : public DisplayTarget, public DisplayDialogs {
   wxWindow* parent_;
   ChapterTreeView& tree_;
   WebPageView& view_;
+  PageStrip& strip_;
   PageNavigator& navigator_;
+  std::optional<wxColour> dayLinkColour_;  // the links' own colour, before night mode took it
   bool boldPressed_ = false;
   std::function<void(bool)> onBoldButton_;
 };

@@ -13,9 +13,9 @@ WxFindCommand::WxFindCommand(wxFrame& frame, ReaderState& state, const ChapterTr
                              PageReading& reading, WebPageView& view, UserPrompt& prompt)
     : frame_(frame), prompt_(prompt), finder_(state, tree, store, reading, reading.Navigator(), view, prompt, *this) {}
 
-void WxFindCommand::ShowFindDialog(FindRequest& request) {
+bool WxFindCommand::ShowFindDialog(FindRequest& request) {
   FindDialog dialog(&frame_, request, prompt_);
-  dialog.ShowModal();
+  return dialog.ShowModal() == wxID_OK;
 }
 
 void WxFindCommand::EnableFindNext(bool enabled) {

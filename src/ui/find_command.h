@@ -27,7 +27,7 @@ class WxFindCommand final : public FindWindow {
   const FindRequest& Request() const { return finder_.Request(); }
 
   // FindWindow
-  void ShowFindDialog(FindRequest& request) override;
+  bool ShowFindDialog(FindRequest& request) override;
   void EnableFindNext(bool enabled) override;
 
  private:

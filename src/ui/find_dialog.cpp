@@ -12,9 +12,11 @@ FindDialog::FindDialog(wxWindow* parent, FindRequest& request, UserPrompt& promp
     : wxDialog(parent, wxID_ANY, Wx(kFindDialogCaption), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
                "FindDialog"),
       request_(request),
-      prompt_(prompt) {
-  request_.text.clear();
-  text_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(300, 60), wxTE_MULTILINE);
+      prompt_(prompt),
+      model_(DialogStateOf(request)) {
+  // The box ends its lines with LF alone (see TakeInput).
+  text_ = new wxTextCtrl(this, wxID_ANY, Wx(TextReplace(model_.text, "\r\n", "\n")), wxDefaultPosition, wxSize(300, 60),
+                         wxTE_MULTILINE);
   text_->SetName(Wx("编辑框1"));
 
   // Two groups of radio buttons, each in a panel of its own so that they do not exclude
@@ -62,6 +64,7 @@ FindDialog::FindDialog(wxWindow* parent, FindRequest& request, UserPrompt& promp
   CentreOnParent();
   Mirror();
   text_->SetFocus();
+  text_->SelectAll();
 
   auto changed = [this](wxCommandEvent&) {
     TakeInput();

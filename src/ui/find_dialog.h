@@ -1,6 +1,6 @@
 // The FindDialog ("内容查找"): a thin view over FindDialogState. The link "查找" and Enter in
-// the edit box confirm through ConfirmFind; Escape and the close box close it with the
-// request's text left empty.
+// the edit box confirm through ConfirmFind; Escape and the close box close it and find
+// nothing.
 #pragma once
 
 #include <wx/checkbox.h>
@@ -16,7 +16,8 @@ namespace vm::ui {
 
 class FindDialog final : public wxDialog {
  public:
-  // Opening the dialog empties the request's text; `request` and `prompt` must outlive it.
+  // The dialog opens with the request's text and choices; `request` and `prompt` must
+  // outlive it.
   FindDialog(wxWindow* parent, FindRequest& request, UserPrompt& prompt);
 
   // What the link "查找" does (also Enter in the edit box).

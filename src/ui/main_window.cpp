@@ -60,7 +60,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
                                            pump_, [this](const std::string& path) { OpenNovel(path); });
   find_ = std::make_unique<WxFindCommand>(*this, state_, treeModel_, store_, *reading_, *view_, prompt_);
   chapters_ = std::make_unique<WxChapterCommands>(*this, state_, treeModel_, *tree_, *reading_, prompt_);
-  displayView_ = std::make_unique<WxDisplay>(this, *tree_, *view_, reading_->Navigator());
+  displayView_ = std::make_unique<WxDisplay>(this, *tree_, *view_, *strip_, reading_->Navigator());
   display_ = std::make_unique<DisplayController>(state_.paths.configFile, state_.paths.templateDirectory, *displayView_,
                                                  *displayView_);
   help_ = std::make_unique<HelpMenuCommands>(*this, prompt_, *view_);
@@ -101,6 +101,10 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
         if (!chrome_) return;
         chrome_->ApplyHotKeySetting();
         menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
+      },
+      [this] {
+        PageNavigator& navigator = reading_->Navigator();
+        if (navigator.Options().junkFilterOn && navigator.CurrentPlace() > 0) navigator.ShowSamePlace();
       }});
   BuildChrome();
   chrome_->Visibility().SetTrayMenu({[this] { return session_->Model().recentSlots; },

@@ -16,7 +16,7 @@ PageStrip::PageStrip(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   SetSize(wxSize(-1, kStripHeight));
   for (int i = 0; i < 4; ++i) {
     // A link with an empty address: the click is ours, never the browser's.
-    links_[i] = new wxHyperlinkCtrl(this, wxID_ANY, Wx(kLinkTexts[i]), " ");
+    links_[i] = new wxGenericHyperlinkCtrl(this, wxID_ANY, Wx(kLinkTexts[i]), " ");
     links_[i]->SetName(Wx(kLinkTexts[i]));
     links_[i]->SetToolTip(Wx(kLinkTips[i]));
     links_[i]->Bind(wxEVT_HYPERLINK, [this, i](wxHyperlinkEvent&) {

@@ -17,12 +17,14 @@ class PageStrip final : public wxPanel {
 
   // The command of a link; a link without one does nothing (it never opens a browser).
   void SetHandler(Link link, std::function<void()> handler) { handlers_[link] = std::move(handler); }
-  wxHyperlinkCtrl* LinkControl(Link link) const { return links_[link]; }
+  wxGenericHyperlinkCtrl* LinkControl(Link link) const { return links_[link]; }
   // Puts the links on these rectangles (strip coordinates), in the order of Link.
   void PlaceLinks(const std::array<wxRect, 4>& rects);
 
  private:
-  std::array<wxHyperlinkCtrl*, 4> links_{};
+  // Drawn by wx rather than the toolkit (wxGTK's <wx/hyperlink.h> declares the generic control
+  // too), so that night mode can colour them.
+  std::array<wxGenericHyperlinkCtrl*, 4> links_{};
   std::array<std::function<void()>, 4> handlers_;
 };
 

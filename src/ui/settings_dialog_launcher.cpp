@@ -1,5 +1,6 @@
 #include "ui/settings_dialog_launcher.h"
 
+#include "core/file_system.h"
 #include "ui/main_menu.h"
 
 namespace vm::ui {
@@ -31,31 +32,31 @@ SettingsServices SettingsDialogLauncher::Services() {
                           parts_.dialogs, parts_.browser,   parts_.bookmarkMenuEnabled};
 }
 
-void SettingsDialogLauncher::Reopen(const std::string& path) {
-  if (!path.empty() && parts_.openNovel) parts_.openNovel(path);
+void SettingsDialogLauncher::Closed(const std::string& reopenPath, const std::optional<std::string>& junkBefore) {
+  if (parts_.closed) parts_.closed();
+  if (parts_.junkPhrasesChanged && ReadFileBytes(parts_.state.paths.junkPhraseFile) != junkBefore)
+    parts_.junkPhrasesChanged();
+  if (!reopenPath.empty() && parts_.openNovel) parts_.openNovel(reopenPath);
 }
 
 void SettingsDialogLauncher::Open(int page) {
   if (page != kLastSettingsPage) parts_.state.program.settingsStartPage = page;
+  const std::optional<std::string> junk = ReadFileBytes(parts_.state.paths.junkPhraseFile);
   std::string reopen;
   {
     SettingsDialog dialog(&parts_.frame, Services(), parts_.debugMode && parts_.debugMode());
     if (dialog.ShowModal() == wxID_OK) reopen = dialog.ReopenPath();
   }
-  if (parts_.closed) parts_.closed();
-  Reopen(reopen);
+  Closed(reopen, junk);
 }
 
 void SettingsDialogLauncher::OpenModeless(int page) {
   if (modeless_) modeless_->Cancel();
   if (page != kLastSettingsPage) parts_.state.program.settingsStartPage = page;
   auto* dialog = new SettingsDialog(&parts_.frame, Services(), parts_.debugMode && parts_.debugMode());
-  dialog->SetClosedHandler([this](const std::string& path) {
+  dialog->SetClosedHandler([this, junk = ReadFileBytes(parts_.state.paths.junkPhraseFile)](const std::string& path) {
     // The dialog is on its way out; the novel opens once its handler has returned.
-    parts_.frame.CallAfter([this, path] {
-      if (parts_.closed) parts_.closed();
-      Reopen(path);
-    });
+    parts_.frame.CallAfter([this, path, junk] { Closed(path, junk); });
   });
   modeless_ = dialog;
   dialog->Show();

@@ -3,13 +3,15 @@
 // "语音库设置", "关于本程序", the debug item "配置窗口"), the toolbar's "分页配置" and the
 // PinyinInputWindow's "语音设置" (through Open), and the splitting-failure prompts (through
 // OpenModeless). A pagination change confirmed in the dialog opens the novel again once the
-// dialog has closed.
+// dialog has closed; a change of the junk phrases is reported then, so the page on display
+// can show it at once.
 #pragma once
 
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/page_view.h"
@@ -41,6 +43,7 @@ struct SettingsDialogParts {
   std::function<bool()> debugMode;                    // shows the tab headers
   std::function<void(const std::string&)> openNovel;  // the whole opening pipeline
   std::function<void()> closed;                       // after every closing (the hot key)
+  std::function<void()> junkPhrasesChanged;           // the dialog rewrote the JunkPhraseFile
 };
 
 class SettingsDialogLauncher {
@@ -62,8 +65,9 @@ class SettingsDialogLauncher {
 
  private:
   SettingsServices Services();
-  void Reopen(const std::string& path);
 
+  // After a closing: what the dialog changed (the hot key, the junk phrases, the pagination).
+  void Closed(const std::string& reopenPath, const std::optional<std::string>& junkBefore);
   SettingsDialogParts parts_;
   wxWeakRef<SettingsDialog> modeless_;
 };

@@ -3,6 +3,7 @@
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
+#include "view/junk_filter.h"
 
 namespace vm {
 
@@ -29,11 +30,15 @@ ContentFinder::ContentFinder(ReaderState& state, const ChapterTree& tree, PageSt
       prompt_(prompt),
       findWindow_(findWindow) {}
 
+FindDialogState DialogStateOf(const FindRequest& request) {
+  return FindDialogState{request.text, request.wholeBook, request.caseSensitive, request.upward};
+}
+
 void ContentFinder::RunFindCommand() {
   findWindow_.EnableFindNext(false);
-  findWindow_.ShowFindDialog(request_);
+  const bool confirmed = findWindow_.ShowFindDialog(request_);
   found_ = false;
-  if (request_.text.empty()) return;
+  if (!confirmed || request_.text.empty()) return;
   if (request_.wholeBook) {
     request_.position = -1;
     FindInBook();
@@ -72,34 +77,35 @@ void ContentFinder::FindInPage() {
 }
 
 void ContentFinder::FindInBook(bool continuing) {
-  const int selected = window_.SelectedItem();
-  const BookHit hit = FindInNovel(state_.novelText, tree_, selected, request_.text, request_.upward,
-                                  request_.caseSensitive, continuing ? request_.position : -1);
+  const RenderOptions& options = navigator_.Options();
+  FindScope scope{state_.novelText,
+                  tree_,
+                  ReadKey(state_.novelSettingsPath, keys::kNovelMethod, ""),
+                  store_,
+                  ConversionFor(options.conversion, options.script),
+                  options.junkFilterOn ? LoadJunkPhrases(options.junkPhraseFile) : std::vector<std::string>{}};
+  // From the last hit when F3 repeats the find; otherwise from the line at the top of the page.
+  const bool goingOn = continuing && request_.position >= 1;
+  int64_t place = goingOn ? request_.position : navigator_.ReadPlace();
+  if (place < 1) place = PageStartOf(scope, window_.SelectedItem());
+  if (place < 1) place = request_.upward ? static_cast<int64_t>(state_.novelText.size()) + 1 : 1;
+  const BookHit hit = FindFromPlace(scope, request_.text, place, request_.upward, request_.caseSensitive, goingOn);
   if (hit.position < 0) {
     prompt_.Ask(kFindEnded, kFindTitle, PromptIcon::Information, PromptButtons::Ok);
     return;
   }
   request_.position = hit.position;
-  if (hit.item >= 0) {
-    window_.SelectItem(hit.item);
-    navigator_.ShowSelectedPage();
-  }
+  navigator_.ShowItemAt(hit.item, hit.position);
 
-  // Which of the page's marks is the hit, and on which SubPage it stands.
-  int focus = 0;
+  // Which of the marks is the hit: the title's come first, then those of the text shown
+  // before it. The page view says a double quote as a single one (see PageContentHtml).
   const int item = window_.SelectedItem();
-  if (hit.item >= 0 && item == hit.item && item >= 1) {
-    const std::string method = ReadKey(state_.novelSettingsPath, keys::kNovelMethod, "");
-    const PageCut cut = CutPage(tree_, item, state_.novelText, method, store_);
-    const int64_t offset = hit.position - cut.textStart;
-    if (cut.status == PageCut::Status::Ok && cut.textStart >= 1 && offset >= 0 &&
-        offset < static_cast<int64_t>(cut.text.size())) {
-      const SubPagePlace place = SubPageHolding(cut.text, offset);
-      if (place.number > 1) navigator_.ShowSubPage(place.number);
-      focus = OccurrencesBefore(std::string_view(cut.text).substr(place.start), request_.text,
-                                offset - static_cast<int64_t>(place.start), request_.caseSensitive);
-    }
-  }
+  const std::string title(item >= 0 && item < tree_.Count() ? tree_.Text(item) : std::string_view());
+  const std::string shown = TextReplace(navigator_.ShownText(), "\"", "'");
+  const int focus =
+      OccurrencesBefore(title, request_.text, static_cast<int64_t>(title.size()), request_.caseSensitive) +
+      OccurrencesBefore(shown, request_.text, static_cast<int64_t>(navigator_.ShownByteOf(hit.position)),
+                        request_.caseSensitive);
   HighlightInPage(request_.text, focus);
 }
 

@@ -25,8 +25,8 @@ inline constexpr const char* kFindTextEmptyTitle = "信息";
 // "当前页没有找到“…”": a page find that marks nothing.
 std::string NotInPageMessage(std::string_view text);
 
-// The FindDialog's controls. It opens with an empty text, "当前页", "区分大小写" not ticked
-// and "向下".
+// The FindDialog's controls. The first time it opens with an empty text, "当前页", "区分大小写"
+// not ticked and "向下"; after that with the last find's.
 struct FindDialogState {
   std::string text;
   bool wholeBook = false;      // "全文查找"; otherwise "当前页"
@@ -37,6 +37,9 @@ struct FindDialogState {
 // "向上" and "向下" are enabled only for "全文查找".
 inline bool FindDirectionEnabled(const FindDialogState& state) { return state.wholeBook; }
 
+// What the dialog shows when it opens: the request's last text and choices.
+FindDialogState DialogStateOf(const FindRequest& request);
+
 // The link "查找" (and Enter): with an empty text, shows "请输入待查找内容！" and returns false
 // (the dialog stays open, the focus goes back to the edit box); otherwise copies the dialog
 // into `request` and returns true (the dialog closes).
@@ -46,9 +49,10 @@ bool ConfirmFind(const FindDialogState& state, FindRequest& request, UserPrompt&
 class FindWindow {
  public:
   virtual ~FindWindow() = default;
-  // Shows the FindDialog modally. Opening it empties `request.text`; its confirmation
-  // (ConfirmFind) fills the request; any other way of closing leaves the text empty.
-  virtual void ShowFindDialog(FindRequest& request) = 0;
+  // Shows the FindDialog modally, holding the request's text and choices of the last find
+  // (they last for the session); its confirmation (ConfirmFind) fills the request. True when
+  // it was confirmed, false when it was closed in any other way.
+  virtual bool ShowFindDialog(FindRequest& request) = 0;
   // The menu item "查找下一个".
   virtual void EnableFindNext(bool enabled) = 0;
 };
@@ -72,10 +76,10 @@ class ContentFinder {
   // "当前页": marks the text in the page on display; when the page does not hold it, says
   // "当前页没有找到“…”" and leaves no mark of an earlier find.
   void FindInPage();
-  // Searches the novel as the request says, from the selected item (or, with `continuing`,
-  // from the last hit), selects the item whose page holds the hit, shows it (the SubPage
-  // holding the hit, when the page is cut) and marks the text there. Nothing found:
-  // "查找结束！", and the selection and the page stay.
+  // Searches what the pages show as the request says, from the reading place (the line at
+  // the top of the page; with `continuing`, from just past the last hit), selects the item
+  // whose page shows the hit, shows it (on its SubPage, its line at the top) and marks the
+  // text there. Nothing found: "查找结束！", and the selection and the page stay.
   void FindInBook(bool continuing = false);
 
   const FindRequest& Request() const { return request_; }

@@ -28,6 +28,14 @@ constexpr const char* kStylesheetTemplate =
     "\tbackground-attachment: 固定;\r\n"
     "}\r\n";
 
+// The templates colour their links (the SubPage numbers, "上一页" and "下一页") black in a
+// style of their own that comes after the stylesheet: in night mode the links take the text
+// colour, or they would vanish into the dark background.
+constexpr const char* kNightLinksTemplate =
+    "a:link,a:visited,a:active {\r\n"
+    "\tcolor: 字色 !important;\r\n"
+    "}\r\n";
+
 constexpr const char* kScrollScriptTemplate =
     "var currentpos,timer; \r\n"
     "function initialize() \r\n"
@@ -204,6 +212,7 @@ std::string BuildStylesheet(const DisplaySettings& s) {
   css = TextReplace(css, "重复", kRepeatCss[InRange(s.backgroundRepeat)]);
   css = TextReplace(css, "固定", s.backgroundFixed ? "fixed" : "scroll");
   css = TextReplace(css, "行间", LineSpacingText(s.lineSpacing));
+  if (s.nightMode) css += TextReplace(kNightLinksTemplate, "字色", CssColor(s.fontColor));
   return css;
 }
 
@@ -221,6 +230,7 @@ void ApplyDisplaySettings(const DisplaySettings& s, std::string_view configFile,
   target.GeneratedFilesChanged();
   if (target.ChapterTreeItemCount() > 1) target.ShowSelectedPage();
   target.SetChapterTreeColors(shown.fontColor, shown.backgroundColor);
+  target.SetPageStripColors(s.nightMode, shown.fontColor, shown.backgroundColor);
   SaveDisplaySettings(configFile, s);
 }
 

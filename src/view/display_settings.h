@@ -91,12 +91,15 @@ class DisplayTarget {
   // "css.css" and "AutoScroll.js" were rewritten; a view that keeps copies must drop them.
   virtual void GeneratedFilesChanged() = 0;
   virtual void SetChapterTreeColors(int32_t textColor, int32_t backgroundColor) = 0;
+  // The strip of links under the page: in night mode in the night pair (a light strip under
+  // a dark page dazzles), by day in the desktop's own colours.
+  virtual void SetPageStripColors(bool nightMode, int32_t textColor, int32_t backgroundColor) = 0;
   virtual void SetBoldButtonPressed(bool pressed) = 0;
 };
 
 // Regenerates "css.css" and "AutoScroll.js" in `templateDirectory` (no trailing "/") as the
 // page shows the settings (ShownDisplaySettings), shows the selected page again when the tree
-// holds more than one item, recolours the tree in the shown colours and saves the record to
+// holds more than one item, recolours the tree and the strip in the shown colours and saves the record to
 // the ConfigFile.
 void ApplyDisplaySettings(const DisplaySettings& s, std::string_view configFile, std::string_view templateDirectory,
                           DisplayTarget& target);

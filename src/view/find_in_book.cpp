@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "pagination/size_pagination.h"
+#include "view/page_navigation.h"
 #include "view/page_renderer.h"
 
 namespace vm {
@@ -99,40 +100,104 @@ int64_t FindBackward(std::string_view text, std::string_view sought, int64_t bef
   return -1;
 }
 
-int64_t FindStart(const ChapterTree& tree, int selected, bool upward) {
-  const int count = tree.Count();
-  if (count == 0) return upward ? INT64_MAX : 1;
-  int a;
-  if (upward)
-    a = selected >= count - 1 ? selected : selected + 1;
-  else
-    a = selected < 2 ? selected : selected - 1;
-  a = std::clamp(a, 0, count - 1);
-  const int64_t position = tree.Item(a).position;
-  if (position >= 1) return position;
-  return upward ? INT64_MAX : 1;
+namespace {
+
+struct PageSpan {
+  int item;
+  int64_t first;  // 1-based novel position of the page's first byte
+};
+
+std::vector<PageSpan> PagesInTextOrder(const FindScope& scope) {
+  std::vector<PageSpan> pages;
+  for (int i = 1; i < scope.tree.Count(); ++i)
+    if (const int64_t first = PageStartOf(scope, i); first >= 1) pages.push_back({i, first});
+  std::stable_sort(pages.begin(), pages.end(), [](const PageSpan& a, const PageSpan& b) { return a.first < b.first; });
+  return pages;
 }
 
-int ItemHolding(const ChapterTree& tree, int64_t position) {
-  int holder = -1;
-  for (int i = 0; i < tree.Count(); ++i) {
-    const int64_t p = tree.Item(i).position;
-    if (p >= 1 && p <= position) holder = i;
+// Whether the shown text can differ from the page's own bytes around a hit: blanks and line
+// breaks are laid out anew, a removed junk phrase joins what stood around it, the novel's
+// marker bytes are shown as "?".
+bool ShowingMayJoin(const FindScope& scope, std::string_view sought) {
+  if (!scope.junkPhrases.empty()) return true;
+  for (size_t i = 0; i < sought.size(); ++i) {
+    const char c = sought[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '?' || sought.substr(i, 2) == "　") return true;
+    if (IsLeadByte(static_cast<unsigned char>(c))) ++i;
   }
-  return holder;
+  return false;
 }
 
-BookHit FindInNovel(std::string_view novelText, const ChapterTree& tree, int selected, std::string_view sought,
-                    bool upward, bool caseSensitive, int64_t after) {
+// A quick look at the page's own bytes (converted as shown) before it is laid out: most pages
+// hold no hit, and laying every page out would make a find through a long novel slow.
+bool PageMayHold(const FindScope& scope, std::string_view raw, std::string_view sought, bool caseSensitive,
+                 bool mayJoin) {
+  if (mayJoin || FindForward(raw, sought, 1, caseSensitive) > 0) return true;
+  return scope.conversion != ConversionMode::Unchanged &&
+         FindForward(ConvertForDisplay(raw, scope.conversion), sought, 1, caseSensitive) > 0;
+}
+
+// Calls `onHit(position)` for each hit in the shown page in order, with the novel position
+// of its first shown byte; stops when onHit returns false.
+template <typename OnHit>
+void ForEachShownHit(const TrackedText& shown, int64_t textStart, std::string_view sought, bool caseSensitive,
+                     OnHit onHit) {
+  const int64_t n = static_cast<int64_t>(sought.size());
+  for (int64_t at = FindForward(shown.text, sought, 1, caseSensitive); at > 0;
+       at = FindForward(shown.text, sought, at + n, caseSensitive)) {
+    for (int64_t j = at - 1; j < at - 1 + n; ++j) {
+      if (shown.origin[static_cast<size_t>(j)] == kInsertedByte) continue;
+      if (!onHit(textStart + shown.origin[static_cast<size_t>(j)])) return;
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+int64_t PageStartOf(const FindScope& scope, int item) {
+  const PageSource source = PageSourceOf(scope.tree, item, scope.novelText.size(), scope.method);
+  if (source.kind == PageSource::Kind::Text) return source.first >= 1 ? source.first : -1;
+  if (source.kind == PageSource::Kind::Store)
+    return scope.tree.Item(item).position >= 1 ? scope.tree.Item(item).position : -1;
+  return -1;
+}
+
+BookHit FindFromPlace(const FindScope& scope, std::string_view sought, int64_t place, bool upward, bool caseSensitive,
+                      bool pastPlace) {
   BookHit hit;
-  int64_t start;
-  if (after >= 1)
-    start = upward ? after : after + static_cast<int64_t>(sought.size());
-  else
-    start = FindStart(tree, selected, upward);
-  hit.position = upward ? FindBackward(novelText, sought, start, caseSensitive)
-                        : FindForward(novelText, sought, start, caseSensitive);
-  if (hit.position > 0) hit.item = ItemHolding(tree, hit.position);
+  if (sought.empty()) return hit;
+  const std::vector<PageSpan> pages = PagesInTextOrder(scope);
+  // The page holding the place: the last one that starts at or before it.
+  const auto after = std::upper_bound(pages.begin(), pages.end(), place,
+                                      [](int64_t value, const PageSpan& page) { return value < page.first; });
+  const ptrdiff_t holding = std::max<ptrdiff_t>(after - pages.begin() - 1, 0);
+  const bool mayJoin = ShowingMayJoin(scope, sought);
+  auto search = [&](const PageSpan& page) {
+    const PageCut cut = CutPage(scope.tree, page.item, scope.novelText, scope.method, scope.store);
+    if (cut.status != PageCut::Status::Ok || cut.textStart < 1 ||
+        !PageMayHold(scope, cut.text, sought, caseSensitive, mayJoin))
+      return false;
+    const TrackedText shown = ShownPageText(cut.text, scope.tree.Text(page.item), scope.junkPhrases, scope.conversion);
+    ForEachShownHit(shown, cut.textStart, sought, caseSensitive, [&](int64_t position) {
+      if (upward) {
+        if (position >= place) return false;
+        hit = BookHit{position, page.item};
+        return true;
+      }
+      if (position < place || (pastPlace && position == place)) return true;
+      hit = BookHit{position, page.item};
+      return false;
+    });
+    return hit.position >= 1;
+  };
+  if (upward) {
+    for (ptrdiff_t p = std::min<ptrdiff_t>(holding, static_cast<ptrdiff_t>(pages.size()) - 1); p >= 0; --p)
+      if (search(pages[static_cast<size_t>(p)])) break;
+  } else {
+    for (size_t p = static_cast<size_t>(holding); p < pages.size(); ++p)
+      if (search(pages[p])) break;
+  }
   return hit;
 }
 

@@ -1,5 +1,5 @@
-// Finding a text in the whole novel: where a search starts from the selected ChapterTree item,
-// the scans themselves, and which item's page holds a hit. No window is involved; the
+// Finding a text in the whole novel: the scans themselves, the search over what the pages show
+// from the reader's place, and which item's page and SubPage show a hit. No window is involved; the
 // command that shows and marks the hit lives in view/content_find.h.
 //
 // Texts are GB18030 bytes; positions are 1-based byte positions in the novel text, 64-bit,
@@ -10,8 +10,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pagination/chapter_tree.h"
+#include "pagination/page_store.h"
+#include "view/chinese_conversion.h"
 
 namespace vm {
 
@@ -33,26 +36,32 @@ int64_t FindForward(std::string_view text, std::string_view sought, int64_t star
 // byte), as TextFindLast; -1 when none or when `sought` is empty.
 int64_t FindBackward(std::string_view text, std::string_view sought, int64_t before, bool caseSensitive);
 
-// Where a whole-book search from the selected item `selected` (-1: none) starts. Downward:
-// at the page of item s-1, or of s itself when s is below 2 (the first byte for an item
-// without a position). Upward: before the page of item s+1, or of s when s is the last item
-// (after the end of the text for an item without a position), so the page on display is
-// searched first, from its end backwards.
-int64_t FindStart(const ChapterTree& tree, int selected, bool upward);
-
-// The item whose page holds position `position`: the last item, in tree order, whose
-// position is at or before it; -1 when none (a hit before the first heading).
-int ItemHolding(const ChapterTree& tree, int64_t position);
-
-struct BookHit {
-  int64_t position = -1;  // -1: nothing found
-  int item = -1;          // the item to select; -1: the selection stays
+// The novel as the find sees it: what each page shows, read through the same cut and the
+// same layout, junk filter and conversion as the page view.
+struct FindScope {
+  std::string_view novelText;
+  const ChapterTree& tree;
+  std::string_view method;  // the novel's "分页方式"
+  PageStore& store;         // the pages of "按字数分" and under "序"
+  ConversionMode conversion = ConversionMode::Unchanged;
+  std::vector<std::string> junkPhrases;  // none while the filter is off
 };
 
-// One whole-book search: from the selected item's starting point, or, when `after` is a
-// position, from just past that earlier hit in the same direction.
-BookHit FindInNovel(std::string_view novelText, const ChapterTree& tree, int selected, std::string_view sought,
-                    bool upward, bool caseSensitive, int64_t after = -1);
+// The 1-based novel position of the first byte of `item`'s page (the first byte of the novel
+// for item 1), or -1 when the item has no page.
+int64_t PageStartOf(const FindScope& scope, int item);
+
+struct BookHit {
+  int64_t position = -1;  // 1-based novel position of the hit's first shown byte; -1: nothing found
+  int item = -1;          // the item whose page shows it
+};
+
+// One whole-book search over the text as the pages show it (each page's title, then its text
+// laid out, filtered and converted). Downward: the first hit at or after the novel position
+// `place` (after it when `pastPlace`: a find going on from its last hit); upward: the last
+// hit before it. A hit is placed at the novel byte behind its first shown byte.
+BookHit FindFromPlace(const FindScope& scope, std::string_view sought, int64_t place, bool upward, bool caseSensitive,
+                      bool pastPlace = false);
 
 // The SubPage (from 1) of a page that shows byte `offset` (0-based in `pageText`), and where
 // that SubPage starts in `pageText`, when showing the page cuts it into SubPages; number 0

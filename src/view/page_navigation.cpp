@@ -226,7 +226,6 @@ void PageNavigator::ShowSelectedPage() {
   window_.SetStatusText(kPaneNovelName, kNovelNameLabel + state_.program.novelName);
   window_.SetStatusText(kPaneLength, kLengthLabel + NumberToText(static_cast<int64_t>(state_.novelText.size() / 2)) +
                                          state_.encodingStatus);
-  window_.SetStatusText(kPaneProgress, ProgressText(cut.position, state_.novelText.size()));
   // A superseded page belongs to a novel no longer open: its tree item may be gone, and its
   // number must not become the reading position of the novel that replaced it.
   if (!RenderAt(cut.text, 0, cut.textStart)) return;
@@ -254,6 +253,9 @@ void PageNavigator::ShowSelectedPage() {
 
 void PageNavigator::WritePlace(bool now) {
   if (shownItem_ < 1) return;
+  // "进度" is where the reader is, not where the chapter begins: inside a long chapter the two
+  // lie far apart.
+  window_.SetStatusText(kPaneProgress, ProgressText(place_ > 0 ? place_ : pageStart_, state_.novelText.size()));
   // Turning pages must never wait for the disk: the position is written a moment later on
   // another thread, and whatever reads it meanwhile is given the new value.
   auto write = now ? WriteKey : WriteKeyLater;
@@ -272,10 +274,18 @@ void PageNavigator::OnPageScrolled(int textOffset) {
 bool PageNavigator::ShowPlace(int64_t position) {
   const int item = ItemHoldingPlace(tree_, position, state_.novelText.size());
   if (item < 1) return false;
+  ShowItemAt(item, position);
+  return true;
+}
+
+void PageNavigator::ShowItemAt(int item, int64_t position) {
   window_.SelectItem(item);
   landing_ = position;
   ShowSelectedPage();
-  return true;
+}
+
+size_t PageNavigator::ShownByteOf(int64_t position) const {
+  return ByteAtTextOffset(shownText_, places_.TextOffsetOf(position));
 }
 
 void PageNavigator::ShowSamePlace() {

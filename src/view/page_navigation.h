@@ -84,6 +84,14 @@ class PageNavigator {
   // Shows the page holding novel position `position` with the line holding it at the top;
   // false (nothing shown) when no page holds it.
   bool ShowPlace(int64_t position);
+  // Selects `item` and shows its page with the line holding novel position `position` at the
+  // top (on its SubPage), as ShowPlace does for the item it finds itself.
+  void ShowItemAt(int item, int64_t position);
+  // The byte of ShownText() where the character at or after novel position `position` stands
+  // (0 when it lies before the first one shown).
+  size_t ShownByteOf(int64_t position) const;
+  // What the pages are rendered with (the conversion, the junk filter).
+  const RenderOptions& Options() const { return options_; }
   // Shows the selected page again (after a display change, a conversion, the filter) with
   // the line now at the top at the top again.
   void ShowSamePlace();

@@ -258,6 +258,25 @@ BuiltPage BuildPage(std::string_view pageText, int subPage, int32_t itemIndex, s
   return page;
 }
 
+TrackedText ShownPageText(std::string_view pageText, std::string_view itemText,
+                          const std::vector<std::string>& junkPhrases, ConversionMode conversion) {
+  const std::string page = NeutralizeMarkers(pageText);
+  const std::string heading = NeutralizeMarkers(itemText);
+  TrackedText shown;
+  const size_t at = heading.empty() ? std::string::npos : FindAtCharStart(page, heading, 0);
+  shown.text = heading;
+  for (size_t i = 0; i < heading.size(); ++i)
+    shown.origin.push_back(at == std::string::npos ? kInsertedByte : static_cast<int32_t>(at + i));
+  AppendInserted(shown, kLineBreak);
+  NoEventPump pump;
+  ParagraphLayout layout = LayOutTrackedParagraphs(TrackedReplace(TrackFrom(page), heading, {}));
+  TrackedText body{std::move(layout.text), std::move(layout.origin)};
+  if (!junkPhrases.empty()) body = RemoveJunkFromNovelText(body, junkPhrases, pump);
+  body.text = ConvertForDisplay(body.text, conversion);
+  AppendTracked(shown, body, 0, body.text.size());
+  return shown;
+}
+
 std::string PageContentHtml(std::string_view builtText) {
   std::string html = EscapeMarkupBytes(builtText);
   html = TextReplace(html, " ", "&nbsp;");

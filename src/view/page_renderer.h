@@ -55,6 +55,13 @@ struct BuiltPage {
 BuiltPage BuildPage(std::string_view pageText, int subPage, int32_t itemIndex, std::string_view itemText,
                     const RenderOptions& options, PageStore& store, ProgramState& program, EventPump& events);
 
+// A page's text as the reader sees it, for find: the item's text as the title (the heading as
+// it stands in `pageText`, unconverted like the title shown), a line break, then the page laid
+// out with the heading taken out, junk phrases removed and converted, without SubPages or
+// their bar. The sources are offsets in `pageText`, as BuiltPage::origin.
+TrackedText ShownPageText(std::string_view pageText, std::string_view itemText,
+                          const std::vector<std::string>& junkPhrases, ConversionMode conversion);
+
 // The HTML for "BookContent": spaces to "&nbsp;", CR LF to "<br>", '"' to "'", other CR and
 // LF bytes dropped, the novel's "&", "<", ">" escaped, the program's markup made live.
 std::string PageContentHtml(std::string_view builtText);

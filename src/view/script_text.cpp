@@ -14,18 +14,19 @@ constexpr const char* kFindElement =
     "function(n){var e=document.getElementById(n);"
     "if(!e){var l=document.getElementsByName(n);e=l.length?l[0]:null;}return e;}";
 
-// The offset of the first character of "BookContent" whose middle lies inside the window; 0
-// while the page is at its top, -1 without the element. Characters go top to bottom, so
-// the search within a text node halves.
+// The offset of the first character of "BookContent" that the window shows whole: its top
+// at or below the window's top (a pixel of rounding allowed), so a line cut at the top is not
+// the reader's top line and is not put back above it; 0 while the page is at its top, -1
+// without the element. Characters go top to bottom, so the search within a text node halves.
 constexpr const char* kTopOffset =
     "function(f){var e=f(\"BookContent\");if(!e)return -1;"
     "if((window.pageYOffset||0)<=0)return 0;"
     "var w=document.createTreeWalker(e,NodeFilter.SHOW_TEXT,null),r=document.createRange(),off=0;"
-    "function mid(n,i){r.setStart(n,i);r.setEnd(n,i+1);var b=r.getBoundingClientRect();"
-    "return b.height>0?(b.top+b.bottom)/2:0;}"
+    "function edge(n,i){r.setStart(n,i);r.setEnd(n,i+1);var b=r.getBoundingClientRect();"
+    "return b.height>0?b.top+1:0;}"
     "for(var n=w.nextNode();n;n=w.nextNode()){var len=n.data.length;"
-    "if(len>0&&mid(n,len-1)>=0){var lo=0,hi=len-1;"
-    "while(lo<hi){var m=(lo+hi)>>1;if(mid(n,m)>=0)hi=m;else lo=m+1;}return off+lo;}"
+    "if(len>0&&edge(n,len-1)>=0){var lo=0,hi=len-1;"
+    "while(lo<hi){var m=(lo+hi)>>1;if(edge(n,m)>=0)hi=m;else lo=m+1;}return off+lo;}"
     "off+=len;}return off;}";
 
 std::string Mark(unsigned token) { return "=" + std::to_string(token) + "="; }

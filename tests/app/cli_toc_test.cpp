@@ -109,7 +109,7 @@ TEST_F(CliTocTest, PositionsWhereEveryPageStarts) {
   EXPECT_EQ(chapters.out, GbToUtf8("0\t-1\t0\t正文\n1\t0\t18\t第1章 甲\n2\t0\t39\t第2章 乙\n"));
 }
 
-// find runs the whole-book search as the reader does with item INDEX selected.
+// find runs the whole-book search as the reader does from the top of item INDEX's page.
 TEST_F(CliTocTest, FindPrintsTheSelectedItemAndThePosition) {
   const std::string file = Novel("目录\r\n第1章 甲\r\n第2章 乙\r\n第1章 甲\r\n甲文Abc。\r\n第2章 乙\r\n乙文abc。\r\n");
   struct Case {
@@ -122,7 +122,7 @@ TEST_F(CliTocTest, FindPrintsTheSelectedItemAndThePosition) {
       {{"find", file, "abc", "--case"}, 0, "4\t62\n"},
       {{"find", file, "abc", "--from", "4", "--up"}, 0, "3\t41\n"},
       {{"find", file, "第2章", "--from", "1"}, 0, "2\t17\n"},
-      {{"find", file, "目录", "--from", "3", "--up"}, 0, "3\t1\n"},  // before the first heading
+      {{"find", file, "目录", "--from", "3", "--up"}, 0, "1\t1\n"},  // before the first heading, on item 1's page
       {{"find", file, "ABC", "--case"}, 3, ""},
       {{"find", file, "abc", "--from", "9"}, 2, ""},
       {{"find", file}, 2, ""},

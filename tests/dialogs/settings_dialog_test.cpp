@@ -23,6 +23,7 @@ struct FakeDisplayTarget final : DisplayTarget {
     treeText = text;
     treeBack = back;
   }
+  void SetPageStripColors(bool, int32_t, int32_t) override {}
   void SetBoldButtonPressed(bool) override {}
   int changed = 0;
   int32_t treeText = -1, treeBack = -1;

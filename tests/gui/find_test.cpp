@@ -46,32 +46,37 @@ class FindTest : public MainWindowTest {
     result.ToLong(&n);
     return static_cast<int>(n);
   }
-  // Opens the FindDialog from the menu and fills it as the user would; "查找" confirms.
-  void Find(MainWindow& window, const std::string& text, bool wholeBook, bool caseSensitive = false) {
+  // Opens the FindDialog from the menu and fills it as the user would; "查找" confirms. The
+  // dialog shows the last find's text and choices.
+  void Find(MainWindow& window, const std::string& text, bool wholeBook, bool caseSensitive = false,
+            bool upward = false) {
     test::WhenDialogShown answer("FindDialog", [&](wxDialog& dialog) {
       EXPECT_EQ(Gb(dialog.GetTitle()), "内容查找");
       auto* box = dynamic_cast<wxTextCtrl*>(test::FindChild(&dialog, Wx("编辑框1")));
       auto* scope = dynamic_cast<wxRadioButton*>(test::FindChild(&dialog, Wx(wholeBook ? "全文查找" : "当前页")));
+      auto* direction = dynamic_cast<wxRadioButton*>(test::FindChild(&dialog, Wx(upward ? "向上" : "向下")));
       auto* down = test::FindChild(&dialog, Wx("向下"));
-      ASSERT_TRUE(box && scope && down);
-      EXPECT_TRUE(box->GetValue().empty());
-      EXPECT_FALSE(down->IsEnabled()) << "the direction waits for 全文查找";
+      auto* matchCase = dynamic_cast<wxCheckBox*>(test::FindChild(&dialog, Wx("区分大小写")));
+      ASSERT_TRUE(box && scope && direction && down && matchCase);
+      EXPECT_EQ(Gb(box->GetValue()), last_.text);
+      EXPECT_EQ(down->IsEnabled(), last_.wholeBook) << "the direction waits for 全文查找";
+      EXPECT_EQ(matchCase->GetValue(), last_.caseSensitive);
       box->ChangeValue(Wx(text));
       scope->SetValue(true);
       wxCommandEvent chosen(wxEVT_RADIOBUTTON, scope->GetId());
       chosen.SetEventObject(scope);
       scope->ProcessWindowEvent(chosen);
       EXPECT_EQ(down->IsEnabled(), wholeBook);
-      if (auto* matchCase = dynamic_cast<wxCheckBox*>(test::FindChild(&dialog, Wx("区分大小写"))))
-        matchCase->SetValue(caseSensitive);
-      else
-        ADD_FAILURE() << "no 区分大小写";
+      direction->SetValue(true);
+      matchCase->SetValue(caseSensitive);
       static_cast<FindDialog&>(dialog).Confirm();
     });
     wxCommandEvent item(wxEVT_MENU, menu_id::kFind);
     window.ProcessWindowEvent(item);
     EXPECT_TRUE(answer.Fired());
+    last_ = FindDialogState{text, wholeBook, caseSensitive, upward};
   }
+  FindDialogState last_;  // what the dialog shows when it opens next
 };
 
 // Three occurrences in three letter cases are marked; the page's own "<img ...>" stays text
@@ -136,6 +141,53 @@ TEST_F(FindTest, WholeBookFindMovesTheTreeAndF3FindsTheNextOne) {
   ASSERT_TRUE(WriteSetting(SettingsFilePathFor(other), "设定", "小说名称", "另一本"));
   window.Session().OpenNovel(other);
   EXPECT_FALSE(window.GetMenuBar()->IsEnabled(menu_id::kFindNext));
+}
+
+// With 支持分卷 and 第2章 selected, 向下 finds from the line at the top of 第2章's page on, never
+// in 第1章; 向上 finds before that line only. Each hit's item is selected and the hit marked.
+TEST_F(FindTest, FindGoesOnFromTheReadersPlaceInBothDirections) {
+  const std::string text =
+      "第一卷 上\r\n第1章 甲\r\n甲公曰一。\r\n第2章 乙\r\n乙文。\r\n乙公曰二。\r\n第二卷 下\r\n第3章 丙\r\n"
+      "丙公曰三。\r\n";
+  const std::string path = WriteNovel("古文.txt", text);
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(path), "设定", "小说名称", "古文"));
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(path), "设定", "分页方式", "支持分卷"));
+  MainWindow& window = Open({path});
+  const std::vector<std::string> expected{"第一卷 上", "第1章 甲", "第2章 乙", "第二卷 下", "第3章 丙"};
+  ASSERT_TRUE(test::PumpUntil([&] { return TreeTexts() == expected; }));
+  window.Tree().SelectItem(2);
+  ASSERT_TRUE(WaitForPage(window, "第2章 乙", "乙文"));
+  const int64_t place = window.Reading().Navigator().ReadPlace();
+  ASSERT_EQ(place, TextFind(text, "第2章 乙"));
+  const std::string mark = std::string(kMark) + "公曰</b>";
+
+  Find(window, "公曰", true);
+  EXPECT_EQ(window.Reading().SelectedItem(), 2);
+  EXPECT_GE(window.Finder().Request().position, place);
+  EXPECT_EQ(window.Finder().Request().position, TextFind(text, "乙公曰") + 2);
+  EXPECT_TRUE(WaitForPage(window, "第2章 乙", std::string("乙") + mark));
+
+  wxCommandEvent next(wxEVT_MENU, menu_id::kFindNext);
+  window.ProcessWindowEvent(next);
+  EXPECT_EQ(window.Reading().SelectedItem(), 4);
+  EXPECT_TRUE(WaitForPage(window, "第3章 丙", std::string("丙") + mark));
+
+  // Back on 第2章: upward finds what lies before its top line, in 第1章.
+  window.Tree().SelectItem(2);
+  ASSERT_TRUE(WaitForPage(window, "第2章 乙", "乙文"));
+  ASSERT_EQ(window.Reading().Navigator().ReadPlace(), place);
+  Find(window, "公曰", true, false, true);
+  EXPECT_EQ(window.Reading().SelectedItem(), 1);
+  EXPECT_LT(window.Finder().Request().position, place);
+  EXPECT_EQ(window.Finder().Request().position, TextFind(text, "甲公曰") + 2);
+  EXPECT_TRUE(WaitForPage(window, "第1章 甲", std::string("甲") + mark));
+
+  // Nothing before the first hit upward: the page stays.
+  prompt_.AnswerNext(PromptAnswer::Ok);
+  window.ProcessWindowEvent(next);
+  ASSERT_FALSE(prompt_.Asked().empty());
+  EXPECT_EQ(prompt_.Asked().back().text, "查找结束！");
+  EXPECT_EQ(window.Reading().SelectedItem(), 1);
 }
 
 }  // namespace

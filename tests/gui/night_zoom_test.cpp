@@ -7,6 +7,7 @@
 #include "gui/main_window_fixture.h"
 #include "ui/main_menu.h"
 #include "ui/page_reading.h"
+#include "ui/page_strip.h"
 #include "ui/web_page_view.h"
 
 namespace vm::ui {
@@ -36,6 +37,16 @@ class NightZoomTest : public MainWindowTest {
   bool ShowsSize(MainWindow& window, const std::string& size, const std::string& line) {
     return test::PumpUntil(
         [&] { return window.View().ComputedStyle("BookContent", "font-size") == size && TopLine(window) == line; });
+  }
+  // The colour of every link of the page (the SubPage bar's and the template's), one when
+  // they all agree.
+  std::string LinkColours(MainWindow& window) {
+    wxString result;
+    window.View().Engine()->RunScript(
+        "(function(){var a=document.getElementsByTagName('a'),c={};for(var i=0;i<a.length;i++)"
+        "c[getComputedStyle(a[i]).color]=1;return Object.keys(c).join('|');})()",
+        &result);
+    return result.utf8_string();
   }
   std::string Config(const char* key) { return ReadSetting(state_.paths.configFile, "显示区", key, "<missing>"); }
 };
@@ -84,6 +95,11 @@ TEST_F(NightZoomTest, NightModeColoursThePageAndIsTickedAtTheNextStart) {
   EXPECT_TRUE(window.GetMenuBar()->IsChecked(menu_id::kNightMode));
   EXPECT_EQ(Config("夜间模式"), "1");
   EXPECT_EQ(window.Tree().GetBackgroundColour(), wxColour(0x1E, 0x1E, 0x1E));
+  // The links the template colours black (the SubPage numbers, "上一页", "下一页") and the
+  // strip under the page take the night pair.
+  EXPECT_TRUE(test::PumpUntil([&] { return LinkColours(window) == "rgb(200, 192, 176)"; })) << LinkColours(window);
+  EXPECT_EQ(window.Strip().GetBackgroundColour(), wxColour(0x1E, 0x1E, 0x1E));
+  EXPECT_EQ(window.Strip().LinkControl(PageStrip::kNext)->GetNormalColour(), wxColour(200, 192, 176));
 
   window.Close();
   ASSERT_TRUE(test::PumpUntil([&] { return !window_; }));
@@ -96,6 +112,8 @@ TEST_F(NightZoomTest, NightModeColoursThePageAndIsTickedAtTheNextStart) {
   Choose(again, menu_id::kNightMode);
   EXPECT_FALSE(again.GetMenuBar()->IsChecked(menu_id::kNightMode));
   EXPECT_TRUE(test::PumpUntil([&] { return again.View().ComputedStyle("BookContent", "color") == "rgb(0, 0, 0)"; }));
+  EXPECT_TRUE(test::PumpUntil([&] { return LinkColours(again) == "rgb(0, 0, 0)"; })) << LinkColours(again);
+  EXPECT_NE(again.Strip().LinkControl(PageStrip::kNext)->GetNormalColour(), wxColour(200, 192, 176));
   EXPECT_EQ(Config("夜间模式"), "0");
 }
 

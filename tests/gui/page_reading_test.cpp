@@ -99,6 +99,17 @@ class ReadingTest : public MainWindowTest {
       return window.View().Engine()->RunScript("String(document.hasFocus())", &focused) && focused == "true";
     });
   }
+  // The line at the top of the page, read from the engine (nothing while it cannot be read:
+  // the place kept from before would say nothing about the page).
+  std::string TopLine(MainWindow& window) {
+    if (window.View().TopTextOffset() < 0) return {};
+    const int64_t place = window.Reading().Navigator().ReadPlace();
+    const std::string& novelText = state_.novelText;
+    if (place < 1) return {};
+    const size_t start = novelText.rfind("\r\n", static_cast<size_t>(place - 1));
+    const size_t end = novelText.find("\r\n", static_cast<size_t>(place - 1));
+    return novelText.substr(start == std::string::npos ? 0 : start + 2, end - (start + 2));
+  }
   std::string StoredPosition(const std::string& novel) {
     return ReadSetting(SettingsFilePathFor(novel), "设定", "阅读位置");
   }
@@ -231,17 +242,7 @@ TEST_F(ReadingTest, TheLineAtTheTopIsKeptThroughClosingAndDisplayChanges) {
   const std::string novel = WriteNovel("位置.txt", text);
   const std::string settings = SettingsFilePathFor(novel);
   ASSERT_TRUE(WriteSetting(settings, "设定", "小说名称", "位置"));
-  // The line at the top of the page, read from the engine (nothing while it cannot be read:
-  // the place kept from before would say nothing about the page).
-  auto topLine = [this](MainWindow& window) -> std::string {
-    if (window.View().TopTextOffset() < 0) return {};
-    const int64_t place = window.Reading().Navigator().ReadPlace();
-    const std::string& novelText = state_.novelText;
-    if (place < 1) return {};
-    const size_t start = novelText.rfind("\r\n", static_cast<size_t>(place - 1));
-    const size_t end = novelText.find("\r\n", static_cast<size_t>(place - 1));
-    return novelText.substr(start == std::string::npos ? 0 : start + 2, end - (start + 2));
-  };
+  auto topLine = [this](MainWindow& window) { return TopLine(window); };
   std::string line;
   {
     MainWindow& window = Open({novel});
@@ -277,6 +278,45 @@ TEST_F(ReadingTest, TheLineAtTheTopIsKeptThroughClosingAndDisplayChanges) {
   EXPECT_TRUE(test::PumpUntil([&] {
     return window.View().ComputedStyle("BookContent", "line-height") != "24px" && topLine(window) == line;
   })) << topLine(window);
+}
+
+// A line cut by the top edge is not the reader's top line: the next one, the first shown
+// whole, is what reopening puts at the top, not the cut one above it.
+TEST_F(ReadingTest, ReopeningPutsTheFirstWholeLineAtTheTop) {
+  std::string text = "第1章 长\r\n";
+  for (int i = 1; i <= 600; ++i) text += "　　这是第" + std::to_string(i) + "行的文字，读到这里。\r\n";
+  const std::string novel = WriteNovel("半行.txt", text);
+  ASSERT_TRUE(WriteSetting(SettingsFilePathFor(novel), "设定", "小说名称", "半行"));
+  const auto lineByte = [&](int line) {
+    return static_cast<int64_t>(text.find("这是第" + std::to_string(line) + "行")) + 1;
+  };
+  {
+    MainWindow& window = Open({novel});
+    ASSERT_TRUE(WaitForPage(window, "第1章 长", "这是第1行"));
+    ASSERT_TRUE(window.Reading().Navigator().ShowPlace(lineByte(200)));
+    ASSERT_TRUE(test::PumpUntil([&] { return TopLine(window).find("这是第200行") != std::string::npos; }))
+        << TopLine(window);
+    // A few pixels on: line 200 is cut at the top, most of it still in sight.
+    ASSERT_TRUE(window.View().Engine()->RunScript("window.scrollBy(0, 6);"));
+    ASSERT_TRUE(test::PumpUntil([&] { return TopLine(window).find("这是第201行") != std::string::npos; }))
+        << TopLine(window);
+    window.Close();
+    ASSERT_TRUE(test::PumpUntil([&] { return !window_; }));
+  }
+  EXPECT_EQ(ReadSetting(SettingsFilePathFor(novel), "设定", "阅读字节"), std::to_string(lineByte(201)));
+  MainWindow& window = Open({novel});
+  EXPECT_TRUE(test::PumpUntil([&] {
+    return window.View().LastLoadCompleted() && TopLine(window).find("这是第201行") != std::string::npos;
+  })) << TopLine(window);
+  // Nothing of line 200 is cut into the top: the page stands exactly at line 201.
+  wxString top;
+  ASSERT_TRUE(window.View().Engine()->RunScript(
+      "(function(){var e=document.getElementById('BookContent'),w=document.createTreeWalker(e,NodeFilter.SHOW_TEXT,"
+      "null),r=document.createRange();for(var n=w.nextNode();n;n=w.nextNode()){var i=n.data.indexOf('\\u8fd9\\u662f"
+      "\\u7b2c201');if(i>=0){r.setStart(n,i);r.setEnd(n,i+1);return String(Math.round(r.getBoundingClientRect()."
+      "top));}}return 'none';})()",
+      &top));
+  EXPECT_EQ(top, "0");
 }
 
 // The size the reader picks in the font dialog is the size stored and shown, and the dialog

@@ -138,6 +138,38 @@ TEST_F(SettingsWindowTest, DebugModeShowsTheTabsAndASwitchFillsThePage) {
   EXPECT_EQ(ReadFileBytes(state_.paths.junkPhraseFile), std::string("广告\r\n本章完"));
 }
 
+// A phrase added on the page "过滤器" (menu "设置过滤器") goes from the page on display as soon
+// as the dialog closes; cancelling changes nothing.
+TEST_F(SettingsWindowTest, AJunkPhraseAddedIsTakenFromThePageShownAtOnce) {
+  MainWindow& window = Open({KnownNovel()});
+  window.Tree().SelectItem(2);
+  ASSERT_TRUE(WaitForPage(window, "第二章 云涌", "山雨欲来"));
+  ASSERT_TRUE(window.GetMenuBar()->IsChecked(menu_id::kFilterEnabled));
+  auto answer = [&](bool confirm) {
+    return test::WhenDialogShown("SettingsDialog", [confirm](wxDialog& dialog) {
+      auto* box = dynamic_cast<wxTextCtrl*>(test::FindChild(&dialog, Wx("编辑框_过滤器")));
+      ASSERT_TRUE(box);
+      box->ChangeValue(Wx("山雨"));
+      EXPECT_TRUE(test::ClickButton(&dialog, Wx(confirm ? "按钮_确认" : "按钮_取消")));
+    });
+  };
+  {
+    auto cancel = answer(false);
+    Choose(window, menu_id::kFilterSetup);
+    ASSERT_TRUE(cancel.Fired());
+  }
+  test::PumpPending();
+  EXPECT_NE(window.View().ElementHtml("BookContent").find("山雨欲来"), std::string::npos);
+  auto confirm = answer(true);
+  Choose(window, menu_id::kFilterSetup);
+  ASSERT_TRUE(confirm.Fired());
+  EXPECT_TRUE(test::PumpUntil([&] {
+    const std::string html = window.View().ElementHtml("BookContent");
+    return html.find("山雨") == std::string::npos && html.find("欲来") != std::string::npos;
+  })) << window.View().ElementHtml("BookContent");
+  EXPECT_EQ(window.Reading().SelectedItem(), 2);
+}
+
 // Enter confirms, Escape cancels: real key presses through the X server.
 TEST_F(SettingsWindowTest, EnterConfirmsAndEscapeCancels) {
   MainWindow& window = Open();

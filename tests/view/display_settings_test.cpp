@@ -59,7 +59,14 @@ struct FakeTarget : DisplayTarget {
     treeText = t;
     treeBack = b;
   }
+  void SetPageStripColors(bool night, int32_t t, int32_t b) override {
+    stripNight = night;
+    stripText = t;
+    stripBack = b;
+  }
   void SetBoldButtonPressed(bool p) override { boldStates.push_back(p); }
+  bool stripNight = false;
+  int32_t stripText = -1, stripBack = -1;
 };
 
 struct FakeDialogs : DisplayDialogs {
@@ -191,12 +198,17 @@ TEST_F(DisplaySettingsTest, NightModeSwitchesThePageToTheNightPairAndBack) {
   EXPECT_EQ(Key("夜间字体颜色"), "11583688");
   EXPECT_EQ(Key("夜间背景颜色"), "1973790");
 
+  EXPECT_EQ(Css().find("a:link"), std::string::npos) << "the template's own link colours by day";
   EXPECT_TRUE(controller_.ToggleNightMode());
   EXPECT_NE(Css().find("\tcolor: #C8C0B0;\r\n"), std::string::npos) << Css();
+  EXPECT_NE(Css().find("a:link,a:visited,a:active {\r\n\tcolor: #C8C0B0 !important;\r\n}"), std::string::npos) << Css();
   EXPECT_NE(Css().find("\tbackground-color: #1E1E1E;\r\n"), std::string::npos);
   EXPECT_NE(Css().find("background-image: url();"), std::string::npos);
   EXPECT_EQ(target_.treeText, 11583688);
   EXPECT_EQ(target_.treeBack, 1973790);
+  EXPECT_TRUE(target_.stripNight);
+  EXPECT_EQ(target_.stripText, 11583688);
+  EXPECT_EQ(target_.stripBack, 1973790);
   EXPECT_EQ(Key("夜间模式"), "1");
   EXPECT_EQ(Key("字体颜色"), "0");
   EXPECT_EQ(Key("背景颜色"), "16641761");
@@ -215,6 +227,7 @@ TEST_F(DisplaySettingsTest, NightModeSwitchesThePageToTheNightPairAndBack) {
   EXPECT_NE(Css().find("\tbackground-color: #E1EEFD;\r\n"), std::string::npos);
   EXPECT_NE(Css().find("url('/pics/paper.jpg')"), std::string::npos);
   EXPECT_EQ(nextTarget.treeBack, 16641761);
+  EXPECT_FALSE(nextTarget.stripNight);
   EXPECT_EQ(Key("夜间模式"), "0");
 }
 

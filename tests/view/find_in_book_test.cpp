@@ -10,6 +10,7 @@
 #include "pagination/tree_builder.h"
 #include "test_support/port_fakes.h"
 #include "test_support/temp_dir.h"
+#include "view/chinese_conversion.h"
 #include "view/content_find.h"
 
 namespace vm {
@@ -57,14 +58,21 @@ class BookFindTest : public ::testing::Test {
  protected:
   void Build(const std::string& text, const char* method = keys::kMethodChapters, int pageSize = 10000) {
     novel = text;
+    this->method = method;
     NovelSettings settings;
     settings.method = method;
     settings.pageSize = pageSize;
     SplitContext ctx{tree, store, prompt, pump, program, {}, {}};
     BuildChapterTree(novel, settings, ctx);
   }
+  FindScope Scope(ConversionMode conversion = ConversionMode::Unchanged, std::vector<std::string> junk = {}) {
+    return FindScope{novel, tree, method, store, conversion, std::move(junk)};
+  }
+  int64_t At(const char* text) const { return static_cast<int64_t>(TextFind(novel, text)); }
+  int64_t End() const { return static_cast<int64_t>(novel.size()) + 1; }
   test::TempDir dir;
   std::string novel;
+  std::string method;
   ChapterTree tree;
   PageStore store{dir.path() + "/Temp.edb"};
   test::QueuedPrompt prompt{PromptAnswer::No};
@@ -76,52 +84,102 @@ const std::string kSixChapters =
     "序言钥匙\r\n第1章 一\r\n一钥匙\r\n第2章 二\r\n二钥匙\r\n第3章 三\r\n三\r\n第4章 四\r\n四钥匙\r\n"
     "第5章 五\r\n五钥匙\r\n第6章 六\r\n六钥匙 Key\r\n";
 
-TEST_F(BookFindTest, StartingPointsAndTheItemHoldingTheHit) {
+// Down never lands before the place, up never at or after it; the item is the one whose page
+// shows the hit, the text before the first heading (shown on item 1's page) included.
+TEST_F(BookFindTest, FromThePlaceNeverCrossingItTheWrongWay) {
   Build(kSixChapters);
   ASSERT_EQ(tree.Count(), 7);
-  auto in = [&](const char* body) { return static_cast<int64_t>(TextFind(novel, body)); };
+  const FindScope scope = Scope();
   struct Case {
     const char* name;
-    int selected;
+    int64_t place;
     bool upward;
+    bool pastPlace;
     const char* sought;
     bool caseSensitive;
-    int item;          // -1: the selection stays
+    int item;          // -1: nothing found
     int64_t position;  // -1: nothing found
   };
   const Case cases[] = {
-      {"down from 5 starts at the heading of 4", 5, false, "钥匙", false, 4, in("四钥匙") + 2},
-      {"down from 1 starts at its own heading", 1, false, "钥匙", false, 1, in("一钥匙") + 2},
-      {"down from 0", 0, false, "钥匙", false, -1, 5},
-      {"up from the last starts before its heading", 6, true, "钥匙", false, 5, in("五钥匙") + 2},
-      {"up from a middle one searches it from its end", 4, true, "钥匙", false, 4, in("四钥匙") + 2},
-      {"up from 3 skips the chapter without a hit", 3, true, "钥匙", false, 2, in("二钥匙") + 2},
-      {"letters without regard to case", 1, false, "KEY", false, 6, in("Key")},
-      {"case-sensitive", 1, false, "KEY", true, -1, -1},
-      {"no hit", 1, false, "门", false, -1, -1},
-      {"hit before the first heading", 2, true, "序言", false, -1, 1},
+      {"down from the top of item 5's page", At("第5章"), false, false, "钥匙", false, 5, At("五钥匙") + 2},
+      {"down from the first byte finds the text before the first heading", 1, false, false, "钥匙", false, 1, 5},
+      {"down from a hit's own byte finds it", At("二钥匙") + 2, false, false, "钥匙", false, 2, At("二钥匙") + 2},
+      {"down going on from a hit passes it", At("二钥匙") + 2, false, true, "钥匙", false, 4, At("四钥匙") + 2},
+      {"down from the middle of a line", At("二钥匙") + 3, false, false, "钥匙", false, 4, At("四钥匙") + 2},
+      {"up from the top of item 5's page", At("第5章"), true, false, "钥匙", false, 4, At("四钥匙") + 2},
+      {"up from a hit passes it", At("二钥匙") + 2, true, true, "钥匙", false, 1, At("一钥匙") + 2},
+      {"up into the text before the first heading", At("一钥匙"), true, false, "钥匙", false, 1, 5},
+      {"up from the end", End(), true, false, "钥匙", false, 6, At("六钥匙") + 2},
+      {"up from the first byte", 1, true, false, "钥匙", false, -1, -1},
+      {"down past the last hit", At("六钥匙") + 3, false, false, "钥匙", false, -1, -1},
+      {"a heading is shown as the page's title", 1, false, false, "第3章", false, 3, At("第3章")},
+      {"letters without regard to case", 1, false, false, "KEY", false, 6, At("Key")},
+      {"case-sensitive", 1, false, false, "KEY", true, -1, -1},
+      {"no hit", 1, false, false, "门", false, -1, -1},
   };
   for (const Case& c : cases) {
-    BookHit hit = FindInNovel(novel, tree, c.selected, c.sought, c.upward, c.caseSensitive);
+    const BookHit hit = FindFromPlace(scope, c.sought, c.place, c.upward, c.caseSensitive, c.pastPlace);
     EXPECT_EQ(hit.position, c.position) << c.name;
     EXPECT_EQ(hit.item, c.item) << c.name;
   }
-  // Going on from a hit: just past it in the same direction.
-  BookHit next = FindInNovel(novel, tree, 1, "钥匙", false, false, in("二钥匙") + 2);
-  EXPECT_EQ(next.item, 4);
-  next = FindInNovel(novel, tree, 1, "钥匙", true, false, in("二钥匙") + 2);
-  EXPECT_EQ(next.item, 1);
 }
 
-// Equal headings (a table of contents) and size pages: the item whose page holds the hit.
-TEST_F(BookFindTest, TheOneItemWhosePageHoldsTheHit) {
+// Equal headings (a table of contents), size pages, and a volume's preface: the item whose
+// page shows the hit.
+TEST_F(BookFindTest, TheOneItemWhosePageShowsTheHit) {
   Build("目录\r\n第1章 甲\r\n第2章 乙\r\n第1章 甲\r\n甲文。\r\n第2章 乙\r\n乙文。\r\n");
-  EXPECT_EQ(FindInNovel(novel, tree, 1, "甲文", false, true).item, 3);
-  EXPECT_EQ(FindInNovel(novel, tree, 1, "第2章", false, true).item, 2);
+  EXPECT_EQ(FindFromPlace(Scope(), "甲文", 1, false, true).item, 3);
+  EXPECT_EQ(FindFromPlace(Scope(), "第2章", 1, false, true).item, 2);
 
   Build("aaaa\r\nbbbb\r\nneedle\r\n", keys::kMethodBySize, 4);
   ASSERT_EQ(tree.Count(), 4);
-  EXPECT_EQ(FindInNovel(novel, tree, 1, "needle", false, true).item, 3);
+  EXPECT_EQ(FindFromPlace(Scope(), "needle", 1, false, true).item, 3);
+  EXPECT_EQ(FindFromPlace(Scope(), "bbbb", End(), true, true).item, 2);
+
+  Build("引子公曰\r\n第一卷 上\r\n卷首公曰\r\n第1章 甲\r\n甲公曰\r\n第二卷 下\r\n第2章 乙\r\n乙公曰\r\n",
+        keys::kMethodVolumes);
+  auto item = [&](const char* text) {
+    for (int i = 0; i < tree.Count(); ++i)
+      if (tree.Text(i) == text) return i;
+    return -1;
+  };
+  ASSERT_GE(item("第2章 乙"), 0);
+  EXPECT_EQ(FindFromPlace(Scope(), "公曰", 1, false, false).item, 1) << "the preface before the first volume";
+  EXPECT_EQ(FindFromPlace(Scope(), "公曰", At("第一卷"), false, false).item, item("第一卷 上"));
+  EXPECT_EQ(FindFromPlace(Scope(), "公曰", At("第2章"), false, false).item, item("第2章 乙"));
+  const BookHit up = FindFromPlace(Scope(), "公曰", At("第2章"), true, false);
+  EXPECT_EQ(up.item, item("第1章 甲"));
+  EXPECT_EQ(up.position, At("甲公曰") + 2);
+}
+
+// The search reads what the page shows: converted, junk phrases taken out, laid out; a hit
+// is placed at the novel byte behind its first shown byte.
+TEST_F(BookFindTest, SearchesTheTextAsShown) {
+  Build("第1章 一\r\n这里有广告好东西。\r\n第2章 二\r\n前面    后面\r\n");
+  const std::string traditional = ToTraditional("这里");
+  ASSERT_NE(traditional, "这里") << "OpenCC is needed";
+  struct Case {
+    const char* name;
+    std::string sought;
+    ConversionMode conversion;
+    std::vector<std::string> junk;
+    int64_t position;
+  };
+  const Case cases[] = {
+      {"converted text", traditional, ConversionMode::Traditional, {}, At("这里")},
+      {"converted text is not there unconverted", traditional, ConversionMode::Unchanged, {}, -1},
+      {"the text before conversion is not shown", "这里", ConversionMode::Traditional, {}, -1},
+      {"joined by a removed junk phrase", "有好东西", ConversionMode::Unchanged, {"广告"}, At("有广告")},
+      {"a junk phrase is not shown", "广告", ConversionMode::Unchanged, {"广告"}, -1},
+      {"without the filter it is", "广告", ConversionMode::Unchanged, {}, At("广告")},
+      {"blanks laid out as a new paragraph", "前面\r\n", ConversionMode::Unchanged, {}, At("前面")},
+  };
+  for (const Case& c : cases) {
+    const BookHit hit = FindFromPlace(Scope(c.conversion, c.junk), c.sought, 1, false, false);
+    EXPECT_EQ(hit.position, c.position) << c.name;
+    const BookHit up = FindFromPlace(Scope(c.conversion, c.junk), c.sought, End(), true, false);
+    EXPECT_EQ(up.position, c.position) << c.name << " (up)";
+  }
 }
 
 TEST(SubPageHoldingTest, FollowsTheCutOfTheRenderer) {
@@ -140,12 +198,13 @@ TEST(SubPageHoldingTest, FollowsTheCutOfTheRenderer) {
 struct ScriptedFindWindow : FindWindow {
   UserPrompt* prompt = nullptr;
   std::vector<std::optional<FindDialogState>> answers;  // nothing: closed without "查找"
+  std::vector<FindDialogState> opened;                  // what the dialog showed each time
   std::vector<bool> findNextEnabled;
-  void ShowFindDialog(FindRequest& request) override {
-    request.text.clear();
+  bool ShowFindDialog(FindRequest& request) override {
+    opened.push_back(DialogStateOf(request));
     std::optional<FindDialogState> answer = answers.front();
     answers.erase(answers.begin());
-    if (answer) ConfirmFind(*answer, request, *prompt);
+    return answer && ConfirmFind(*answer, request, *prompt);
   }
   void EnableFindNext(bool enabled) override { findNextEnabled.push_back(enabled); }
 };
@@ -234,11 +293,17 @@ TEST_F(ContentFindTest, WholeBookFindSelectsShowsAndMarksThenF3GoesOn) {
   window.selected = 1;
   findWindow.answers = {Book("钥匙")};
   finder.RunFindCommand();
+  // Item 1's page begins with the text before the first heading: its "钥匙" is the first hit.
   EXPECT_EQ(window.selected, 1);
   EXPECT_EQ(view.elements["BookName"], "第1章 一");
-  // Item 1's page begins with the preface's "钥匙": the hit is its second mark.
-  EXPECT_EQ(view.highlights.back(), std::make_pair(std::string("钥匙"), 1));
+  EXPECT_EQ(view.highlights.back(), std::make_pair(std::string("钥匙"), 0));
+  EXPECT_EQ(finder.Request().position, 5);
+
+  finder.FindNext();
+  EXPECT_EQ(window.selected, 1);
+  EXPECT_EQ(view.highlights.back(), std::make_pair(std::string("钥匙"), 1)) << "the second mark of the page";
   EXPECT_EQ(finder.Request().position, TextFind(state.novelText, "一钥匙") + 2);
+  EXPECT_EQ(navigator.CurrentPlace(), finder.Request().position) << "the page was shown at the hit";
 
   for (int expected : {2, 4, 5, 6}) {
     finder.FindNext();
@@ -251,6 +316,37 @@ TEST_F(ContentFindTest, WholeBookFindSelectsShowsAndMarksThenF3GoesOn) {
   EXPECT_EQ(prompt.shown.back().title, "提示");
   EXPECT_EQ(window.selected, 6);
   EXPECT_EQ(view.navigations.size(), shown);
+}
+
+// A new find starts at the line at the top of the page: down finds nothing above it, up
+// nothing at or below it. The dialog shows the last find's text and choices.
+TEST_F(ContentFindTest, NewFindStartsAtTheLineAtTheTop) {
+  Open("第1章 一\r\n甲公曰\r\n第2章 二\r\n乙公曰\r\n丙\r\n丁公曰\r\n第3章 三\r\n戊公曰\r\n");
+  // The reader has "丙", in the middle of item 2's page, at the top.
+  const int64_t place = TextFind(state.novelText, "丙");
+  navigator.ShowPlace(place);
+  ASSERT_EQ(navigator.CurrentPlace(), place);
+
+  findWindow.answers = {Book("公曰"), Book("公曰", true), std::nullopt};
+  finder.RunFindCommand();
+  EXPECT_EQ(finder.Request().position, TextFind(state.novelText, "丁公曰") + 2);
+  EXPECT_EQ(window.selected, 2);
+
+  navigator.ShowPlace(place);
+  finder.RunFindCommand();
+  EXPECT_EQ(finder.Request().position, TextFind(state.novelText, "乙公曰") + 2);
+  EXPECT_EQ(window.selected, 2);
+
+  finder.RunFindCommand();  // closed without "查找": nothing found, nothing forgotten
+  ASSERT_EQ(findWindow.opened.size(), 3u);
+  EXPECT_EQ(findWindow.opened[0].text, "");
+  EXPECT_FALSE(findWindow.opened[0].wholeBook);
+  EXPECT_EQ(findWindow.opened[1].text, "公曰");
+  EXPECT_TRUE(findWindow.opened[1].wholeBook);
+  EXPECT_FALSE(findWindow.opened[1].upward);
+  EXPECT_TRUE(findWindow.opened[2].upward);
+  EXPECT_EQ(finder.Request().text, "公曰");
+  EXPECT_EQ(findWindow.findNextEnabled.back(), false);
 }
 
 TEST_F(ContentFindTest, EmptyOrCancelledDialogFindsNothing) {

@@ -195,7 +195,8 @@ TEST_F(NavigationTest, PagesStandWhereTheirHeadingsWereFound) {
       const int shown = headingOnly ? item + 1 : item;
       EXPECT_EQ(window_.selected, shown) << item;
       EXPECT_EQ(view_.elements["BookName"], PageTitleHtml(tree_.Item(shown).text)) << item;
-      const int64_t start = tree_.Item(shown).position;
+      // "进度" is the top of the page: item 1's begins at the novel's first byte.
+      const int64_t start = shown == 1 ? 1 : tree_.Item(shown).position;
       EXPECT_EQ(window_.status[kPaneProgress], ProgressText(start, c.text.size())) << item;
     }
   }
@@ -205,7 +206,7 @@ TEST_F(NavigationTest, PagesStandWhereTheirHeadingsWereFound) {
 TEST_F(NavigationTest, OnlyItemHoldsTheWholeText) {
   Open("简介\r\n第1章 甲\r\n甲文。\r\n", "直接分页", {{-1, "正文"}, {0, "第1章 甲"}});
   EXPECT_EQ(Show(1), "简介\r\n第1章 甲\r\n甲文。\r\n");
-  EXPECT_EQ(window_.status[kPaneProgress], ProgressText(7, state_.novelText.size()));
+  EXPECT_EQ(window_.status[kPaneProgress], ProgressText(1, state_.novelText.size()));  // the top of the page
 }
 
 TEST_F(NavigationTest, ShowingAPageFillsViewStatusCaptionAndPosition) {
@@ -539,11 +540,16 @@ TEST_F(ReadingPlaceTest, ReopeningLandsOnTheLineInItsSubPage) {
   ASSERT_FALSE(view_.scrolledTo.empty());
   EXPECT_EQ(view_.scrolledTo.back(), OffsetOfLine(1700));
   EXPECT_EQ(nav_.CurrentPlace(), byte);
+  // "进度" is the place's, not the chapter's first byte's.
+  const auto size = state_.novelText.size();
+  EXPECT_EQ(window_.status[kPaneProgress], ProgressText(byte, size));
+  ASSERT_NE(ProgressText(byte, size), ProgressText(1, size));
 
-  // The reader scrolls: the place follows and is written behind.
+  // The reader scrolls: the place follows and is written behind, and "进度" follows it.
   nav_.OnPageScrolled(OffsetOfLine(1710) + 3);  // inside the line
   EXPECT_EQ(Stored("阅读字节"), std::to_string(LineByte(1710) + 6));
   EXPECT_EQ(Stored("阅读位置"), "1");
+  EXPECT_EQ(window_.status[kPaneProgress], ProgressText(LineByte(1710) + 6, size));
 
   // A display change shows the page again at the line at the top.
   view_.topOffset = OffsetOfLine(1720);
