@@ -96,7 +96,11 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   settings_ = std::make_unique<SettingsDialogLauncher>(SettingsDialogParts{
       *this, state_, *display_, *displayView_, *view_, bookmarks_->Logic(), prompt_, dialogs_, help_->Browser(),
       [this] { return session_->Model().menus.bookmarkMenuEnabled; }, [this] { return session_->Model().debugMode; },
-      [this](const std::string& path) { OpenNovel(path); },
+      [this](const std::string& path) {
+        // The settings changed how the open novel is split.
+        if (path == session_->OpenNovelPath()) reading_->Navigator().LetPlaceFollowNewSplit();
+        OpenNovel(path);
+      },
       [this] {
         if (!chrome_) return;
         chrome_->ApplyHotKeySetting();
@@ -166,6 +170,7 @@ void MainWindow::BuildChrome() {
     return text;
   };
   parts.openNovel = [this](const std::string& path) { OpenNovel(path); };
+  parts.windowDestroyed = [this] { CloseAsWindowTakenAway(); };
   chrome_ = std::make_unique<MainWindowChrome>(std::move(parts));
   displayView_->SetBoldButtonHandler([this](bool pressed) { toolbar_->ShowBoldPressed(pressed); });
   toolbar_->ShowBoldPressed(displayView_->BoldButtonPressed());
@@ -286,6 +291,12 @@ void MainWindow::OpenNovel(const std::string& path) {
 void MainWindow::CloseAsAskedBySystem() {
   modals_.CancelAllFromNowOn();
   modals_.WhenNoneOpen([this] { Close(); });
+}
+
+void MainWindow::CloseAsWindowTakenAway() {
+  if (closing_) return;
+  view_->Abandon();
+  CloseAsAskedBySystem();
 }
 
 void MainWindow::OpenSettingsDialog(int page) { settings_->Open(page); }

@@ -85,6 +85,9 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   // is ended with "取消" first, so that no modal loop runs while the window goes; then the
   // window closes as with its close box (waiting writes done, Temp.* removed).
   void CloseAsAskedBySystem();
+  // Another X client destroyed the window: the reader ends as with the close box, keeping
+  // the place last reported, since the page can no longer be asked.
+  void CloseAsWindowTakenAway();
   // Opens a novel (a hand-over, a reopening) once no modal dialog is open: a dialog open for
   // one novel must never store into another's files.
   void OpenNovel(const std::string& path);

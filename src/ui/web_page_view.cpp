@@ -229,6 +229,7 @@ std::string WebPageView::RunScript(const std::string& scriptUtf8, bool needResul
   // result to arrive later, possibly at a destroyed view. So scripts never nest: one asked
   // for meanwhile runs after the outer one, unless a newer navigation made it stale; a
   // nested read gets nothing.
+  if (abandoned_) return {};
   if (scriptDepth_ > 0) {
     if (!needResult) deferredScripts_.emplace_back(navigations_, scriptUtf8);
     return {};

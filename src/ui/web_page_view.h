@@ -89,6 +89,10 @@ class WebPageView final : public wxPanel, public PageView {
 
   // True while a script waits for its result; the view must not be destroyed then.
   bool ScriptRunning() const { return scriptDepth_ > 0; }
+  // The window holding the view was destroyed by another client: the engine answers no
+  // script any more, and a wait for one would never end. From now on no script runs and every
+  // read gives nothing.
+  void Abandon() { abandoned_ = true; }
 
  private:
   void OnNavigating(wxWebViewEvent& event);
@@ -110,6 +114,7 @@ class WebPageView final : public wxPanel, public PageView {
 
   wxWebView* web_ = nullptr;
   bool navigated_ = false;
+  bool abandoned_ = false;
   unsigned navigations_ = 0;
   unsigned readToken_ = 0;
   int scriptDepth_ = 0;

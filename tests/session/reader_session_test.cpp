@@ -612,6 +612,19 @@ TEST_F(ReaderSessionTest, AnUnwritableSettingsFileIsSaidOnceInTheStatusBar) {
   EXPECT_TRUE(FlushSettingWrites());
   const std::vector<std::string> failed = UnwritableSettingFiles();
   EXPECT_EQ(std::count(failed.begin(), failed.end(), settings), 0);
+
+  // Config.ini is said too, once, as the program's settings.
+  const std::string& config = state_.paths.configFile;
+  ASSERT_TRUE(WriteSetting(config, "程序", "测试", "1"));
+  ASSERT_EQ(::chmod(config.c_str(), 0444), 0);
+  EXPECT_FALSE(WriteSetting(config, "程序", "测试", "2"));
+  Session().ReportUnwritableSettings();
+  EXPECT_EQ(view_.last.statusPanes[0], "程序设置无法保存（窗口位置、最近打开的小说等），文件不能写入：" + config);
+  view_.last.statusPanes[0] = "shown once";
+  Session().ReportUnwritableSettings();
+  EXPECT_EQ(view_.last.statusPanes[0], "shown once");
+  ASSERT_EQ(::chmod(config.c_str(), 0644), 0);
+  EXPECT_TRUE(WriteSetting(config, "程序", "测试", "3"));
 }
 
 // A named pipe as Config.ini (or a device) neither blocks the start in open() nor is read
