@@ -34,14 +34,33 @@ void ReportNoHeading(const std::string& message, SplitContext& ctx) {
 // Items are added while the matches are found, so the window stays responsive during the
 // whole search and a superseded load stops at once. An expression Boost gives up on matches
 // nothing, so the headings it found before giving up are taken back.
+// An expression that does not compile, and where: the reader sees what to correct rather
+// than only that nothing was found.
+std::string InvalidExpressionMessage(std::string_view expression, size_t at) {
+  at = std::min(at, expression.size());
+  // The place as a count of characters, a two-byte character counting once.
+  size_t characters = 0;
+  size_t i = 0;
+  while (i < at) {
+    i += static_cast<unsigned char>(expression[i]) >= 0x80 && i + 1 < expression.size() ? 2 : 1;
+    ++characters;
+  }
+  const std::string_view before = expression.substr(0, std::min(i, expression.size()));
+  if (before.empty()) return "表达式无效，错误在它的开头。\r\n";
+  return "表达式无效，错误在“" + std::string(before) + "”之后（第 " + std::to_string(characters + 1) +
+         " 个字符处）。\r\n";
+}
+
 // Why a scan gave up, said before the failure question; empty when it did not.
-std::string GiveUpReason(MatchScan scan, bool tooMany) {
+std::string GiveUpReason(MatchScan scan, bool tooMany, const CompiledExpression& expression,
+                         std::string_view source) {
   if (tooMany) return kTooManyItemsMessage;
+  if (std::optional<size_t> at = expression.ErrorPosition()) return InvalidExpressionMessage(source, *at);
   return scan == MatchScan::TooCostly ? kTooCostlyMessage : "";
 }
 
-LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExpression, int parent, SplitContext& ctx,
-                        int64_t offset) {
+LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExpression, std::string_view source,
+                        int parent, SplitContext& ctx, int64_t offset) {
   const int first = ctx.tree.Count();
   bool cancelled = false;
   bool tooMany = false;
@@ -63,7 +82,7 @@ LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExp
   const bool givenUp = scan == MatchScan::Failed || scan == MatchScan::TooCostly || tooMany;
   if (givenUp && ctx.tree.Count() > first) ctx.tree.RemoveFrom(first);
   if (ctx.tree.Count() == first) {
-    ReportNoHeading(GiveUpReason(scan, tooMany) + kNoChapterMessage, ctx);
+    ReportNoHeading(GiveUpReason(scan, tooMany, pageExpression, source) + kNoChapterMessage, ctx);
     return LoadOutcome::NoHeading;
   }
   return LoadOutcome::Built;
@@ -180,7 +199,7 @@ std::string VolumeItemText(std::string_view match) { return std::string(HeadingT
 
 LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpression, int parent, SplitContext& ctx,
                               int64_t offset) {
-  return AddChapters(text, CompiledExpression(pageExpression), parent, ctx, offset);
+  return AddChapters(text, CompiledExpression(pageExpression), pageExpression, parent, ctx, offset);
 }
 
 LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::string_view volumeExpression,
@@ -202,7 +221,8 @@ LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::stri
     int item =
         ctx.tree.AddRoot(headings.Volume(novelText.substr(v.start, v.length)), static_cast<int64_t>(v.start) + 1);
     LoadOutcome o =
-        AddChapters(novelText.substr(v.start, end - v.start), chapters, item, ctx, static_cast<int64_t>(v.start));
+        AddChapters(novelText.substr(v.start, end - v.start), chapters, pageExpression, item, ctx,
+                    static_cast<int64_t>(v.start));
     if (o == LoadOutcome::Cancelled) {
       outcome = o;
       return false;
@@ -262,7 +282,7 @@ LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::stri
   if (scan == MatchScan::Failed || scan == MatchScan::TooCostly || tooMany || !open) {
     // An expression given up on matches nothing: the volumes found before are taken back.
     if (ctx.tree.Count() > first) ctx.tree.RemoveFrom(first);
-    ReportNoHeading(GiveUpReason(scan, tooMany) + kNoVolumeMessage, ctx);
+    ReportNoHeading(GiveUpReason(scan, tooMany, volumes, volumeExpression) + kNoVolumeMessage, ctx);
     return LoadOutcome::NoHeading;
   }
   return LoadOutcome::Built;

@@ -1,5 +1,6 @@
 #include "pagination/expression_matcher.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -338,6 +339,9 @@ CompiledExpression::CompiledExpression(std::string_view expression) {
         }
       }
     }
+  } catch (const boost::regex_error& e) {
+    valid_ = false;
+    errorPosition_ = std::min(static_cast<size_t>(std::max<std::ptrdiff_t>(e.position(), 0)), expression.size());
   } catch (const std::exception&) {
     valid_ = false;
   }

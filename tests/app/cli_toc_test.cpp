@@ -95,7 +95,9 @@ TEST_F(CliTocTest, VolumesWithAPrefaceAndSizePages) {
                                   "4\t-1\t第二卷 承\n5\t4\t第2章 乙\n"));
   EXPECT_TRUE(ScratchIsEmpty()) << "the page store of the preface is removed";
 
-  CliRun bySize = Run({"toc", file, "--method", "按字数分", "--page-size", "20"});
+  std::string longer = "前言\r\n第一卷 起\r\n第1章 甲\r\n第二卷 承\r\n第2章 乙\r\n";
+  for (int i = 0; i < 40; ++i) longer += "正文正文正文正文正文\r\n";
+  CliRun bySize = Run({"toc", Novel(longer), "--method", "按字数分", "--page-size", "500"});
   EXPECT_EQ(bySize.out, GbToUtf8("0\t-1\t正文\n1\t0\t第1节\n2\t0\t第2节\n"));
 }
 
@@ -144,7 +146,7 @@ TEST_F(CliTocTest, OwnExpressionsArriveAsGbk) {
 
 TEST_F(CliTocTest, DoubleDashEndsTheOptions) {
   ASSERT_TRUE(WriteFileAtomically(dir.path() + "/-novel.txt", "第1章 a\r\n"));
-  CliRun run = Run({"toc", "--page-size", "5", "--", "-novel.txt"});
+  CliRun run = Run({"toc", "--page-size", "500", "--", "-novel.txt"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, GbToUtf8("0\t-1\t正文\n1\t0\t第1章 a\n"));
 }
