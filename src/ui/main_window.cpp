@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 
+#include <chrono>
 #include <optional>
 
 #include "core/file_system.h"
@@ -37,6 +38,8 @@ namespace vm::ui {
 namespace {
 // How often the tree catches up with its model while a novel is being split.
 constexpr int kTreeSyncMs = 100;
+// How long the closing window waits for the page to say the line at its top.
+constexpr std::chrono::milliseconds kPageAnswerOnClose{1000};
 }  // namespace
 
 MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
@@ -342,7 +345,9 @@ void MainWindow::OnClose(wxCloseEvent&) {
   RememberMainWindowPlace(*this, state_.paths.configFile);
   WriteTreeWidth(state_.paths.configFile, layout_->Sizes().treeWidth);
   readAloud_->Stop();
-  // The page is still there: the line at its top is the place to come back to.
+  // The page is still there: the line at its top is the place to come back to, if the
+  // engine says it in time; else the place last known stands.
+  view_->LimitScriptWaits(kPageAnswerOnClose);
   reading_->Navigator().KeepPlace();
   chrome_->Stop();
   Hide();
