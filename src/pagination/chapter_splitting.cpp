@@ -47,8 +47,9 @@ std::string InvalidExpressionMessage(std::string_view expression, size_t at) {
   }
   const std::string_view before = expression.substr(0, std::min(i, expression.size()));
   if (before.empty()) return "表达式无效，错误在它的开头。\r\n";
-  return "表达式无效，错误在“" + std::string(before) + "”之后（第 " + std::to_string(characters + 1) +
-         " 个字符处）。\r\n";
+  const std::string where =
+      before.size() == expression.size() ? "表达式的末尾" : "第 " + std::to_string(characters + 1) + " 个字符处";
+  return "表达式无效，错误在“" + std::string(before) + "”之后（" + where + "）。\r\n";
 }
 
 // Why a scan gave up, said before the failure question; empty when it did not.

@@ -112,6 +112,10 @@ constexpr int64_t kMaxRereads = 25'000'000;
 // up to the square of the text. Real heading expressions read a byte a few times at most.
 constexpr int64_t kReadsPerTextByte = 32;
 constexpr int64_t kBaseReads = 50'000'000;
+// What passing over an empty match counts as, in reads: a search of its own that reads next
+// to nothing, so "x*" or "" (an empty match at every byte) would otherwise take a search per
+// byte of the novel without ever coming near the bound.
+constexpr int64_t kEmptyMatchReads = 256;
 // How often (in reads) a scan asks whether to go on: a few milliseconds of matching.
 constexpr int64_t kReadsBetweenChecks = 1 << 21;
 
@@ -431,6 +435,8 @@ MatchScan CompiledExpression::Scan(std::string_view text, size_t limit,
         // An empty match is no heading (one per byte, for "x*"): the search goes on a byte
         // further, so the expression finds only its non-empty matches.
         pos = match.start + 1;
+        work.reads += kEmptyMatchReads;
+        if (work.reads >= work.nextCheck) work.Check();
         continue;
       }
       scanWork = nullptr;

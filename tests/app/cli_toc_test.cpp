@@ -164,6 +164,12 @@ TEST_F(CliTocTest, FailurePromptGoesToStderr) {
   EXPECT_EQ(volumes.status, 0);
   EXPECT_EQ(volumes.out, "");
   EXPECT_NE(volumes.err.find(GbToUtf8("分卷失败")), std::string::npos);
+
+  // An invalid expression says where it goes wrong, as in the window.
+  CliRun invalid = Run({"toc", file, "--page-expr", "第(章"});
+  EXPECT_EQ(invalid.status, 0);
+  EXPECT_NE(invalid.err.find(GbToUtf8("表达式无效，错误在“第(章”之后（表达式的末尾）。")), std::string::npos)
+      << invalid.err;
 }
 
 TEST_F(CliTocTest, UnreadableFileExitsWithOne) {
