@@ -60,11 +60,29 @@ std::string GiveUpReason(MatchScan scan, bool tooMany, const CompiledExpression&
   return scan == MatchScan::TooCostly ? kTooCostlyMessage : "";
 }
 
+// A novel whose last line has no line break after it (a file that ends in a heading): the
+// expressions end a heading at its line break, so that line is matched as if it had one. Only
+// the line is copied. `matchedTo`: where the last match of the scan ended.
+void AddUnendedLastLine(std::string_view text, const CompiledExpression& pageExpression, size_t matchedTo, int parent,
+                        SplitContext& ctx, int64_t offset, HeadingTextBuilder& headings) {
+  if (text.empty() || text.back() == '\n' || text.back() == '\r') return;
+  const size_t lastBreak = text.rfind('\n');
+  const size_t lineStart = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+  if (matchedTo > lineStart) return;  // a heading of the scan reaches into the line already
+  const std::string line = std::string(text.substr(lineStart)) + std::string(kLineBreak);
+  for (const TextMatch& m : pageExpression.FindAll(line)) {
+    if (m.start >= line.size() - kLineBreak.size()) break;
+    ctx.tree.AddChild(parent, headings.Chapter(std::string_view(line).substr(m.start, m.length)),
+                      offset + static_cast<int64_t>(lineStart + m.start) + 1);
+  }
+}
+
 LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExpression, std::string_view source,
                         int parent, SplitContext& ctx, int64_t offset) {
   const int first = ctx.tree.Count();
   bool cancelled = false;
   bool tooMany = false;
+  size_t matchedTo = 0;
   HeadingTextBuilder headings;
   const MatchScan scan = pageExpression.ForEachMatch(
       text,
@@ -75,11 +93,14 @@ LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExp
         }
         ctx.tree.AddChild(parent, headings.Chapter(text.substr(m.start, m.length)),
                           offset + static_cast<int64_t>(m.start) + 1);
+        matchedTo = m.start + m.length;
         cancelled = !ctx.pump.LetEventsRun();
         return !cancelled;
       },
       [&] { return !(cancelled = !ctx.pump.LetEventsRun()); });
   if (cancelled) return LoadOutcome::Cancelled;
+  if (scan == MatchScan::Completed && !tooMany)
+    AddUnendedLastLine(text, pageExpression, matchedTo, parent, ctx, offset, headings);
   const bool givenUp = scan == MatchScan::Failed || scan == MatchScan::TooCostly || tooMany;
   if (givenUp && ctx.tree.Count() > first) ctx.tree.RemoveFrom(first);
   if (ctx.tree.Count() == first) {
