@@ -256,12 +256,11 @@ bool WriteSettingLater(std::string_view path, std::string_view section, std::str
   return true;
 }
 
-bool WriteSettingsLater(std::string_view path, std::string_view section,
-                        const std::vector<std::pair<std::string, std::string>>& values) {
+bool WriteSettingsLater(std::string_view path, std::string_view section, const std::vector<SettingChange>& changes) {
   std::vector<SettingsWriteBehind::KeyValue> waiting;
-  for (const auto& [key, value] : values) {
-    if (!IsWritableSetting(path, section, key, value)) return false;
-    waiting.push_back({key, value});
+  for (const SettingChange& change : changes) {
+    if (!change.value || !IsWritableSetting(path, section, change.key, *change.value)) return false;
+    waiting.push_back({change.key, *change.value});
   }
   DeferredSettingWrites().Write(path, section, waiting);
   return true;

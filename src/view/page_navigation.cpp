@@ -259,15 +259,10 @@ void PageNavigator::WritePlace(bool now) {
   // two writes would leave a new item beside an old byte. Turning pages must never wait for
   // the disk: the place is written a moment later on another thread, and whatever reads it
   // meanwhile is given the new value.
-  std::vector<std::pair<std::string, std::string>> place{{keys::kReadingPosition.key, NumberToText(shownItem_)}};
-  if (place_ > 0) place.emplace_back(keys::kReadingByte.key, NumberToText(place_));
-  if (!now) {
-    WriteSettingsLater(state_.novelSettingsPath, keys::kReadingPosition.section, place);
-    return;
-  }
-  std::vector<SettingChange> changes;
-  for (auto& [key, value] : place) changes.push_back(SettingChange{key, value});
-  WriteSettings(state_.novelSettingsPath, keys::kReadingPosition.section, changes);
+  std::vector<SettingChange> place{{keys::kReadingPosition.key, NumberToText(shownItem_)}};
+  if (place_ > 0) place.push_back({keys::kReadingByte.key, NumberToText(place_)});
+  auto write = now ? WriteSettings : WriteSettingsLater;
+  write(state_.novelSettingsPath, keys::kReadingPosition.section, place);
 }
 
 void PageNavigator::LetPlaceFollowNewSplit() {
