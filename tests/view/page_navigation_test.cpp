@@ -616,7 +616,7 @@ TEST_F(ReadingPlaceTest, AByteOutsideTheNamedItemGivesWayToTheItem) {
     WriteSetting(state_.novelSettingsPath, "设定", "阅读字节", std::to_string(c.byte));
     nav_.LandOnText();
     EXPECT_EQ(window_.selected, c.shown);
-    if (c.place != chapter2 + 4) EXPECT_EQ(nav_.CurrentPlace(), c.place);
+    EXPECT_EQ(nav_.CurrentPlace(), c.place);
     EXPECT_EQ(Stored("阅读位置"), std::to_string(c.shown));
     EXPECT_EQ(Stored("阅读字节"), std::to_string(nav_.CurrentPlace()));
   }
