@@ -25,6 +25,7 @@
 #include "ui/read_aloud_command.h"
 #include "ui/settings_dialog_launcher.h"
 #include "ui/toolbar_view.h"
+#include "ui/toolkit_call.h"
 #include "ui/tray_icon.h"
 #include "ui/web_page_view.h"
 #include "ui/window_placement.h"
@@ -173,7 +174,6 @@ void MainWindow::BuildChrome() {
     return text;
   };
   parts.openNovel = [this](const std::string& path) { OpenNovel(path); };
-  parts.windowDestroyed = [this] { CloseAsWindowTakenAway(); };
   chrome_ = std::make_unique<MainWindowChrome>(std::move(parts));
   displayView_->SetBoldButtonHandler([this](bool pressed) { toolbar_->ShowBoldPressed(pressed); });
   toolbar_->ShowBoldPressed(displayView_->BoldButtonPressed());
@@ -229,6 +229,20 @@ void MainWindow::BindCommands() {
   });
   address_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { session_->NavigateTo(Gb(address_->GetValue())); });
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
+  // Another X client may destroy the window (`xdotool windowclose`). The toolkit would then
+  // destroy its widgets under wx and the program live on without a window; the signal's
+  // handler keeps them and ends the reader as the close box does.
+  static const auto connect =
+      ToolkitCall<unsigned long (*)(void*, const char*, void (*)(), void*, void*, int)>("g_signal_connect_data");
+  if (connect && GetHandle())
+    connect(GetHandle(), "destroy-event", reinterpret_cast<void (*)()>(&MainWindow::OnNativeWindowDestroyed), this,
+            nullptr, 0);
+}
+
+int MainWindow::OnNativeWindowDestroyed(void* /*widget*/, void* /*event*/, void* window) {
+  auto* self = static_cast<MainWindow*>(window);
+  self->CallAfter([self] { self->CloseAsWindowTakenAway(); });
+  return 1;  // handled: the toolkit leaves the widgets to wx
 }
 
 bool MainWindow::Start(const std::vector<std::string>& args) {

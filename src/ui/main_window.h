@@ -88,6 +88,8 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   // Another X client destroyed the window: the reader ends as with the close box, keeping
   // the place last reported, since the page can no longer be asked.
   void CloseAsWindowTakenAway();
+  // The toolkit's "destroy-event" of the frame's widget: its X window is gone.
+  static int OnNativeWindowDestroyed(void* widget, void* event, void* window);
   // Opens a novel (a hand-over, a reopening) once no modal dialog is open: a dialog open for
   // one novel must never store into another's files.
   void OpenNovel(const std::string& path);

@@ -56,10 +56,7 @@ void MainWindowChrome::Start(uint64_t windowId) {
       [this](int64_t identifier, int64_t value) {
         if (hotKeys_) hotKeys_->Post(identifier, value);
       },
-      [this] { TakeHandedNovels(); },
-      [this] {
-        if (p_.windowDestroyed) p_.windowDestroyed();
-      });
+      [this] { TakeHandedNovels(); });
   hotKeys_ = std::make_unique<HotKeyTable>(*x11_);
   if (!x11_->Start(windowId)) return;
   hotKeys_->InstallHook(windowId);

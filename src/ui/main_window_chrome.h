@@ -50,8 +50,6 @@ struct ChromeParts {
   std::function<std::string()> progressText;
   // Opens a novel handed over by a second start.
   std::function<void(const std::string&)> openNovel;
-  // Another X client destroyed the main window.
-  std::function<void()> windowDestroyed;
 };
 
 class MainWindowChrome {

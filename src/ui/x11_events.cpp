@@ -45,11 +45,9 @@ void PostToUi(std::function<void()> call) {
 
 }  // namespace
 
-X11Events::X11Events(std::function<void(int64_t, int64_t)> onHotKey, std::function<void()> onNovelsHandedOver,
-                     std::function<void()> onWindowDestroyed)
+X11Events::X11Events(std::function<void(int64_t, int64_t)> onHotKey, std::function<void()> onNovelsHandedOver)
     : onHotKey_(std::move(onHotKey)),
       onNovelsHandedOver_(std::move(onNovelsHandedOver)),
-      onWindowDestroyed_(std::move(onWindowDestroyed)),
       alive_(std::make_shared<std::atomic<bool>>(true)) {}
 
 X11Events::~X11Events() {
@@ -69,9 +67,7 @@ bool X11Events::Start(uint64_t window) {
   // Event masks are per client: this does not change what the toolkit receives.
   lookupFailed = false;
   auto previous = XSetErrorHandler(RecordError);
-  // The toolkit learns of its window's destruction by another client too, but takes it for
-  // its own: the program would live on without a window.
-  XSelectInput(display, static_cast<Window>(window), PropertyChangeMask | StructureNotifyMask);
+  XSelectInput(display, static_cast<Window>(window), PropertyChangeMask);
   XSync(display, False);
   XSetErrorHandler(previous);
   return true;
@@ -140,10 +136,6 @@ void X11Events::Run() {
             if (*alive && onHotKey_) onHotKey_(identifier, value);
           });
         }
-      } else if (event.type == DestroyNotify && event.xdestroywindow.window == static_cast<Window>(window_)) {
-        PostToUi([alive, this] {
-          if (*alive && onWindowDestroyed_) onWindowDestroyed_();
-        });
       } else if (event.type == PropertyNotify && event.xproperty.atom == handOverAtom_ &&
                  event.xproperty.state == PropertyNewValue) {
         PostToUi([alive, this] {

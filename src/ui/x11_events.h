@@ -21,15 +21,13 @@ namespace vm::ui {
 
 class X11Events final : public HotKeyPlatform {
  public:
-  // `onHotKey(identifier, value)`, `onNovelsHandedOver()` and `onWindowDestroyed()` (another
-  // client destroyed the main window) run on the user-interface thread (queued with
-  // wxTheApp->CallAfter).
-  X11Events(std::function<void(int64_t, int64_t)> onHotKey, std::function<void()> onNovelsHandedOver,
-            std::function<void()> onWindowDestroyed = {});
+  // `onHotKey(identifier, value)` and `onNovelsHandedOver()` run on the user-interface
+  // thread (queued with wxTheApp->CallAfter).
+  X11Events(std::function<void(int64_t, int64_t)> onHotKey, std::function<void()> onNovelsHandedOver);
   ~X11Events() override;
 
   // Opens the connection and watches `window` (the main window's X id) for handed-over
-  // novels and for its destruction. False when there is no X11 display.
+  // novels. False when there is no X11 display.
   bool Start(uint64_t window);
   // Starts the thread that reads the connection; keys are grabbed before this.
   void Listen();
@@ -50,7 +48,6 @@ class X11Events final : public HotKeyPlatform {
 
   std::function<void(int64_t, int64_t)> onHotKey_;
   std::function<void()> onNovelsHandedOver_;
-  std::function<void()> onWindowDestroyed_;
   void* display_ = nullptr;  // Display*, used by the thread once it runs
   uint64_t window_ = 0;
   unsigned long handOverAtom_ = 0;
