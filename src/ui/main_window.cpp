@@ -255,6 +255,8 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
   starting_ = true;
   bool started = session_->Start(windowId, args);
   starting_ = false;
+  // After the landing on the reading place, which the start-up's opening queued.
+  CallAfter([this] { unwritableReportsHeld_ = false; });
   chrome_->ReportTakenHotKey();
   menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
   TakeConversionMark();
@@ -331,7 +333,7 @@ void MainWindow::ChooseConversion(ConversionMode mode) {
 
 void MainWindow::OnSyncTimer(wxTimerEvent&) {
   tree_->Sync();
-  if (session_ && !closing_) session_->ReportUnwritableSettings();
+  if (session_ && !closing_ && !unwritableReportsHeld_) session_->ReportUnwritableSettings();
   DestroyWhenDone();
 }
 

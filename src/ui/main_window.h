@@ -163,6 +163,9 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   ModalDialogTracker modals_{*this};
   bool ended_ = false;
   bool starting_ = false;        // inside Start
+  // Until the start-up has shown its page: a settings file found unwritable meanwhile is said
+  // after that, or the page's own status texts would cover the one time it is said.
+  bool unwritableReportsHeld_ = true;
   bool closing_ = false;         // closing has begun; a second close does nothing
   bool readyToDestroy_ = false;  // the clean-up is done (or skipped, when the program ends)
 };
