@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Bounded work in every command of velmoratxt-cli:
-#   * runaway page expressions (`a?` 5000 times then `a` 5000 times, the empty expression,
-#     `x*`) in every command that splits (toc, check, find, page, render, epub) on the long
-#     generated novel (about 50 MB, bench/make_novel.sh long): the wall time, the peak memory,
-#     and whether the command said it gave the expression up ("表达式太复杂"), as the window does;
+#   * runaway page expressions in every command that splits (toc, check, find, page, render,
+#     epub): the empty expression and `x*` on the long generated novel (about 50 MB,
+#     bench/make_novel.sh long), and `a?` 5000 times then `a` 5000 times on a novel of 3 000
+#     chapters whose lines hold Latin words with "a" in them (1.6 MB; the long novel has no
+#     "a", so nothing runs away there): the wall time, the peak memory, and whether the
+#     command said it gave the expression up ("表达式太复杂"), as the window does;
 #   * an invalid expression ("("): whether the command says where it goes wrong;
 #   * a file of zeros of 2 GiB less a byte (sparse: no disk space) through toc: the time and the
 #     peak memory of its refusal ("is no text file").
@@ -27,6 +29,10 @@ else
 fi
 [ -s "$DIR/long.txt" ] || "$ROOT/bench/make_novel.sh" long "$DIR/long.txt"
 NOVEL="$DIR/long.txt"
+LETTERS="$WORK/letters.txt"
+awk 'BEGIN { for (c = 1; c <= 3000; c++) { printf "第%d章 标题\r\n", c
+  for (l = 0; l < 10; l++) printf "　　He said banana and aaa again, a cat ate data.\r\n" } }' |
+  iconv -f UTF-8 -t GB18030 > "$LETTERS"
 
 backtracking="$(printf 'a?%.0s' $(seq 5000))$(printf 'a%.0s' $(seq 5000))"
 GIVEN_UP="$(printf '表达式太复杂')"
@@ -45,13 +51,14 @@ measure() {
 
 printf '%-8s %-10s %10s %12s  %s\n' command expression time "peak memory" "given up, with the message"
 for name in backtracking empty x-star; do
+  novel="$NOVEL"
   case "$name" in
-    backtracking) expr="$backtracking" ;;
+    backtracking) expr="$backtracking" novel="$LETTERS" ;;
     empty) expr="" ;;
     x-star) expr="x*" ;;
   esac
   for command in toc check find page render epub; do
-    args=("$command" "$NOVEL")
+    args=("$command" "$novel")
     case "$command" in
       find) args+=("正文") ;;
       page | render) args+=(1) ;;
