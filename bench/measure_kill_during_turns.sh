@@ -93,13 +93,17 @@ sound_ini() {
   if tr -d '\000' < "$file" | cmp -s - "$file"; then :; else return 1; fi
   local text
   text="$(iconv -f GB18030 -t UTF-8 "$file" 2>/dev/null)" || return 1
-  if printf '%s\n' "$text" | tr -d '\r' | grep -Evq '^(\[[^]]*\]|[^=]+=.*|)$'; then return 1; fi
-  [ -z "$section" ] || printf '%s\n' "$text" | grep -q "^\[$section\]" || return 1
+  # Here-strings, not pipes: "grep -q" stops at its first line, and the writer of a pipe
+  # would then die of SIGPIPE, which pipefail takes for a failed check.
+  if tr -d '\r' <<<"$text" | grep -Ev '^(\[[^]]*\]|[^=]+=.*|)$' >/dev/null; then return 1; fi
+  [ -z "$section" ] || grep "^\[$section\]" <<<"$text" >/dev/null || return 1
 }
 
 # The value of a key of the novel's settings file (a snapshot), or nothing.
 setting() {
-  iconv -f GB18030 -t UTF-8 "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^$2=//p" | head -1
+  local text
+  text="$(iconv -f GB18030 -t UTF-8 "$1" 2>/dev/null | tr -d '\r')" || true
+  sed -n "s/^$2=//p" <<<"$text" | sed -n 1p
 }
 # Whether byte $2 (1-based) lies on the page of chapter $1: chapter c of the novel starts after
 # the chapters before it, each 37 bytes and three times its number's digits long.
