@@ -68,7 +68,8 @@ TEST_F(CliTocTest, PrintsChaptersWithEscapedTexts) {
   EXPECT_EQ(run.out, GbToUtf8("0\t-1\t正文\n"
                               "1\t0\t第1章 甲\\\\乙\\t丙\n"
                               "2\t0\t第2章 单\n"  // a lone CR ends its line
-                              "3\t0\t第3章 末行\n"));
+                              "3\t0\t第3章 末行\n"
+                              "4\t0\t第4章 零字节之后\n"));  // a zero byte hides nothing
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(ScratchIsEmpty());
 }
