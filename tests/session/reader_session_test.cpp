@@ -301,13 +301,14 @@ TEST_F(ReaderSessionTest, TheFirstOpenDialogGetsTheHeadingSuggestion) {
   EXPECT_EQ(dialogs_.target.suggestionSummary, "找到 3 个章节标题，2 个分卷");
 }
 
-TEST_F(ReaderSessionTest, TheTextEndsAtTheFirstZeroByte) {
+// A zero byte stands for nothing: the text goes on after it.
+TEST_F(ReaderSessionTest, AZeroByteHidesNothingAfterIt) {
   std::string bytes(100, 'a');
   bytes += '\0';
   bytes += "tail";
   Session().OpenNovel(Novel("z.txt", bytes, "直接分页"));
-  EXPECT_EQ(state_.novelText.size(), 100u);
-  EXPECT_EQ(view_.last.statusPanes[1], "字数：50  GBK");
+  EXPECT_EQ(state_.novelText, std::string(100, 'a') + "tail");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数：52  GBK");
 }
 
 TEST_F(ReaderSessionTest, AProgramWideTamperedMethodIsSetBackToChapters) {
