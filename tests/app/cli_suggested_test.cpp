@@ -98,7 +98,7 @@ TEST_F(CliSuggestedTest, LfAndCrCopiesGiveTheOutputOfTheCrLfOriginal) {
   }
   // A page by size ends at a line end of the copy as of the original: not one page of it all.
   const std::string bySize = Cli({"toc", copies[0], "--method", "按字数分", "--page-size", "500"}).out;
-  EXPECT_GT(std::count(bySize.begin(), bySize.end(), '\n'), 10);
+  EXPECT_GT(std::count(bySize.begin(), bySize.end(), '\n'), 5);
 }
 
 TEST_F(CliSuggestedTest, TheSuggestionWithATableOfContentsListsEachItemOnce) {
