@@ -240,6 +240,10 @@ void MainWindow::BindCommands() {
 }
 
 int MainWindow::OnNativeWindowDestroyed(void* /*widget*/, void* /*event*/, void* window) {
+  // What is still asked of the X window on the way out (its place, its size) fails, and the
+  // toolkit ends a program on an X error it does not expect: from now on they are expected.
+  static const auto trapErrors = ToolkitCall<void (*)()>("gdk_error_trap_push");
+  if (trapErrors) trapErrors();
   auto* self = static_cast<MainWindow*>(window);
   self->CallAfter([self] { self->CloseAsWindowTakenAway(); });
   return 1;  // handled: the toolkit leaves the widgets to wx
