@@ -255,6 +255,7 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
   // the start-up asks its questions.
   chrome_->Start(windowId);
   MarkReaderWindow(windowId);
+  ToleratePassingOfWindow(windowId);
   layout_->Apply();
   starting_ = true;
   bool started = session_->Start(windowId, args);
