@@ -145,9 +145,8 @@ NovelReading ReadLargeNovel(int fd, size_t size, EncodingChoice choice) {
   const std::string_view first = samples[0];
   const bool noText =
       IsUtf16(detected.encoding)
-          ? LooksLikeBinary(ConvertToGb18030(first.substr(std::min(detected.bomLength, first.size())),
-                                             detected.encoding)
-                                .text)
+          ? LooksLikeBinary(
+                ConvertToGb18030(first.substr(std::min(detected.bomLength, first.size())), detected.encoding).text)
           : LooksLikeBinary(first);
   if (noText) return Problem(NovelFileProblem::NotText);
   if (detected.encoding == NovelEncoding::Gbk) {

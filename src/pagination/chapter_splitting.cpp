@@ -53,8 +53,7 @@ std::string InvalidExpressionMessage(std::string_view expression, size_t at) {
 }
 
 // Why a scan gave up, said before the failure question; empty when it did not.
-std::string GiveUpReason(MatchScan scan, bool tooMany, const CompiledExpression& expression,
-                         std::string_view source) {
+std::string GiveUpReason(MatchScan scan, bool tooMany, const CompiledExpression& expression, std::string_view source) {
   if (tooMany) return kTooManyItemsMessage;
   if (std::optional<size_t> at = expression.ErrorPosition()) return InvalidExpressionMessage(source, *at);
   return scan == MatchScan::TooCostly ? kTooCostlyMessage : "";
@@ -242,9 +241,8 @@ LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::stri
     // headings before the text gets its own items instead of taking the real volumes' places.
     int item =
         ctx.tree.AddRoot(headings.Volume(novelText.substr(v.start, v.length)), static_cast<int64_t>(v.start) + 1);
-    LoadOutcome o =
-        AddChapters(novelText.substr(v.start, end - v.start), chapters, pageExpression, item, ctx,
-                    static_cast<int64_t>(v.start));
+    LoadOutcome o = AddChapters(novelText.substr(v.start, end - v.start), chapters, pageExpression, item, ctx,
+                                static_cast<int64_t>(v.start));
     if (o == LoadOutcome::Cancelled) {
       outcome = o;
       return false;

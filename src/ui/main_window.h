@@ -162,7 +162,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   wxTimer syncTimer_;
   ModalDialogTracker modals_{*this};
   bool ended_ = false;
-  bool starting_ = false;        // inside Start
+  bool starting_ = false;  // inside Start
   // Until the start-up has shown its page: a settings file found unwritable meanwhile is said
   // after that, or the page's own status texts would cover the one time it is said.
   bool unwritableReportsHeld_ = true;

@@ -319,7 +319,8 @@ TEST_F(CliEpubTest, SizePagesAndJunkFilter) {
   const std::string junk = dir_.path() + "/junk.txt";
   ASSERT_TRUE(WriteFileAtomically(junk, "文&\r\n"));
   ASSERT_TRUE(WriteFileAtomically(novel_, "第1章 甲\r\n　　甲文&一。\r\n　　二。\r\n"));
-  CliRun run = Cli({"epub", Utf8Novel(), book_, "--method", GbToUtf8("按字数分"), "--page-size", "500", "--junk", junk});
+  CliRun run =
+      Cli({"epub", Utf8Novel(), book_, "--method", GbToUtf8("按字数分"), "--page-size", "500", "--junk", junk});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<ZipEntry> entries = ReadZip(book_);
   CliRun toc = Cli({"toc", Utf8Novel(), "--method", GbToUtf8("按字数分"), "--page-size", "500"});

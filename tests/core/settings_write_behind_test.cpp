@@ -36,16 +36,17 @@ struct RecordingWriter {
 
   std::vector<size_t> writes;  // keys taken by each write of a file
   SettingsWriteBehind::SectionWriter Writer() {
-    return [this](const std::string& p, const std::string& s, const std::vector<SettingsWriteBehind::KeyValue>& values) {
-      std::unique_lock lock(mutex);
-      writing = true;
-      changed.notify_all();
-      changed.wait(lock, [&] { return !held; });
-      for (const auto& [k, v] : values) calls.push_back({p, s, k, v});
-      writes.push_back(values.size());
-      writing = false;
-      return !fail.load();
-    };
+    return
+        [this](const std::string& p, const std::string& s, const std::vector<SettingsWriteBehind::KeyValue>& values) {
+          std::unique_lock lock(mutex);
+          writing = true;
+          changed.notify_all();
+          changed.wait(lock, [&] { return !held; });
+          for (const auto& [k, v] : values) calls.push_back({p, s, k, v});
+          writes.push_back(values.size());
+          writing = false;
+          return !fail.load();
+        };
   }
   size_t Count() {
     std::lock_guard lock(mutex);

@@ -53,9 +53,14 @@ TEST(HeadingNumberTest, ReadsEveryWayOfWritingTheNumber) {
     HeadingNumber h;
     EXPECT_FALSE(ReadHeadingNumber("第" + malformed + "章 标题", h));
   }
-  for (const auto& [wellFormed, number] : std::vector<std::pair<std::string, int64_t>>{
-           {"九九九九九九九九九", 999999999}, {"十万", 100000}, {"一千二百万零三", 12000003},
-           {"一百十", 110}, {"二〇二四", 2024}, {"千五", 1005}, {"零", 0}}) {
+  for (const auto& [wellFormed, number] :
+       std::vector<std::pair<std::string, int64_t>>{{"九九九九九九九九九", 999999999},
+                                                    {"十万", 100000},
+                                                    {"一千二百万零三", 12000003},
+                                                    {"一百十", 110},
+                                                    {"二〇二四", 2024},
+                                                    {"千五", 1005},
+                                                    {"零", 0}}) {
     SCOPED_TRACE(wellFormed);
     EXPECT_EQ(ParseHeadingNumber(wellFormed, used, defaults), number);
     EXPECT_EQ(used, wellFormed.size());

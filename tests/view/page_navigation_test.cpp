@@ -605,10 +605,10 @@ TEST_F(ReadingPlaceTest, AByteOutsideTheNamedItemGivesWayToTheItem) {
     int shown;
     int64_t place;
   } cases[] = {
-      {"2", LineByte(1700), 2, chapter2},       // the byte lies in item 1
-      {"1", chapter2 + 4, 1, 1},                // the byte lies in item 2
-      {"1", LineByte(1700), 1, LineByte(1700)}, // they agree
-      {"2", chapter2 + 4, 2, chapter2 + 4},     // they agree: the line holding the byte
+      {"2", LineByte(1700), 2, chapter2},        // the byte lies in item 1
+      {"1", chapter2 + 4, 1, 1},                 // the byte lies in item 2
+      {"1", LineByte(1700), 1, LineByte(1700)},  // they agree
+      {"2", chapter2 + 4, 2, chapter2 + 4},      // they agree: the line holding the byte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.byte));
