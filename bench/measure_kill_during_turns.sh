@@ -4,9 +4,12 @@
 #   * corrupt settings files: Config.ini or the novel's settings file that is no longer a
 #     GB18030 INI file (a line that is neither a section, a key=value line nor empty, a zero
 #     byte, a missing [设定] section in the novel's file);
+#   * a torn place: "阅读位置" (the chapter) and "阅读字节" (the byte of the line at the top)
+#     that disagree, the byte lying outside the chapter's page;
 #   * the reading position: the chapter the next start returns to, against the chapters the
 #     window showed before the kill. A turn older than the write-behind's delay (1.6 s, plus
-#     the time one caption poll takes) must not be lost.
+#     the time one caption poll takes) must not be lost. RETURNS=0 leaves this out (and the
+#     second start it takes), so that many kills take less time.
 # Turns are Right-arrow presses in the page (the page's script turns to the next chapter);
 # the chapter shown is read from the window's caption ("第N章 … - …").
 #
@@ -14,7 +17,7 @@
 # temporary program directory and a generated novel of 3 000 short chapters.
 #
 #   bench/measure_kill_during_turns.sh [build-dir]      (KILLS=220, TURN_PAUSE=0.15 s by default;
-#                                                        VERBOSE=1 tells every kill)
+#                                                        VERBOSE=1 tells every kill, RETURNS=0)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${1:-$ROOT/build}"
@@ -23,6 +26,7 @@ KILLS="${KILLS:-220}"
 DISPLAY_NUMBER="${GUI_DISPLAY:-:38}"
 WRITE_BEHIND_MS=1600
 TURN_PAUSE="${TURN_PAUSE:-0.15}"  # seconds between two presses
+RETURNS="${RETURNS:-1}"
 [ -x "$APP" ] || { echo "no $APP: build first" >&2; exit 1; }
 
 WORK="$(mktemp -d)"
@@ -89,11 +93,31 @@ sound_ini() {
   if tr -d '\000' < "$file" | cmp -s - "$file"; then :; else return 1; fi
   local text
   text="$(iconv -f GB18030 -t UTF-8 "$file" 2>/dev/null)" || return 1
-  if printf '%s\n' "$text" | tr -d '\r' | grep -Evq '^(\[[^]]*\]|[^=]+=.*|)$'; then return 1; fi
-  [ -z "$section" ] || printf '%s\n' "$text" | grep -q "^\[$section\]" || return 1
+  # Here-strings, not pipes: "grep -q" stops at its first line, and the writer of a pipe
+  # would then die of SIGPIPE, which pipefail takes for a failed check.
+  if tr -d '\r' <<<"$text" | grep -Ev '^(\[[^]]*\]|[^=]+=.*|)$' >/dev/null; then return 1; fi
+  [ -z "$section" ] || grep "^\[$section\]" <<<"$text" >/dev/null || return 1
+}
+
+# The value of a key of the novel's settings file (a snapshot), or nothing.
+setting() {
+  local text
+  text="$(iconv -f GB18030 -t UTF-8 "$1" 2>/dev/null | tr -d '\r')" || true
+  sed -n "s/^$2=//p" <<<"$text" | sed -n 1p
+}
+# Whether byte $2 (1-based) lies on the page of chapter $1: chapter c of the novel starts after
+# the chapters before it, each 37 bytes and three times its number's digits long.
+byte_in_chapter() {
+  awk -v item="$1" -v byte="$2" 'BEGIN {
+    start = 1
+    for (c = 1; c < item; c++) start += 37 + 3 * length(c "")
+    next_start = start + 37 + 3 * length(item "")
+    exit !(item == 1 ? byte < next_start : byte >= start && byte < next_start)
+  }'
 }
 
 corrupt=0
+torn=0
 lost_old=0
 lost_max=0
 kills=0
@@ -135,6 +159,19 @@ for ((k = 1; k <= KILLS; k++)); do
       cp "$snapshot" "kill-$k-$(basename "$f")" 2>/dev/null || echo "kill $k: $(basename "$f") is missing" >&2
     fi
   done
+  # The chapter and the byte, as one copy of the file.
+  cp "$WORK/novel.vmcfg" "$WORK/placed" 2>/dev/null || true
+  item="$(setting "$WORK/placed" 阅读位置)"
+  byte="$(setting "$WORK/placed" 阅读字节)"
+  if [ -n "$item" ] && [ -n "$byte" ] && ! byte_in_chapter "$item" "$byte"; then
+    torn=$((torn + 1))
+    echo "kill $k: 阅读位置=$item but 阅读字节=$byte lies outside that chapter (kept as kill-$k-torn)" >&2
+    cp "$WORK/placed" "kill-$k-torn" 2>/dev/null || true
+  fi
+  if [ "$RETURNS" = 0 ]; then
+    [ -n "${VERBOSE:-}" ] && echo "kill $k: started at $start, stored $item/$byte" >&2
+    continue
+  fi
   # The chapter that must survive: the newest one seen at least the write-behind delay before
   # the kill; the furthest one seen at all.
   must="$(awk -v t=$((killed_at - WRITE_BEHIND_MS)) '$1 <= t { c = $2 } END { print c + 0 }' "$WORK/seen")"
@@ -156,6 +193,9 @@ for ((k = 1; k <= KILLS; k++)); do
   [ "$lost" -gt "$lost_max" ] && lost_max=$lost
 done
 echo "kills: $kills, corrupt settings files after them: $corrupt"
-echo "restarts that lost a chapter older than ${WRITE_BEHIND_MS} ms: $lost_old"
-echo "chapters of rapid turns lost at most: $lost_max"
-[ "$corrupt" -eq 0 ] && [ "$lost_old" -eq 0 ]
+echo "torn places (阅读位置 and 阅读字节 disagree): $torn"
+if [ "$RETURNS" != 0 ]; then
+  echo "restarts that lost a chapter older than ${WRITE_BEHIND_MS} ms: $lost_old"
+  echo "chapters of rapid turns lost at most: $lost_max"
+fi
+[ "$corrupt" -eq 0 ] && [ "$torn" -eq 0 ] && [ "$lost_old" -eq 0 ]

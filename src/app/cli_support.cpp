@@ -9,6 +9,8 @@
 
 #include "core/encoding.h"
 #include "core/novel_file.h"
+#include "core/setting_ranges.h"
+#include "dialogs/general_page.h"
 #include "pagination/heading_suggestion.h"
 #include "session/novel_opening.h"
 
@@ -119,6 +121,10 @@ OptionResult TakePaginationOption(const std::vector<std::string>& args, size_t& 
     settings.volumeExpression = Utf8ToGb(value);
   } else if (!ParseInteger(value, settings.pageSize)) {
     error = "the page size must be a whole number, not '" + value + "'";
+    return OptionResult::Error;
+  } else if (!PageSizeInRange(settings.pageSize)) {
+    // The window refuses these too: a page a line long (or none) is no page to read.
+    error = GbToUtf8(PageSizeRangeRefusal() + "。");
     return OptionResult::Error;
   }
   return OptionResult::Taken;

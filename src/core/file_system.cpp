@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/encoding.h"
 
@@ -142,6 +143,45 @@ void SyncDirectory(const std::string& osDir) {
 }
 
 }  // namespace
+
+std::string FileErrorReason(int error) {
+  switch (error) {
+    case ENOSPC:
+      return "磁盘空间不足";
+    case EDQUOT:
+      return "超出了磁盘配额";
+    case EACCES:
+    case EPERM:
+      return "没有写入权限";
+    case EROFS:
+      return "文件系统是只读的";
+    case ENOENT:
+    case ENOTDIR:
+      return "文件夹不存在";
+    case EISDIR:
+      return "目标是一个文件夹";
+    case EINVAL:
+      // What the atomic writer says of a target that is no regular file.
+      return "目标不是普通文件（设备或管道）";
+    case EFBIG:
+      return "文件过大";
+    case EIO:
+      return "磁盘读写出错";
+    case ENAMETOOLONG:
+      return "文件名太长";
+    case EMFILE:
+    case ENFILE:
+      return "打开的文件太多";
+    case ENOMEM:
+      return "内存不足";
+    case ETXTBSY:
+    case EBUSY:
+      return "文件正被占用";
+    default:
+      break;
+  }
+  return Utf8ToGb(std::strerror(error)) + "（错误代码 " + std::to_string(error) + "）";
+}
 
 bool WriteFileAtomically(std::string_view path, std::string_view bytes) {
   if (path.empty()) return false;

@@ -30,6 +30,11 @@ bool IsRegularFileOrMissing(std::string_view path);
 // are removed; a file size limit (SIGXFSZ, ignored by every write) fails the write.
 bool WriteFileAtomically(std::string_view path, std::string_view bytes);
 
+// Why a file operation failed with `error` (an errno value), in the program's words: the
+// common reasons (a full disk, no permission, a read-only file system, a missing folder, a
+// device as target...) as the program says them, any other in the system's own words.
+std::string FileErrorReason(int error);
+
 // A file written piece by piece in place of `path`, with the guarantees of
 // WriteFileAtomically: the bytes go to a locked temporary beside the target, which Commit
 // renames over it; until then (and when anything fails) the target is untouched, and the

@@ -233,8 +233,12 @@ std::vector<std::string> UnwritableSettingFiles() {
 
 SettingsWriteBehind& DeferredSettingWrites() {
   static SettingsWriteBehind deferred(
-      [](const std::string& path, const std::string& section, const std::string& key, const std::string& value) {
-        return WriteSettingNow(path, section, key, value);
+      [](const std::string& path, const std::string& section,
+         const std::vector<SettingsWriteBehind::KeyValue>& values) {
+        if (values.size() == 1) return WriteSettingNow(path, section, values[0].key, values[0].value);
+        std::vector<SettingChange> changes;
+        for (const auto& [key, value] : values) changes.push_back(SettingChange{key, value});
+        return WriteSettingsNow(path, section, changes);
       },
       kDeferredSettingDelay);
   return deferred;
@@ -249,6 +253,16 @@ bool WriteSetting(std::string_view path, std::string_view section, std::string_v
 bool WriteSettingLater(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
   if (!IsWritableSetting(path, section, key, value)) return false;
   DeferredSettingWrites().Write(path, section, key, value);
+  return true;
+}
+
+bool WriteSettingsLater(std::string_view path, std::string_view section, const std::vector<SettingChange>& changes) {
+  std::vector<SettingsWriteBehind::KeyValue> waiting;
+  for (const SettingChange& change : changes) {
+    if (!change.value || !IsWritableSetting(path, section, change.key, *change.value)) return false;
+    waiting.push_back({change.key, *change.value});
+  }
+  DeferredSettingWrites().Write(path, section, waiting);
   return true;
 }
 

@@ -56,6 +56,10 @@ bool WriteSettings(std::string_view path, std::string_view section, const std::v
 // as given: write and read a file by the same path.
 inline constexpr std::chrono::milliseconds kDeferredSettingDelay{400};
 bool WriteSettingLater(std::string_view path, std::string_view section, std::string_view key, std::string_view value);
+// Several keys of one section that belong together, deferred as one: the write that takes
+// them takes all of them. Refused as a whole as WriteSettings refuses, and when a change
+// removes its key (a removal is never deferred).
+bool WriteSettingsLater(std::string_view path, std::string_view section, const std::vector<SettingChange>& changes);
 bool FlushSettingWrites();
 // The settings files whose last write failed (a read-only file, a full disk), written now or
 // behind, in the order they first failed; a good write of a file takes it off the list.

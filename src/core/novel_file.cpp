@@ -29,9 +29,16 @@ bool IsUtf16(NovelEncoding encoding) {
   return encoding == NovelEncoding::Utf16Le || encoding == NovelEncoding::Utf16Be;
 }
 
-// The text ends at the first zero byte; cut in place, since novels run to tens of MB.
-void EndAtFirstZero(std::string& text) {
-  if (size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
+// A zero byte (a damaged download, a file joined from pieces) stands for nothing: it is left
+// out and the text goes on after it, in place, since novels run to tens of MB. Returns how
+// many were left out.
+size_t DropZeroBytes(std::string& text) {
+  const size_t first = text.find('\0');
+  if (first == std::string::npos) return 0;
+  const auto kept = std::remove(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(), '\0');
+  const size_t dropped = static_cast<size_t>(text.end() - kept);
+  text.erase(kept, text.end());
+  return dropped;
 }
 
 // The first CR or LF byte at or after `from`; npos when there is none.
@@ -94,7 +101,7 @@ NovelReading Converted(ConvertedText converted, NovelEncoding encoding) {
   // UTF-16 is judged as the text it holds.
   if (IsUtf16(encoding) && r.novel.text.empty()) return Problem(NovelFileProblem::Empty);
   if (IsUtf16(encoding) && LooksLikeBinary(r.novel.text)) return Problem(NovelFileProblem::NotText);
-  EndAtFirstZero(r.novel.text);
+  r.novel.characters -= std::min(r.novel.characters, DropZeroBytes(r.novel.text));
   r.novel.lineEnds = MendLineEnds(r.novel.text);
   return r;
 }
@@ -133,11 +140,19 @@ NovelReading ReadLargeNovel(int fd, size_t size, EncodingChoice choice) {
   std::vector<std::string_view> samples;
   for (const std::string& piece : pieces) samples.push_back(samples.empty() ? piece : AlignedPiece(piece));
   const DetectedEncoding detected = ResolveEncodingOfSamples(samples, choice);
+  // No text is told from its first block, before gigabytes of it are read (a file of zero
+  // bytes, an image): UTF-16 as the text it holds, every other encoding as its bytes.
+  const std::string_view first = samples[0];
+  const bool noText =
+      IsUtf16(detected.encoding)
+          ? LooksLikeBinary(
+                ConvertToGb18030(first.substr(std::min(detected.bomLength, first.size())), detected.encoding).text)
+          : LooksLikeBinary(first);
+  if (noText) return Problem(NovelFileProblem::NotText);
   if (detected.encoding == NovelEncoding::Gbk) {
     // Read straight into the text: no conversion, no copy.
     return ReadNovelText(ReadWholeText(fd, size), EncodingChoice::Gbk);
   }
-  if (!IsUtf16(detected.encoding) && LooksLikeBinary(samples[0])) return Problem(NovelFileProblem::NotText);
   if (detected.encoding == NovelEncoding::Utf8) {
     std::optional<ConvertedText> converted = ConvertUtf8File(fd, detected.bomLength, size);
     if (!converted) return Problem(NovelFileProblem::Unreadable);
@@ -195,11 +210,11 @@ NovelReading ReadNovelText(std::optional<std::string> bytes, EncodingChoice choi
     return Converted(std::move(converted), detected.encoding);
   }
   NovelReading r;
-  const GbCount count = CountInvalidGbk(*bytes);
+  r.novel.text = std::move(*bytes);
+  DropZeroBytes(r.novel.text);
+  const GbCount count = CountInvalidGbk(r.novel.text);
   r.novel.characters = count.characters;
   r.novel.invalid = count.invalid;
-  r.novel.text = std::move(*bytes);
-  EndAtFirstZero(r.novel.text);
   r.novel.lineEnds = MendLineEnds(r.novel.text);
   return r;
 }

@@ -23,7 +23,7 @@ inline constexpr int64_t kMaxNovelBytes = INT32_MAX;
 // The line ends most lines of a file had before they were read as CR LF.
 enum class LineEnds { CrLf, Lf, Cr };
 
-// A novel's text as the program reads it: GB18030, up to its first zero byte, every line end
+// A novel's text as the program reads it: GB18030, its zero bytes left out, every line end
 // (LF alone, CR alone, CR LF) written as CR LF, since the rendering, the size pages and the
 // heading texts all take CR LF as the line break. Positions count bytes of this text.
 struct NovelText {

@@ -30,7 +30,7 @@ WriteBehindClock& SteadyWriteBehindClock() {
   return clock;
 }
 
-SettingsWriteBehind::SettingsWriteBehind(KeyWriter writer, std::chrono::milliseconds delay, WriteBehindClock& clock)
+SettingsWriteBehind::SettingsWriteBehind(SectionWriter writer, std::chrono::milliseconds delay, WriteBehindClock& clock)
     : writer_(std::move(writer)), delay_(delay), clock_(clock) {}
 
 SettingsWriteBehind::~SettingsWriteBehind() {
@@ -61,15 +61,22 @@ std::vector<SettingsWriteBehind::Entry>::const_iterator SettingsWriteBehind::Fin
 
 void SettingsWriteBehind::Write(std::string_view path, std::string_view section, std::string_view key,
                                 std::string_view value) {
+  Write(path, section, {KeyValue{std::string(key), std::string(value)}});
+}
+
+void SettingsWriteBehind::Write(std::string_view path, std::string_view section, const std::vector<KeyValue>& values) {
+  if (values.empty()) return;
   {
     std::lock_guard lock(mutex_);
-    auto it = Find(path, section, key);
-    if (it == waiting_.end()) {
-      waiting_.push_back(Entry{std::string(path), std::string(section), std::string(key), {}, 0, false});
-      it = waiting_.end() - 1;
+    for (const KeyValue& kv : values) {
+      auto it = Find(path, section, kv.key);
+      if (it == waiting_.end()) {
+        waiting_.push_back(Entry{std::string(path), std::string(section), kv.key, {}, 0, false});
+        it = waiting_.end() - 1;
+      }
+      it->value = kv.value;
+      it->version = ++versions_;
     }
-    it->value = value;
-    it->version = ++versions_;
     const TimePoint now = clock_.Now();
     lastChange_ = now;
     if (firstChange_) return;  // the thread already waits for a due time and finds the change then
@@ -93,24 +100,38 @@ bool SettingsWriteBehind::HasPending(std::string_view path) const {
 }
 
 bool SettingsWriteBehind::WriteWaiting(const std::string* path) {
-  std::vector<Entry> batch;
+  // The waiting keys of each section of each file, in the order they first waited.
+  std::vector<std::vector<Entry>> groups;
   {
     std::lock_guard lock(mutex_);
-    for (const Entry& e : waiting_)
-      if (!path || e.path == *path) batch.push_back(e);
+    for (const Entry& e : waiting_) {
+      if (path && e.path != *path) continue;
+      auto group = std::find_if(groups.begin(), groups.end(), [&](const std::vector<Entry>& g) {
+        return g.front().path == e.path && SameSettingName(g.front().section, e.section);
+      });
+      if (group == groups.end()) {
+        groups.emplace_back();
+        group = groups.end() - 1;
+      }
+      group->push_back(e);
+    }
   }
   bool allWritten = true;
-  for (const Entry& e : batch) {
-    const bool written = writer_(e.path, e.section, e.key, e.value);
+  for (const std::vector<Entry>& group : groups) {
+    std::vector<KeyValue> values;
+    for (const Entry& e : group) values.push_back(KeyValue{e.key, e.value});
+    const bool written = writer_(group.front().path, group.front().section, values);
     allWritten = allWritten && written;
     std::lock_guard lock(mutex_);
-    if (written) ++fileWrites_;
-    auto it = Find(e.path, e.section, e.key);
-    if (it == waiting_.end() || it->version != e.version) continue;  // changed meanwhile: still waits
-    if (written) {
-      waiting_.erase(it);
-    } else {
-      it->failed = true;
+    if (written) fileWrites_ += group.size();
+    for (const Entry& e : group) {
+      auto it = Find(e.path, e.section, e.key);
+      if (it == waiting_.end() || it->version != e.version) continue;  // changed meanwhile: still waits
+      if (written) {
+        waiting_.erase(it);
+      } else {
+        it->failed = true;
+      }
     }
   }
   return allWritten;

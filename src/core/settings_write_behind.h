@@ -44,21 +44,28 @@ WriteBehindClock& SteadyWriteBehindClock();
 
 class SettingsWriteBehind {
  public:
-  // Writes one key of one settings file now; true on success. Called on the background
-  // thread or on a flushing thread, never on two at once.
-  using KeyWriter = std::function<bool(const std::string& path, const std::string& section, const std::string& key,
-                                       const std::string& value)>;
+  struct KeyValue {
+    std::string key, value;
+  };
+  // Writes keys of one section of one settings file now, in one write of the file; true on
+  // success. Called on the background thread or on a flushing thread, never on two at once.
+  using SectionWriter =
+      std::function<bool(const std::string& path, const std::string& section, const std::vector<KeyValue>& values)>;
 
   // `delay`: how long after the last change a file is written. The thread starts with the
   // first Write. `clock` must outlive this object.
-  SettingsWriteBehind(KeyWriter writer, std::chrono::milliseconds delay,
+  SettingsWriteBehind(SectionWriter writer, std::chrono::milliseconds delay,
                       WriteBehindClock& clock = SteadyWriteBehindClock());
   ~SettingsWriteBehind();
   SettingsWriteBehind(const SettingsWriteBehind&) = delete;
   SettingsWriteBehind& operator=(const SettingsWriteBehind&) = delete;
 
   // Remembers `value` for the key, replacing a value still waiting for it; returns at once.
+  // The keys of a section that wait together are written together, in one write of the file.
   void Write(std::string_view path, std::string_view section, std::string_view key, std::string_view value);
+  // Several keys that belong together (the item and the byte of a reading place): all are
+  // remembered at once, so no write of the file ever takes some of them without the others.
+  void Write(std::string_view path, std::string_view section, const std::vector<KeyValue>& values);
 
   // The value waiting (or being written) for the key, or nothing.
   std::optional<std::string> PendingValue(std::string_view path, std::string_view section, std::string_view key) const;
@@ -95,7 +102,7 @@ class SettingsWriteBehind {
   std::vector<Entry>::iterator Find(std::string_view path, std::string_view section, std::string_view key);
   std::vector<Entry>::const_iterator Find(std::string_view path, std::string_view section, std::string_view key) const;
 
-  KeyWriter writer_;
+  SectionWriter writer_;
   std::chrono::milliseconds delay_;
   WriteBehindClock& clock_;
   // Order: fileMutex_ before mutex_. fileMutex_ is held for every file write; mutex_ only

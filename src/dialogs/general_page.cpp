@@ -122,10 +122,11 @@ std::optional<double> ParseSettingNumber(std::string_view text) {
 SettingRefusal CheckPageSize(std::string_view text, const char* control) {
   std::optional<double> size = ParseSettingNumber(text);
   if (!size) return {control, "“按字数”分页的每页字节数必须是一个数字，例如 10000。请改正后再按“确认”。"};
-  if (!PageSizeInRange(*size))
-    return {control, std::string("“按字数”分页的每页字节数必须") + kPageSizeRange + "。请改正后再按“确认”。"};
+  if (!PageSizeInRange(*size)) return {control, PageSizeRangeRefusal() + "。请改正后再按“确认”。"};
   return {};
 }
+
+std::string PageSizeRangeRefusal() { return std::string("“按字数”分页的每页字节数必须") + kPageSizeRange; }
 
 SettingRefusal ConfirmGeneralPage(const GeneralPageState& page, ReaderState& state, DisplayController& display,
                                   PageView& view) {

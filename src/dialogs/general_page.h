@@ -79,6 +79,9 @@ std::optional<double> ParseSettingNumber(std::string_view text);
 inline constexpr const char* kLineSpacingRange = "大于 0 且不超过 10";
 inline constexpr const char* kScrollIntervalRange = "在 10 到 60000 毫秒之间";
 inline constexpr const char* kPageSizeRange = "在 500 到 100000000 字节之间";
+// "“按字数”分页的每页字节数必须在 500 到 100000000 字节之间": the refusal of a page size out of
+// range, in the dialogs and on the command line alike.
+std::string PageSizeRangeRefusal();
 // "“行间距”必须大于 0 且不超过 10。请改正后再按“确认”。"
 std::string RangeRefusalMessage(std::string_view field, std::string_view range);
 

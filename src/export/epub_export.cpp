@@ -249,32 +249,7 @@ std::string EpubFailureMessage(const EpubResult& result, std::string_view target
     case EpubResult::Status::WriteFailed:
       break;
   }
-  std::string why;
-  switch (result.error) {
-    case ENOSPC:
-    case EDQUOT:
-      why = "磁盘空间不足";
-      break;
-    case EACCES:
-    case EPERM:
-      why = "没有写入权限";
-      break;
-    case EROFS:
-      why = "文件系统是只读的";
-      break;
-    case ENOENT:
-    case ENOTDIR:
-      why = "文件夹不存在";
-      break;
-    case EISDIR:
-      why = "目标是一个文件夹";
-      break;
-    case EFBIG:
-      why = "文件过大";
-      break;
-    default:
-      why = "错误代码 " + std::to_string(result.error);
-  }
+  const std::string why = FileErrorReason(result.error);
   return "无法写入 " + std::string(targetPath) + "：" + why + "。";
 }
 

@@ -35,17 +35,54 @@ void ReportNoHeading(const std::string& message, SplitContext& ctx) {
 // Items are added while the matches are found, so the window stays responsive during the
 // whole search and a superseded load stops at once. An expression Boost gives up on matches
 // nothing, so the headings it found before giving up are taken back.
+// An expression that does not compile, and where: the reader sees what to correct rather
+// than only that nothing was found.
+std::string InvalidExpressionMessage(std::string_view expression, size_t at) {
+  at = std::min(at, expression.size());
+  // The place as a count of characters, a two-byte character counting once.
+  size_t characters = 0;
+  size_t i = 0;
+  while (i < at) {
+    i += static_cast<unsigned char>(expression[i]) >= 0x80 && i + 1 < expression.size() ? 2 : 1;
+    ++characters;
+  }
+  const std::string_view before = expression.substr(0, std::min(i, expression.size()));
+  if (before.empty()) return "表达式无效，错误在它的开头。\r\n";
+  const std::string where =
+      before.size() == expression.size() ? "表达式的末尾" : "第 " + std::to_string(characters + 1) + " 个字符处";
+  return "表达式无效，错误在“" + std::string(before) + "”之后（" + where + "）。\r\n";
+}
+
 // Why a scan gave up, said before the failure question; empty when it did not.
-std::string GiveUpReason(MatchScan scan, bool tooMany) {
+std::string GiveUpReason(MatchScan scan, bool tooMany, const CompiledExpression& expression, std::string_view source) {
   if (tooMany) return kTooManyItemsMessage;
+  if (std::optional<size_t> at = expression.ErrorPosition()) return InvalidExpressionMessage(source, *at);
   return scan == MatchScan::TooCostly ? kTooCostlyMessage : "";
 }
 
-LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExpression, int parent, SplitContext& ctx,
-                        int64_t offset) {
+// A novel whose last line has no line break after it (a file that ends in a heading): the
+// expressions end a heading at its line break, so that line is matched as if it had one. Only
+// the line is copied. `matchedTo`: where the last match of the scan ended.
+void AddUnendedLastLine(std::string_view text, const CompiledExpression& pageExpression, size_t matchedTo, int parent,
+                        SplitContext& ctx, int64_t offset, HeadingTextBuilder& headings) {
+  if (text.empty() || text.back() == '\n' || text.back() == '\r') return;
+  const size_t lastBreak = text.rfind('\n');
+  const size_t lineStart = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+  if (matchedTo > lineStart) return;  // a heading of the scan reaches into the line already
+  const std::string line = std::string(text.substr(lineStart)) + std::string(kLineBreak);
+  for (const TextMatch& m : pageExpression.FindAll(line)) {
+    if (m.start >= line.size() - kLineBreak.size()) break;
+    ctx.tree.AddChild(parent, headings.Chapter(std::string_view(line).substr(m.start + m.blanks, m.length - m.blanks)),
+                      offset + static_cast<int64_t>(lineStart + m.start) + 1);
+  }
+}
+
+LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExpression, std::string_view source,
+                        int parent, SplitContext& ctx, int64_t offset) {
   const int first = ctx.tree.Count();
   bool cancelled = false;
   bool tooMany = false;
+  size_t matchedTo = 0;
   HeadingTextBuilder headings;
   const MatchScan scan = pageExpression.ForEachMatch(
       text,
@@ -57,15 +94,18 @@ LoadOutcome AddChapters(std::string_view text, const CompiledExpression& pageExp
         // The page starts with the heading's line; the item reads as the heading.
         ctx.tree.AddChild(parent, headings.Chapter(text.substr(m.start + m.blanks, m.length - m.blanks)),
                           offset + static_cast<int64_t>(m.start) + 1);
+        matchedTo = m.start + m.length;
         cancelled = !ctx.pump.LetEventsRun();
         return !cancelled;
       },
       [&] { return !(cancelled = !ctx.pump.LetEventsRun()); });
   if (cancelled) return LoadOutcome::Cancelled;
+  if (scan == MatchScan::Completed && !tooMany)
+    AddUnendedLastLine(text, pageExpression, matchedTo, parent, ctx, offset, headings);
   const bool givenUp = scan == MatchScan::Failed || scan == MatchScan::TooCostly || tooMany;
   if (givenUp && ctx.tree.Count() > first) ctx.tree.RemoveFrom(first);
   if (ctx.tree.Count() == first) {
-    ReportNoHeading(GiveUpReason(scan, tooMany) + kNoChapterMessage, ctx);
+    ReportNoHeading(GiveUpReason(scan, tooMany, pageExpression, source) + kNoChapterMessage, ctx);
     return LoadOutcome::NoHeading;
   }
   return LoadOutcome::Built;
@@ -182,7 +222,7 @@ std::string VolumeItemText(std::string_view match) { return std::string(HeadingT
 
 LoadOutcome SplitIntoChapters(std::string_view text, std::string_view pageExpression, int parent, SplitContext& ctx,
                               int64_t offset) {
-  return AddChapters(text, CompileHeadingExpression(pageExpression), parent, ctx, offset);
+  return AddChapters(text, CompileHeadingExpression(pageExpression), pageExpression, parent, ctx, offset);
 }
 
 LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::string_view volumeExpression,
@@ -203,8 +243,8 @@ LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::stri
     // headings before the text gets its own items instead of taking the real volumes' places.
     int item = ctx.tree.AddRoot(headings.Volume(novelText.substr(v.start + v.blanks, v.length - v.blanks)),
                                 static_cast<int64_t>(v.start) + 1);
-    LoadOutcome o =
-        AddChapters(novelText.substr(v.start, end - v.start), chapters, item, ctx, static_cast<int64_t>(v.start));
+    LoadOutcome o = AddChapters(novelText.substr(v.start, end - v.start), chapters, pageExpression, item, ctx,
+                                static_cast<int64_t>(v.start));
     if (o == LoadOutcome::Cancelled) {
       outcome = o;
       return false;
@@ -264,7 +304,7 @@ LoadOutcome SplitIntoVolumes(std::string_view novelText, int pageSize, std::stri
   if (scan == MatchScan::Failed || scan == MatchScan::TooCostly || tooMany || !open) {
     // An expression given up on matches nothing: the volumes found before are taken back.
     if (ctx.tree.Count() > first) ctx.tree.RemoveFrom(first);
-    ReportNoHeading(GiveUpReason(scan, tooMany) + kNoVolumeMessage, ctx);
+    ReportNoHeading(GiveUpReason(scan, tooMany, volumes, volumeExpression) + kNoVolumeMessage, ctx);
     return LoadOutcome::NoHeading;
   }
   return LoadOutcome::Built;

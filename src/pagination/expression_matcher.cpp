@@ -126,6 +126,10 @@ constexpr int64_t kMaxRereads = 25'000'000;
 // up to the square of the text. Real heading expressions read a byte a few times at most.
 constexpr int64_t kReadsPerTextByte = 32;
 constexpr int64_t kBaseReads = 50'000'000;
+// What passing over an empty match counts as, in reads: a search of its own that reads next
+// to nothing, so "x*" or "" (an empty match at every byte) would otherwise take a search per
+// byte of the novel without ever coming near the bound.
+constexpr int64_t kEmptyMatchReads = 256;
 // How often (in reads) a scan asks whether to go on: a few milliseconds of matching.
 constexpr int64_t kReadsBetweenChecks = 1 << 21;
 
@@ -703,6 +707,12 @@ CompiledExpression::CompiledExpression(std::string_view written, HeadingStart st
 CompiledExpression::CompiledExpression(ByteExpression, std::string_view expression) { Compile(expression); }
 
 bool CompiledExpression::Compile(std::string_view expression) {
+  // A second try (the expression as written, after its character form failed) starts afresh.
+  valid_ = false;
+  errorPosition_.reset();
+  literalPrefix_.clear();
+  continuations_.reset();
+  branches_.clear();
   try {
     regex_.assign(expression.data(), expression.data() + expression.size(), boost::regex::perl | boost::regex::mod_s);
     valid_ = true;
@@ -720,6 +730,9 @@ bool CompiledExpression::Compile(std::string_view expression) {
         }
       }
     }
+  } catch (const boost::regex_error& e) {
+    valid_ = false;
+    errorPosition_ = std::min(static_cast<size_t>(std::max<std::ptrdiff_t>(e.position(), 0)), expression.size());
   } catch (const std::exception&) {
     valid_ = false;
   }
@@ -810,6 +823,8 @@ MatchScan CompiledExpression::Scan(std::string_view text, size_t limit,
         // An empty match is no heading (one per byte, for "x*"): the search goes on a byte
         // further, so the expression finds only its non-empty matches.
         pos = match.start + 1;
+        work.reads += kEmptyMatchReads;
+        if (work.reads >= work.nextCheck) work.Check();
         continue;
       }
       if (lineStart_) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ class CompiledExpression {
   explicit CompiledExpression(std::string_view expression, HeadingStart start = HeadingStart::Anywhere);
 
   bool IsValid() const { return valid_; }
+  // Where an expression that does not compile goes wrong: the byte offset Boost names.
+  // Nothing for a valid expression.
+  std::optional<size_t> ErrorPosition() const { return errorPosition_; }
 
   // Every match in `text`, which is searched as a text of its own: "^" matches at its start
   // and nothing before or after it is looked at. Empty when none, the expression is invalid
@@ -88,6 +92,7 @@ class CompiledExpression {
   std::shared_ptr<ContinuationMemo> continuations_;
   bool valid_ = false;
   bool lineStart_ = false;
+  std::optional<size_t> errorPosition_;
   // An alternation whose branches do not depend on each other is searched branch by branch,
   // each with its own prefix skip.
   std::vector<CompiledExpression> branches_;

@@ -42,8 +42,11 @@ int64_t ParseHeadingNumber(std::string_view s, size_t& used, bool& defaultDigits
     if (used > 10) defaultDigits = false;
     return value;
   }
-  // Chinese numerals.
-  static const std::array<std::pair<std::string_view, int>, 14> kDigits = {{{"零", 0},
+  // Chinese numerals: either digit by digit ("一○二四") or with place units ("一千零二十四",
+  // "三万零五"). A run that is no well-formed number ("九九九…" past nine digits, "千千万万",
+  // "二三百") is no number at all: read loosely it would give a heading a number it does not
+  // carry, and the chapter check and the jump box would act on it.
+  static const std::array<std::pair<std::string_view, int>, 13> kDigits = {{{"零", 0},
                                                                             {"○", 0},
                                                                             {"〇", 0},
                                                                             {"一", 1},
@@ -55,47 +58,75 @@ int64_t ParseHeadingNumber(std::string_view s, size_t& used, bool& defaultDigits
                                                                             {"六", 6},
                                                                             {"七", 7},
                                                                             {"八", 8},
-                                                                            {"九", 9},
-                                                                            {"十", -10}}};
-  static const std::array<std::pair<std::string_view, int>, 3> kUnits = {{{"百", 100}, {"千", 1000}, {"万", 10000}}};
-  int64_t total = 0, section = 0, digit = -1;
-  bool any = false;
+                                                                            {"九", 9}}};
+  static const std::array<std::pair<std::string_view, int>, 4> kUnits = {
+      {{"十", 10}, {"百", 100}, {"千", 1000}, {"万", 10000}}};
+  constexpr int kMostPositionalDigits = 9;
+  constexpr int kNoUnitYet = 100000;
+  auto digitOf = [](std::string_view ch) {
+    for (const auto& [text, v] : kDigits)
+      if (ch == text) return v;
+    return -1;
+  };
+  auto unitOf = [](std::string_view ch) {
+    for (const auto& [text, v] : kUnits)
+      if (ch == text) return v;
+    return 0;
+  };
+  auto malformed = [&used]() -> int64_t {
+    used = 0;
+    return -1;
+  };
+  int64_t positional = 0, total = 0, section = 0;
+  int digits = 0, digit = -1;
+  int lastUnit = kNoUnitYet;  // units of a section must fall: "千千" or "百千" is no number
+  bool units = false, tenThousands = false;
   while (used + 1 < s.size()) {
-    std::string_view ch = s.substr(used, 2);
-    bool matched = false;
-    for (const auto& [text, v] : kDigits) {
-      if (ch != text) continue;
-      matched = true;
-      if (v == -10) {
-        section += (digit < 0 ? 1 : digit) * 10;
-        digit = -1;
+    const std::string_view ch = s.substr(used, 2);
+    const int d = digitOf(ch);
+    const int u = d < 0 ? unitOf(ch) : 0;
+    if (d < 0 && u == 0) break;
+    if (ch == "〇") defaultDigits = false;
+    if (d >= 0) {
+      positional = positional * 10 + d;
+      ++digits;
+      if (units) {
+        // After a unit a digit stands alone ("一千零二十四"): two in a row, or a zero right
+        // after a digit, make no number.
+        if (digit >= 0) return malformed();
+        if (d > 0) digit = d;
       } else {
-        // "一二三" written digit by digit ("一○二") reads as positional digits.
-        digit = digit > 0 && v >= 0 ? digit * 10 + v : v;
+        digit = d;
       }
-      if (text == "〇") defaultDigits = false;
+    } else if (u == 10000) {
+      if (tenThousands) return malformed();
+      if (!units && digits > 1) return malformed();  // "二三万"
+      const int64_t part = section + std::max(digit, 0);
+      if (part == 0) return malformed();
+      total = part * 10000;
+      section = 0;
+      digit = -1;
+      lastUnit = kNoUnitYet;
+      tenThousands = true;
+      units = true;
+      defaultDigits = false;
+    } else {
+      if (u >= lastUnit) return malformed();
+      if (!units && digits > 1) return malformed();  // "二三百"
+      // Only a section's first unit may stand without its digit ("十二", "千五"); "十" after a
+      // unit is read as "一十" too ("一百十"). A bare "百" inside a section is no number.
+      if (digit < 0 && lastUnit != kNoUnitYet && u != 10) return malformed();
+      section += static_cast<int64_t>(digit < 0 ? 1 : digit) * u;
+      digit = -1;
+      lastUnit = u;
+      units = true;
     }
-    if (!matched) {
-      for (const auto& [text, v] : kUnits) {
-        if (ch != text) continue;
-        matched = true;
-        if (v == 10000) {
-          total = (total + section + std::max<int64_t>(digit, 0)) * 10000;
-          section = 0;
-          defaultDigits = false;
-        } else {
-          section += (digit < 0 ? 1 : digit) * v;
-        }
-        digit = -1;
-      }
-    }
-    if (!matched) break;
-    any = true;
     used += 2;
   }
-  if (!any) return -1;
+  if (used == 0) return -1;
   if (used > 10) defaultDigits = false;
-  return total + section + std::max<int64_t>(digit, 0);
+  if (!units) return digits > kMostPositionalDigits ? malformed() : positional;
+  return total + section + std::max(digit, 0);
 }
 
 std::string_view HeadingUnitChar(int unit) {

@@ -73,6 +73,10 @@ std::string UnwritableSettingsText(std::string_view settingsPath) {
   return "设置无法保存（阅读位置等），文件不能写入：" + std::string(settingsPath);
 }
 
+std::string UnwritableProgramSettingsText(std::string_view configFile) {
+  return "程序设置无法保存（窗口位置、最近打开的小说等），文件不能写入：" + std::string(configFile);
+}
+
 std::string SettingsKeptElsewhereText(std::string_view settingsPath) {
   return "小说所在文件夹不能写入，本书设置保存在：" + std::string(settingsPath);
 }

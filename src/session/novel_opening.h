@@ -52,6 +52,9 @@ std::string EncodingStatusText(const NovelText& novel);
 
 // The status text when a settings file could not be written (read-only, a full disk).
 std::string UnwritableSettingsText(std::string_view settingsPath);
+// The same for Config.ini, whose keys are the program's own (the window's place, the recent
+// novels, the display).
+std::string UnwritableProgramSettingsText(std::string_view configFile);
 // Shown in the status bar when a novel's settings are kept in the program's folder.
 std::string SettingsKeptElsewhereText(std::string_view settingsPath);
 

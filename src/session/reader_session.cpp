@@ -341,7 +341,8 @@ void ReaderSession::ReportUnwritableSettings() {
   for (const std::string& file : UnwritableSettingFiles()) {
     if (file != state_.paths.configFile && file != state_.novelSettingsPath) continue;
     if (!reportedUnwritable_.insert(file).second) continue;
-    SetStatusText(pane::kNovelName, UnwritableSettingsText(file));
+    SetStatusText(pane::kNovelName,
+                  file == state_.paths.configFile ? UnwritableProgramSettingsText(file) : UnwritableSettingsText(file));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 
+#include <chrono>
 #include <optional>
 
 #include "core/file_system.h"
@@ -24,6 +25,7 @@
 #include "ui/read_aloud_command.h"
 #include "ui/settings_dialog_launcher.h"
 #include "ui/toolbar_view.h"
+#include "ui/toolkit_call.h"
 #include "ui/tray_icon.h"
 #include "ui/web_page_view.h"
 #include "ui/window_placement.h"
@@ -37,6 +39,8 @@ namespace vm::ui {
 namespace {
 // How often the tree catches up with its model while a novel is being split.
 constexpr int kTreeSyncMs = 100;
+// How long the closing window waits for the page to say the line at its top.
+constexpr std::chrono::milliseconds kPageAnswerOnClose{1000};
 }  // namespace
 
 MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
@@ -96,7 +100,11 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   settings_ = std::make_unique<SettingsDialogLauncher>(SettingsDialogParts{
       *this, state_, *display_, *displayView_, *view_, bookmarks_->Logic(), prompt_, dialogs_, help_->Browser(),
       [this] { return session_->Model().menus.bookmarkMenuEnabled; }, [this] { return session_->Model().debugMode; },
-      [this](const std::string& path) { OpenNovel(path); },
+      [this](const std::string& path) {
+        // The settings changed how the open novel is split.
+        if (path == session_->OpenNovelPath()) reading_->Navigator().LetPlaceFollowNewSplit();
+        OpenNovel(path);
+      },
       [this] {
         if (!chrome_) return;
         chrome_->ApplyHotKeySetting();
@@ -225,6 +233,24 @@ void MainWindow::BindCommands() {
   });
   address_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { session_->NavigateTo(Gb(address_->GetValue())); });
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
+  // Another X client may destroy the window (`xdotool windowclose`). The toolkit would then
+  // destroy its widgets under wx and the program live on without a window; the signal's
+  // handler keeps them and ends the reader as the close box does.
+  static const auto connect =
+      ToolkitCall<unsigned long (*)(void*, const char*, void (*)(), void*, void*, int)>("g_signal_connect_data");
+  if (connect && GetHandle())
+    connect(GetHandle(), "destroy-event", reinterpret_cast<void (*)()>(&MainWindow::OnNativeWindowDestroyed), this,
+            nullptr, 0);
+}
+
+int MainWindow::OnNativeWindowDestroyed(void* /*widget*/, void* /*event*/, void* window) {
+  // What is still asked of the X window on the way out (its place, its size) fails, and the
+  // toolkit ends a program on an X error it does not expect: from now on they are expected.
+  static const auto trapErrors = ToolkitCall<void (*)()>("gdk_error_trap_push");
+  if (trapErrors) trapErrors();
+  auto* self = static_cast<MainWindow*>(window);
+  self->CallAfter([self] { self->CloseAsWindowTakenAway(); });
+  return 1;  // handled: the toolkit leaves the widgets to wx
 }
 
 bool MainWindow::Start(const std::vector<std::string>& args) {
@@ -233,10 +259,13 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
   // the start-up asks its questions.
   chrome_->Start(windowId);
   MarkReaderWindow(windowId);
+  ToleratePassingOfWindow(windowId);
   layout_->Apply();
   starting_ = true;
   bool started = session_->Start(windowId, args);
   starting_ = false;
+  // After the landing on the reading place, which the start-up's opening queued.
+  CallAfter([this] { unwritableReportsHeld_ = false; });
   chrome_->ReportTakenHotKey();
   menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
   TakeConversionMark();
@@ -292,6 +321,12 @@ void MainWindow::CloseAsAskedBySystem() {
   modals_.WhenNoneOpen([this] { Close(); });
 }
 
+void MainWindow::CloseAsWindowTakenAway() {
+  if (closing_) return;
+  view_->Abandon();
+  CloseAsAskedBySystem();
+}
+
 void MainWindow::OpenSettingsDialog(int page) { settings_->Open(page); }
 
 void MainWindow::OpenSettingsDialogModeless(int page) { settings_->OpenModeless(page); }
@@ -307,7 +342,7 @@ void MainWindow::ChooseConversion(ConversionMode mode) {
 
 void MainWindow::OnSyncTimer(wxTimerEvent&) {
   tree_->Sync();
-  if (session_ && !closing_) session_->ReportUnwritableSettings();
+  if (session_ && !closing_ && !unwritableReportsHeld_) session_->ReportUnwritableSettings();
   DestroyWhenDone();
 }
 
@@ -335,7 +370,9 @@ void MainWindow::OnClose(wxCloseEvent&) {
   RememberMainWindowPlace(*this, state_.paths.configFile);
   WriteTreeWidth(state_.paths.configFile, layout_->Sizes().treeWidth);
   readAloud_->Stop();
-  // The page is still there: the line at its top is the place to come back to.
+  // The page is still there: the line at its top is the place to come back to, if the
+  // engine says it in time; else the place last known stands.
+  view_->LimitScriptWaits(kPageAnswerOnClose);
   reading_->Navigator().KeepPlace();
   chrome_->Stop();
   Hide();

@@ -85,6 +85,11 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   // is ended with "取消" first, so that no modal loop runs while the window goes; then the
   // window closes as with its close box (waiting writes done, Temp.* removed).
   void CloseAsAskedBySystem();
+  // Another X client destroyed the window: the reader ends as with the close box, keeping
+  // the place last reported, since the page can no longer be asked.
+  void CloseAsWindowTakenAway();
+  // The toolkit's "destroy-event" of the frame's widget: its X window is gone.
+  static int OnNativeWindowDestroyed(void* widget, void* event, void* window);
   // Opens a novel (a hand-over, a reopening) once no modal dialog is open: a dialog open for
   // one novel must never store into another's files.
   void OpenNovel(const std::string& path);
@@ -157,7 +162,10 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   wxTimer syncTimer_;
   ModalDialogTracker modals_{*this};
   bool ended_ = false;
-  bool starting_ = false;        // inside Start
+  bool starting_ = false;  // inside Start
+  // Until the start-up has shown its page: a settings file found unwritable meanwhile is said
+  // after that, or the page's own status texts would cover the one time it is said.
+  bool unwritableReportsHeld_ = true;
   bool closing_ = false;         // closing has begun; a second close does nothing
   bool readyToDestroy_ = false;  // the clean-up is done (or skipped, when the program ends)
 };

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/filefn.h>
 #include <wx/filesys.h>
 #include <wx/sizer.h>
@@ -78,6 +79,7 @@ WebPageView::WebPageView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   web_->Bind(wxEVT_WEBVIEW_NAVIGATING, &WebPageView::OnNavigating, this);
   web_->Bind(wxEVT_WEBVIEW_LOADED, &WebPageView::OnLoaded, this);
   web_->Bind(wxEVT_WEBVIEW_ERROR, &WebPageView::OnError, this);
+  web_->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &WebPageView::OnScriptResult, this);
   // Ctrl+wheel is taken from the engine's widget before the engine scrolls with it. The
   // toolkit delivers it to the engine only (no wx event comes for it, and the engine keeps
   // it from its containers), so the engine widget's own signal is connected, with the few
@@ -98,6 +100,7 @@ WebPageView::~WebPageView() {
   web_->Unbind(wxEVT_WEBVIEW_NAVIGATING, &WebPageView::OnNavigating, this);
   web_->Unbind(wxEVT_WEBVIEW_LOADED, &WebPageView::OnLoaded, this);
   web_->Unbind(wxEVT_WEBVIEW_ERROR, &WebPageView::OnError, this);
+  web_->Unbind(wxEVT_WEBVIEW_SCRIPT_RESULT, &WebPageView::OnScriptResult, this);
   static const auto disconnect = ToolkitCall<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
   if (scrollSignal_ != 0 && disconnect) disconnect(engine_, scrollSignal_);
   web_->Unbind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &WebPageView::OnScriptMessage, this);
@@ -229,6 +232,7 @@ std::string WebPageView::RunScript(const std::string& scriptUtf8, bool needResul
   // result to arrive later, possibly at a destroyed view. So scripts never nest: one asked
   // for meanwhile runs after the outer one, unless a newer navigation made it stale; a
   // nested read gets nothing.
+  if (abandoned_) return {};
   if (scriptDepth_ > 0) {
     if (!needResult) deferredScripts_.emplace_back(navigations_, scriptUtf8);
     return {};
@@ -248,10 +252,35 @@ std::string WebPageView::RunScript(const std::string& scriptUtf8, bool needResul
 
 std::string WebPageView::RunScriptNow(const std::string& scriptUtf8) {
   ++scriptDepth_;
-  wxString result;
-  bool ran = web_->RunScript(wxString::FromUTF8(scriptUtf8), &result);
+  std::string text;
+  if (waitLimit_) {
+    text = RunScriptWithin(scriptUtf8, *waitLimit_);
+  } else {
+    wxString result;
+    if (web_->RunScript(wxString::FromUTF8(scriptUtf8), &result)) text = Utf8Of(result);
+  }
   --scriptDepth_;
-  return ran ? Utf8Of(result) : std::string();
+  return text;
+}
+
+std::string WebPageView::RunScriptWithin(const std::string& scriptUtf8, std::chrono::milliseconds limit) {
+  // The toolkit's own wait has no end: it runs events until the engine answers.
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  if (!loop) return {};
+  const uintptr_t call = ++boundedCalls_;
+  boundedResult_.reset();
+  web_->RunScriptAsync(wxString::FromUTF8(scriptUtf8), reinterpret_cast<void*>(call));
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!boundedResult_ && !abandoned_ && std::chrono::steady_clock::now() < deadline) loop->DispatchTimeout(10);
+  std::string text = boundedResult_.value_or(std::string());
+  boundedResult_.reset();
+  ++boundedCalls_;  // an answer that comes later belongs to no wait
+  return text;
+}
+
+void WebPageView::OnScriptResult(wxWebViewEvent& event) {
+  if (reinterpret_cast<uintptr_t>(event.GetClientData()) != boundedCalls_ || boundedCalls_ == 0) return;
+  boundedResult_ = event.IsError() ? std::string() : Utf8Of(event.GetString());
 }
 
 std::string WebPageView::ReadText(const std::function<std::string(unsigned)>& script) {

@@ -3,7 +3,10 @@
 
 #include <wx/panel.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +92,13 @@ class WebPageView final : public wxPanel, public PageView {
 
   // True while a script waits for its result; the view must not be destroyed then.
   bool ScriptRunning() const { return scriptDepth_ > 0; }
+  // The window holding the view was destroyed by another client: the engine answers no
+  // script any more, and a wait for one would never end. From now on no script runs and every
+  // read gives nothing.
+  void Abandon() { abandoned_ = true; }
+  // From now on a script's result is waited for at most `limit` (the window is closing: an
+  // engine that no longer answers must not hold the end); a script given up on gives nothing.
+  void LimitScriptWaits(std::chrono::milliseconds limit) { waitLimit_ = limit; }
 
  private:
   void OnNavigating(wxWebViewEvent& event);
@@ -103,6 +113,8 @@ class WebPageView final : public wxPanel, public PageView {
   // run after it.
   std::string RunScript(const std::string& scriptUtf8, bool needResult);
   std::string RunScriptNow(const std::string& scriptUtf8);
+  std::string RunScriptWithin(const std::string& scriptUtf8, std::chrono::milliseconds limit);
+  void OnScriptResult(wxWebViewEvent& event);
   // Runs a marked script (made for a token) and returns its text result in GB18030.
   std::string ReadText(const std::function<std::string(unsigned)>& script);
   void ShowLocalPage();
@@ -110,6 +122,10 @@ class WebPageView final : public wxPanel, public PageView {
 
   wxWebView* web_ = nullptr;
   bool navigated_ = false;
+  bool abandoned_ = false;
+  std::optional<std::chrono::milliseconds> waitLimit_;
+  uintptr_t boundedCalls_ = 0;                // the bounded script waited for last
+  std::optional<std::string> boundedResult_;  // its result (UTF-8), once it came
   unsigned navigations_ = 0;
   unsigned readToken_ = 0;
   int scriptDepth_ = 0;

@@ -105,6 +105,22 @@ namespace {
 constexpr const char* kReaderMark = "_VELMORA_READER";
 }  // namespace
 
+namespace {
+unsigned long passingWindow = 0;
+XErrorHandler errorsBefore = nullptr;
+int PassOverErrorsOfPassingWindow(Display* display, XErrorEvent* error) {
+  const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
+  if (gone && passingWindow != 0 && error->resourceid == passingWindow) return 0;
+  return errorsBefore ? errorsBefore(display, error) : 0;
+}
+}  // namespace
+
+void ToleratePassingOfWindow(uint64_t windowId) {
+  if (windowId == 0 || passingWindow != 0) return;
+  passingWindow = static_cast<unsigned long>(windowId);
+  errorsBefore = XSetErrorHandler(PassOverErrorsOfPassingWindow);
+}
+
 void MarkReaderWindow(uint64_t windowId) {
   if (windowId == 0 || windowId > 0xFFFFFFFFu) return;
   Display* display = XOpenDisplay(nullptr);

@@ -21,6 +21,11 @@ std::string CaptionOfWindow(uint64_t windowId);
 // process id), so that other readers recognise it by the mark, not by a caption any program
 // may show.
 void MarkReaderWindow(uint64_t windowId);
+// Another client may destroy the main window: the toolkit's requests about it that are still
+// on their way then fail, and the toolkit would end the program on such an error. From now on
+// a "no such window" error about `windowId` is passed over; every other error is handled as
+// before.
+void ToleratePassingOfWindow(uint64_t windowId);
 // Whether that window carries the mark; a stale id gives false, never an X error.
 bool IsMarkedReaderWindow(uint64_t windowId);
 

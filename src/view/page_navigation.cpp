@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/encoding.h"
+#include "core/ini_store.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
 #include "view/find_in_book.h"
@@ -256,11 +257,25 @@ void PageNavigator::WritePlace(bool now) {
   // "进度" is where the reader is, not where the chapter begins: inside a long chapter the two
   // lie far apart.
   window_.SetStatusText(kPaneProgress, ProgressText(place_ > 0 ? place_ : pageStart_, state_.novelText.size()));
-  // Turning pages must never wait for the disk: the position is written a moment later on
-  // another thread, and whatever reads it meanwhile is given the new value.
-  auto write = now ? WriteKey : WriteKeyLater;
-  write(state_.novelSettingsPath, keys::kReadingPosition, NumberToText(shownItem_));
-  if (place_ > 0) write(state_.novelSettingsPath, keys::kReadingByte, NumberToText(place_));
+  // The item and the byte are one place, written in one write of the file: a kill between
+  // two writes would leave a new item beside an old byte. Turning pages must never wait for
+  // the disk: the place is written a moment later on another thread, and whatever reads it
+  // meanwhile is given the new value.
+  std::vector<SettingChange> place{{keys::kReadingPosition.key, NumberToText(shownItem_)}};
+  if (place_ > 0) place.push_back({keys::kReadingByte.key, NumberToText(place_)});
+  auto write = now ? WriteSettings : WriteSettingsLater;
+  write(state_.novelSettingsPath, keys::kReadingPosition.section, place);
+}
+
+void PageNavigator::LetPlaceFollowNewSplit() {
+  if (shownItem_ < 1) return;
+  ReadPlace();
+  if (place_ < 1) return;
+  // The item's number means nothing in the tree to come: only the byte is kept, and the
+  // landing finds the item that holds it.
+  WriteSettings(state_.novelSettingsPath, keys::kReadingPosition.section,
+                {SettingChange{keys::kReadingPosition.key, std::nullopt},
+                 SettingChange{keys::kReadingByte.key, NumberToText(place_)}});
 }
 
 void PageNavigator::OnPageScrolled(int textOffset) {
@@ -437,12 +452,13 @@ void PageNavigator::GoToStoredPlace(bool orFirstPage) {
   const int64_t byte = TextToInteger(ReadKey(state_.novelSettingsPath, keys::kReadingByte, ""));
   const int holding = ItemHoldingPlace(tree_, byte, state_.novelText.size());
   if (!named && !(orFirstPage || holding >= 1)) return;
-  int item = named ? n : 1;
-  // The byte follows the text through a new split: the named item is kept only while its
-  // page still holds it.
-  if (holding >= 1 && (!named || tree_.Item(item).position != tree_.Item(holding).position)) item = holding;
+  // The two are written together, so they disagree only in a file edited by hand: the item
+  // then stands, shown from its start, since the byte lies on another page. A byte alone (the
+  // item forgotten for a new split) lands on the item that holds it.
+  const bool byteInItem = named && holding >= 1 && tree_.Item(n).position == tree_.Item(holding).position;
+  int item = named ? n : (holding >= 1 ? holding : 1);
   window_.SelectItem(item);
-  landing_ = holding >= 1 ? byte : 0;
+  landing_ = byteInItem || (!named && holding >= 1) ? byte : 0;
   ShowSelectedPage();
 }
 

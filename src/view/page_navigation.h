@@ -65,9 +65,10 @@ class PageNavigator {
   void ShowNextPage();
   void ReturnToReadingPosition();
   // After an opening: the roots expanded, and the page at the reading position shown, or
-  // the first page when the novel has none yet. With "阅读字节" the page is the one holding
-  // that byte (the item "阅读位置" names when its page holds it; after a new split, the item
-  // that does), on its SubPage, with the line holding the byte at the top.
+  // the first page when the novel has none yet. The item "阅读位置" names is shown, and with
+  // "阅读字节" inside its page, on the SubPage and with the line holding that byte at the top;
+  // a byte outside it (a file edited by hand) is passed over. A byte without an item lands on
+  // the item holding it.
   void LandOnText();
 
   // The reading place: the 1-based byte position in the novel text of the first line visible
@@ -97,6 +98,9 @@ class PageNavigator {
   void ShowSamePlace();
   // Reads the place at the top of the page and writes it at once (the window closes).
   void KeepPlace();
+  // The open novel is about to be split anew: its place is written as the byte alone, since
+  // the item's number will name another page, so the landing follows the text.
+  void LetPlaceFollowNewSplit();
   // Builds the page for the selected item, fills the view and the "Line:"/"Num:" panes.
   // Returns false, having shown nothing, when the work was superseded meanwhile (another
   // novel was opened, or another page asked for, while it let events run).

@@ -408,10 +408,11 @@ TEST_F(CliEpubTest, SizePagesAndJunkFilter) {
   const std::string junk = dir_.path() + "/junk.txt";
   ASSERT_TRUE(WriteFileAtomically(junk, "文&\r\n"));
   ASSERT_TRUE(WriteFileAtomically(novel_, "第1章 甲\r\n　　甲文&一。\r\n　　二。\r\n"));
-  CliRun run = Cli({"epub", Utf8Novel(), book_, "--method", GbToUtf8("按字数分"), "--page-size", "0", "--junk", junk});
+  CliRun run =
+      Cli({"epub", Utf8Novel(), book_, "--method", GbToUtf8("按字数分"), "--page-size", "500", "--junk", junk});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<ZipEntry> entries = ReadZip(book_);
-  CliRun toc = Cli({"toc", Utf8Novel(), "--method", GbToUtf8("按字数分"), "--page-size", "0"});
+  CliRun toc = Cli({"toc", Utf8Novel(), "--method", GbToUtf8("按字数分"), "--page-size", "500"});
   const std::vector<TocItem> items = ParseToc(toc.out);
   ASSERT_EQ(NavEntries(Find(entries, "OEBPS/nav.xhtml")->bytes).size(), items.size() - 1);
   std::string all;
@@ -468,6 +469,13 @@ TEST_F(CliEpubTest, UnwritableTargetSaysSoAndLeavesNothing) {
   EXPECT_EQ(noFolder.status, 1);
   EXPECT_NE(noFolder.err.find(U("无法写入")), std::string::npos) << noFolder.err;
   EXPECT_NE(noFolder.err.find(U("文件夹不存在")), std::string::npos) << noFolder.err;
+
+  // A device as the target: the reason in words, not a number.
+  CliRun device = Cli({"epub", Utf8Novel(), "/dev/full"});
+  EXPECT_EQ(device.status, 1);
+  EXPECT_NE(device.err.find(U("无法写入 /dev/full：目标不是普通文件（设备或管道）。")), std::string::npos)
+      << device.err;
+  EXPECT_EQ(device.err.find(U("错误代码")), std::string::npos) << device.err;
 
   test::ReadOnlyDir readOnly(std::map<std::string, std::string>{{"old.epub", "old"}});
   if (!readOnly.ok()) GTEST_SKIP() << "no read-only folder can be made here";

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <tuple>
 
@@ -15,6 +16,7 @@
 namespace vm {
 namespace {
 
+using namespace std::string_literals;
 using test::CliRun;
 
 class CliPageTest : public ::testing::Test {
@@ -64,10 +66,66 @@ TEST_F(CliPageTest, TableOfContentsLeavesTheChaptersReadable) {
 }
 
 TEST_F(CliPageTest, PageBySizeComesFromThePageStore) {
-  // Page size 0: one line per page.
-  CliRun run = Cli({"page", novel_, "3", "--method", GbToUtf8("按字数分"), "--page-size", "0"});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "甲<b>文</b>。\r\n");
+  // Pages of the smallest size the window allows (500 bytes), cut at line ends: together
+  // they are the novel.
+  std::string text;
+  for (int line = 1; line <= 100; ++line) text += "第" + std::to_string(100 + line) + "行的文字。\r\n";
+  ASSERT_TRUE(WriteFileAtomically(novel_, text));
+  const std::vector<std::string> bySize{"--method", GbToUtf8("按字数分"), "--page-size", "500"};
+  auto command = [&](std::vector<std::string> args) {
+    args.insert(args.end(), bySize.begin(), bySize.end());
+    return Cli(args);
+  };
+  const CliRun toc = command({"toc", novel_});
+  const auto pages = std::count(toc.out.begin(), toc.out.end(), '\n') - 1;
+  ASSERT_GT(pages, 2);
+  std::string all;
+  for (int item = 1; item <= pages; ++item) {
+    const CliRun run = command({"page", novel_, std::to_string(item)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(run.out.size() - 2), "\r\n");
+    if (item < pages) EXPECT_GE(run.out.size(), 500u);
+    all += run.out;
+  }
+  EXPECT_EQ(all, text);
+}
+
+// A page size the window refuses is refused here too, with the window's words: a page a line
+// long (or none) is no page to read.
+TEST_F(CliPageTest, PageSizesOutsideTheWindowsRangeAreRefused) {
+  for (const char* size : {"-5", "0", "1", "499", "100000001"}) {
+    for (const char* command : {"toc", "page", "render", "check", "epub"}) {
+      std::vector<std::string> args{command, novel_};
+      if (std::string(command) == "page" || std::string(command) == "render") args.push_back("1");
+      if (std::string(command) == "epub") args.push_back(dir_.path() + "/book.epub");
+      for (const char* option : {"--page-size", size}) args.push_back(option);
+      CliRun run = Cli(args);
+      EXPECT_EQ(run.status, 2) << command << " " << size;
+      EXPECT_TRUE(run.out.empty()) << command << " " << size;
+      EXPECT_NE(run.err.find(GbToUtf8("“按字数”分页的每页字节数必须在 500 到 100000000 字节之间。")), std::string::npos)
+          << run.err;
+    }
+  }
+  for (const char* size : {"500", "100000000"}) {
+    CliRun run = Cli({"toc", novel_, "--page-size", size});
+    EXPECT_EQ(run.status, 0) << size << run.err;
+  }
+}
+
+// A zero byte in a novel (a damaged download) stands for nothing: what follows it is read on,
+// in the tree, on the page and in the rendering.
+TEST_F(CliPageTest, AZeroByteHidesNothingAfterIt) {
+  ASSERT_TRUE(WriteFileAtomically(novel_, "第1章 a\r\nxx\0yy\r\n第2章 b"s));
+  CliRun toc = Cli({"toc", novel_});
+  EXPECT_EQ(toc.status, 0) << toc.err;
+  EXPECT_EQ(toc.out, GbToUtf8("0\t-1\t正文\n1\t0\t第1章 a\n2\t0\t第2章 b\n"));
+  CliRun page = Cli({"page", novel_, "1"});
+  EXPECT_EQ(page.out, "第1章 a\r\nxxyy\r\n");
+  EXPECT_EQ(Cli({"page", novel_, "2"}).out, "第2章 b");
+  CliRun render = Cli({"render", novel_, "1"});
+  EXPECT_EQ(render.status, 0) << render.err;
+  EXPECT_NE(render.out.find("xxyy"), std::string::npos) << render.out;
+  EXPECT_EQ(render.out.find('\0'), std::string::npos);
 }
 
 TEST_F(CliPageTest, BadItemsAndFiles) {
@@ -111,6 +169,21 @@ TEST_F(CliPageTest, NovelsOfTwoGibibytesAndMoreAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(run.status, 1) << args[0];
     EXPECT_TRUE(run.out.empty()) << args[0];
     EXPECT_NE(run.err.find("too large"), std::string::npos) << run.err;
+  }
+}
+
+// A file of zeros of 2 GiB less a byte (sparse: no disk space) is no text, and that is told
+// from its first block: nothing reads the rest of it into memory.
+TEST_F(CliPageTest, AFileOfZerosIsRefusedFromItsFirstBlock) {
+  const std::string zeros = dir_.path() + "/zeros.txt";
+  ASSERT_TRUE(WriteFileAtomically(zeros, ""));
+  ASSERT_EQ(truncate(zeros.c_str(), (int64_t{1} << 31) - 1), 0);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"toc", zeros}, {"page", zeros, "1"}, {"check", zeros}, {"find", zeros, "x"}}) {
+    CliRun run = Cli(args);
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_TRUE(run.out.empty()) << args[0];
+    EXPECT_NE(run.err.find("is no text file"), std::string::npos) << run.err;
   }
 }
 

@@ -72,10 +72,10 @@ TEST_F(CliSuggestedTest, LfAndCrCopiesGiveTheOutputOfTheCrLfOriginal) {
   const std::vector<std::vector<std::string>> commands = {
       {"toc", "--positions"},
       {"toc", "--positions", "--suggested"},
-      {"toc", "--positions", "--method", "按字数分", "--page-size", "300"},
+      {"toc", "--positions", "--method", "按字数分", "--page-size", "500"},
       {"page", "3"},
       {"page", "7", "--suggested"},
-      {"page", "2", "--method", "按字数分", "--page-size", "300"},
+      {"page", "2", "--method", "按字数分", "--page-size", "500"},
       {"render", "20"},
       {"render", "4", "--suggested"},
       {"find", "正文345", "--from", "1"},
@@ -97,8 +97,8 @@ TEST_F(CliSuggestedTest, LfAndCrCopiesGiveTheOutputOfTheCrLfOriginal) {
     }
   }
   // A page by size ends at a line end of the copy as of the original: not one page of it all.
-  const std::string bySize = Cli({"toc", copies[0], "--method", "按字数分", "--page-size", "300"}).out;
-  EXPECT_GT(std::count(bySize.begin(), bySize.end(), '\n'), 10);
+  const std::string bySize = Cli({"toc", copies[0], "--method", "按字数分", "--page-size", "500"}).out;
+  EXPECT_GT(std::count(bySize.begin(), bySize.end(), '\n'), 5);
 }
 
 TEST_F(CliSuggestedTest, TheSuggestionWithATableOfContentsListsEachItemOnce) {

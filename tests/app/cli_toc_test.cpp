@@ -68,7 +68,8 @@ TEST_F(CliTocTest, PrintsChaptersWithEscapedTexts) {
   EXPECT_EQ(run.out, GbToUtf8("0\t-1\t正文\n"
                               "1\t0\t第1章 甲\\\\乙\\t丙\n"
                               "2\t0\t第2章 单\n"  // a lone CR ends its line
-                              "3\t0\t第3章 末行\n"));
+                              "3\t0\t第3章 末行\n"
+                              "4\t0\t第4章 零字节之后\n"));  // a zero byte hides nothing
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(ScratchIsEmpty());
 }
@@ -95,7 +96,9 @@ TEST_F(CliTocTest, VolumesWithAPrefaceAndSizePages) {
                                   "4\t-1\t第二卷 承\n5\t4\t第2章 乙\n"));
   EXPECT_TRUE(ScratchIsEmpty()) << "the page store of the preface is removed";
 
-  CliRun bySize = Run({"toc", file, "--method", "按字数分", "--page-size", "20"});
+  std::string longer = "前言\r\n第一卷 起\r\n第1章 甲\r\n第二卷 承\r\n第2章 乙\r\n";
+  for (int i = 0; i < 40; ++i) longer += "正文正文正文正文正文\r\n";
+  CliRun bySize = Run({"toc", Novel(longer), "--method", "按字数分", "--page-size", "500"});
   EXPECT_EQ(bySize.out, GbToUtf8("0\t-1\t正文\n1\t0\t第1节\n2\t0\t第2节\n"));
 }
 
@@ -144,7 +147,7 @@ TEST_F(CliTocTest, OwnExpressionsArriveAsGbk) {
 
 TEST_F(CliTocTest, DoubleDashEndsTheOptions) {
   ASSERT_TRUE(WriteFileAtomically(dir.path() + "/-novel.txt", "第1章 a\r\n"));
-  CliRun run = Run({"toc", "--page-size", "5", "--", "-novel.txt"});
+  CliRun run = Run({"toc", "--page-size", "500", "--", "-novel.txt"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, GbToUtf8("0\t-1\t正文\n1\t0\t第1章 a\n"));
 }
@@ -164,6 +167,12 @@ TEST_F(CliTocTest, FailurePromptGoesToStderr) {
   EXPECT_EQ(volumes.out, GbToUtf8("0\t-1\t正文\n"));
   EXPECT_NE(volumes.err.find(GbToUtf8("分卷失败")), std::string::npos);
   EXPECT_EQ(volumes.err.find(GbToUtf8("分页失败")), std::string::npos);
+
+  // An invalid expression says where it goes wrong, as in the window.
+  CliRun invalid = Run({"toc", file, "--page-expr", "第(章"});
+  EXPECT_EQ(invalid.status, 0);
+  EXPECT_NE(invalid.err.find(GbToUtf8("表达式无效，错误在“第(章”之后（表达式的末尾）。")), std::string::npos)
+      << invalid.err;
 }
 
 // A heading is a line of its own: its words at the line's start after blanks only, and a

@@ -255,8 +255,14 @@ TEST(ResolveEncoding, AChoiceOverridesDetectionAndSkipsItsOwnMark) {
 }
 
 TEST(ReadNovelText, GbkIsKeptAsItIsAndManyInvalidCharactersAreReported) {
-  NovelReading gbk = ReadNovelText(std::string(kSimplified + std::string("\0tail", 5)), EncodingChoice::Auto);
-  EXPECT_EQ(gbk.novel.text, kSimplified);  // up to the first zero byte
+  NovelReading gbk = ReadNovelText(std::string(kSimplified + std::string("\0ta\0\0il", 8)), EncodingChoice::Auto);
+  EXPECT_EQ(gbk.novel.text, kSimplified + std::string("tail"));  // zero bytes stand for nothing
+  // In UTF-16 too: a zero character is left out, and the text goes on.
+  NovelReading utf16 = ReadNovelText(
+      Iconv("第1章\r\n", "UTF-16LE", "GB18030") + std::string("\0\0", 2) + Iconv("第2章\r\n", "UTF-16LE", "GB18030"),
+      EncodingChoice::Auto);
+  ASSERT_EQ(utf16.problem, NovelFileProblem::None);
+  EXPECT_EQ(utf16.novel.text, "第1章\r\n第2章\r\n");
   EXPECT_EQ(EncodingStatusText(gbk.novel), "  GBK");
 
   // GBK read as UTF-8: nearly every character is invalid, and the status bar says so.

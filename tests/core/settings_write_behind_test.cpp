@@ -34,16 +34,19 @@ struct RecordingWriter {
   bool held = false;
   bool writing = false;
 
-  SettingsWriteBehind::KeyWriter Writer() {
-    return [this](const std::string& p, const std::string& s, const std::string& k, const std::string& v) {
-      std::unique_lock lock(mutex);
-      writing = true;
-      changed.notify_all();
-      changed.wait(lock, [&] { return !held; });
-      calls.push_back({p, s, k, v});
-      writing = false;
-      return !fail.load();
-    };
+  std::vector<size_t> writes;  // keys taken by each write of a file
+  SettingsWriteBehind::SectionWriter Writer() {
+    return
+        [this](const std::string& p, const std::string& s, const std::vector<SettingsWriteBehind::KeyValue>& values) {
+          std::unique_lock lock(mutex);
+          writing = true;
+          changed.notify_all();
+          changed.wait(lock, [&] { return !held; });
+          for (const auto& [k, v] : values) calls.push_back({p, s, k, v});
+          writes.push_back(values.size());
+          writing = false;
+          return !fail.load();
+        };
   }
   size_t Count() {
     std::lock_guard lock(mutex);
@@ -162,6 +165,39 @@ TEST(SettingsWriteBehindTest, KeysMatchAsTheIniFilesMatchThem) {
   EXPECT_TRUE(deferred.Flush());
   EXPECT_EQ(files.Count(), 2u);
   EXPECT_FALSE(deferred.HasPending("b.ini"));
+}
+
+// Keys that belong together are never taken apart: the waiting keys of a section go in one
+// write of the file, and keys given together wait together, even when the writer comes due
+// between them; another section or file is another write.
+TEST(SettingsWriteBehindTest, KeysOfASectionGoInOneWrite) {
+  RecordingWriter files;
+  ManualClock clock;
+  SettingsWriteBehind deferred(files.Writer(), 200ms, clock);
+  deferred.Write("a.ini", "设定", {{"阅读位置", "34"}, {"阅读字节", "21558"}});
+  deferred.Write("a.ini", "设定", "书签1", "x");
+  deferred.Write("a.ini", "其他", "键", "y");
+  deferred.Write("b.ini", "设定", "阅读位置", "2");
+  ASSERT_TRUE(clock.Advance(200ms));
+  ASSERT_EQ(files.Count(), 5u);
+  EXPECT_EQ(files.writes, (std::vector<size_t>{3, 1, 1}));
+  EXPECT_EQ(files.calls[0].key, "阅读位置");
+  EXPECT_EQ(files.calls[1].value, "21558");
+  EXPECT_EQ(deferred.FileWrites(), 5u);
+
+  // A write already under way takes the pair as it was; the new pair waits whole.
+  files.held = true;
+  deferred.Write("a.ini", "设定", {{"阅读位置", "35"}, {"阅读字节", "22000"}});
+  std::thread advance([&] { clock.Advance(200ms); });
+  files.WaitUntilWriting();
+  deferred.Write("a.ini", "设定", {{"阅读位置", "36"}, {"阅读字节", "23000"}});
+  files.Release();
+  advance.join();
+  EXPECT_TRUE(deferred.Flush());
+  ASSERT_EQ(files.writes.size(), 5u);
+  EXPECT_EQ(files.writes[3], 2u);
+  EXPECT_EQ(files.writes[4], 2u);
+  EXPECT_EQ(files.Last().value, "23000");
 }
 
 TEST(SettingsWriteBehindTest, AFailedWriteKeepsItsValueUntilAWriteSucceeds) {

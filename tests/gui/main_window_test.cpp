@@ -288,6 +288,33 @@ TEST(ProgramTest, OpensTheNovelNamedOnTheCommandLine) {
   EXPECT_TRUE(test::PumpUntil([&] { return reader.Ended(); }));
 }
 
+// Another X client destroys the main window (as `xdotool windowclose` does): the reader ends
+// as with its close box, with exit code 0 and its place kept, instead of living on without a
+// window (and spinning on the page view it can no longer ask).
+TEST(ProgramTest, AWindowDestroyedByAnotherClientEndsTheReader) {
+  test::TempHome home;
+  const std::string novel = home.path() + "/毁窗.txt";
+  ASSERT_TRUE(WriteFileAtomically(novel, kNovel));
+  const std::string settings = SettingsFilePathFor(novel);
+  const std::string byte = std::to_string(std::string(kNovel).find("第二章") + 1);
+  ASSERT_TRUE(WriteSettings(settings, "设定", {{"小说名称", "毁窗"}, {"阅读位置", "2"}, {"阅读字节", byte}}));
+  wxCharBuffer novelArg = Wx(novel).utf8_str();
+  test::ChildProgram reader({VELMORA_APP_PATH, novelArg.data()});
+  ASSERT_TRUE(reader.Started());
+  const std::string caption = "第二章 云涌 - 正文 - 毁窗 - VelmoraTXT小说阅读器 v4.012";
+  ASSERT_TRUE(test::PumpUntil([&] { return !test::WindowsWithCaption(caption).empty(); }));
+  const std::string id = std::to_string(test::WindowsWithCaption(caption).front());
+  test::ChildProgram destroyer({"xdotool", "windowclose", id.c_str()});
+  ASSERT_TRUE(destroyer.Started());
+  const bool ended = test::PumpUntil([&] { return reader.Ended(); }, std::chrono::seconds(5));
+  if (!ended) wxProcess::Kill(static_cast<int>(reader.Pid()), wxSIGKILL);
+  ASSERT_TRUE(ended) << "the reader lives on without its window";
+  EXPECT_EQ(reader.ExitCode(), 0);
+  EXPECT_EQ(ReadSetting(settings, "设定", "阅读位置"), "2");
+  EXPECT_EQ(ReadSetting(settings, "设定", "阅读字节"), byte);
+  EXPECT_TRUE(test::PumpUntil([&] { return destroyer.Ended(); }));
+}
+
 // A second novel opened while the first is still being split: the first stops at its next
 // event point and the tree holds only the second novel's items.
 TEST_F(MainWindowTest, ASecondOpeningDuringASplitLeavesOnlyItsOwnTree) {

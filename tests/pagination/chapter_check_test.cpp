@@ -41,6 +41,30 @@ TEST(HeadingNumberTest, ReadsEveryWayOfWritingTheNumber) {
   }
   size_t used = 0;
   bool defaults = true;
+  // Runs of numerals that make no number carry none: the heading is then no numbered one.
+  std::string twentyTwoNines;
+  for (int i = 0; i < 22; ++i) twentyTwoNines += "九";
+  for (const std::string& malformed :
+       {twentyTwoNines, std::string("千千万万"), std::string("二三百"), std::string("一万万"), std::string("百千"),
+        std::string("一千二零"), std::string("三四万"), std::string("万"), std::string("一千百")}) {
+    SCOPED_TRACE(malformed);
+    EXPECT_EQ(ParseHeadingNumber(malformed + "章", used, defaults), -1);
+    EXPECT_EQ(used, 0u);
+    HeadingNumber h;
+    EXPECT_FALSE(ReadHeadingNumber("第" + malformed + "章 标题", h));
+  }
+  for (const auto& [wellFormed, number] :
+       std::vector<std::pair<std::string, int64_t>>{{"九九九九九九九九九", 999999999},
+                                                    {"十万", 100000},
+                                                    {"一千二百万零三", 12000003},
+                                                    {"一百十", 110},
+                                                    {"二〇二四", 2024},
+                                                    {"千五", 1005},
+                                                    {"零", 0}}) {
+    SCOPED_TRACE(wellFormed);
+    EXPECT_EQ(ParseHeadingNumber(wellFormed, used, defaults), number);
+    EXPECT_EQ(used, wellFormed.size());
+  }
   EXPECT_EQ(ParseHeadingNumber("一千零二十四章", used, defaults), 1024);
   EXPECT_EQ(used, 12u);
   EXPECT_EQ(ParseHeadingNumber("章", used, defaults), -1);
@@ -77,6 +101,13 @@ std::vector<Case> Cases() {
       Chapters({1, 2, 3, 4, 5}) + "第6章 标题\r\n请假一天，明日再续，还请诸位读者多多谅解。\r\n" + Chapters({7, 8, 9, 10});
   std::string volumes = "第一卷 开端\r\n" + Chapters({1, 2, 3}) + "第二卷 远行\r\n" + Chapters({1, 2, 4});
   std::string unnumbered = "序章\r\n" + Chapters({1, 2}) + "番外一：旧事\r\n" + Chapters({3, 5});
+  // Read loosely, "千千万万" was 200000000000 and "二三百" 2300: both out of order.
+  std::string malformed = Chapters({1, 2, 3, 4}, true);
+  for (const char* numeral : {"千千万万", "二三百"}) {
+    std::string one = Chapters({5}, true);
+    malformed += "第" + std::string(numeral) + one.substr(one.find("章"));
+  }
+  malformed += Chapters({5, 6, 7}, true);
   return {
       {"Complete", Chapters({1, 2, 3, 4, 5, 6, 7, 8}), {}, ""},
       {"OneMissing", Chapters({1, 2, 3, 4, 6, 7, 8}), {{"missing", 5, "缺第5章"}}, "章节检查：缺1章"},
@@ -127,6 +158,7 @@ std::vector<Case> Cases() {
       {"NumberingAgainInEachPart", Chapters({1, 2, 3, 1, 2, 3, 1, 2}), {}, ""},
       {"VolumesCheckedApart", volumes, {{"missing", 7, "缺第3章"}}, "章节检查：缺1章"},
       {"UnnumberedHeadingsTakeNoPart", unnumbered, {{"missing", 6, "缺第4章"}}, "章节检查：缺1章"},
+      {"MalformedNumeralsAreNoNumbers", malformed, {}, ""},
   };
 }
 

@@ -136,11 +136,27 @@ TEST_F(SplitTest, EmptyNovelByMethod) {
   EXPECT_EQ(program.settingsStartPage, 0);
 }
 
-TEST_F(SplitTest, InvalidExpressionIsLikeNoHeading) {
+// An expression that does not compile finds nothing, and the failure question says where it
+// goes wrong, so the reader knows what to correct.
+TEST_F(SplitTest, InvalidExpressionSaysWhereItGoesWrong) {
   volumeExpression = "第(卷";
   EXPECT_EQ(Build("第1卷 甲\r\n", keys::kMethodVolumes), TreeBuildOutcome::SplitWithoutVolumes);
   ASSERT_EQ(prompt.shown.size(), 1u);
-  EXPECT_EQ(prompt.shown[0].text, kNoVolume);
+  EXPECT_EQ(prompt.shown[0].text, "表达式无效，错误在“第(卷”之后（表达式的末尾）。\r\n" + kNoVolume);
+
+  const std::pair<const char*, const char*> cases[] = {
+      {"(", "表达式无效，错误在“(”之后（表达式的末尾）。\r\n"},
+      {"*第", "表达式无效，错误在它的开头。\r\n"},
+      {"第章)", "表达式无效，错误在“第章”之后（第 3 个字符处）。\r\n"},
+      {"a{2,1}", "表达式无效，错误在“a{2,”之后（第 5 个字符处）。\r\n"},
+  };
+  for (const auto& [expression, message] : cases) {
+    pageExpression = expression;
+    prompt.shown.clear();
+    EXPECT_EQ(Build("第1章 甲\r\n", keys::kMethodChapters), TreeBuildOutcome::Built) << expression;
+    ASSERT_EQ(prompt.shown.size(), 1u) << expression;
+    EXPECT_EQ(prompt.shown[0].text, message + kNoChapter) << expression;
+  }
 }
 
 // Boost finds the first headings, then gives up on the long run of digits ("too complex"):

@@ -303,13 +303,14 @@ TEST_F(ReaderSessionTest, TheFirstOpenDialogGetsTheHeadingSuggestion) {
   EXPECT_EQ(dialogs_.target.suggestionSummary, "找到 3 个章节标题，2 个分卷");
 }
 
-TEST_F(ReaderSessionTest, TheTextEndsAtTheFirstZeroByte) {
+// A zero byte stands for nothing: the text goes on after it.
+TEST_F(ReaderSessionTest, AZeroByteHidesNothingAfterIt) {
   std::string bytes(100, 'a');
   bytes += '\0';
   bytes += "tail";
   Session().OpenNovel(Novel("z.txt", bytes, "直接分页"));
-  EXPECT_EQ(state_.novelText.size(), 100u);
-  EXPECT_EQ(view_.last.statusPanes[1], "字数：50  GBK");
+  EXPECT_EQ(state_.novelText, std::string(100, 'a') + "tail");
+  EXPECT_EQ(view_.last.statusPanes[1], "字数：52  GBK");
 }
 
 TEST_F(ReaderSessionTest, AProgramWideTamperedMethodIsSetBackToChapters) {
@@ -614,6 +615,19 @@ TEST_F(ReaderSessionTest, AnUnwritableSettingsFileIsSaidOnceInTheStatusBar) {
   EXPECT_TRUE(FlushSettingWrites());
   const std::vector<std::string> failed = UnwritableSettingFiles();
   EXPECT_EQ(std::count(failed.begin(), failed.end(), settings), 0);
+
+  // Config.ini is said too, once, as the program's settings.
+  const std::string& config = state_.paths.configFile;
+  ASSERT_TRUE(WriteSetting(config, "程序", "测试", "1"));
+  ASSERT_EQ(::chmod(config.c_str(), 0444), 0);
+  EXPECT_FALSE(WriteSetting(config, "程序", "测试", "2"));
+  Session().ReportUnwritableSettings();
+  EXPECT_EQ(view_.last.statusPanes[0], "程序设置无法保存（窗口位置、最近打开的小说等），文件不能写入：" + config);
+  view_.last.statusPanes[0] = "shown once";
+  Session().ReportUnwritableSettings();
+  EXPECT_EQ(view_.last.statusPanes[0], "shown once");
+  ASSERT_EQ(::chmod(config.c_str(), 0644), 0);
+  EXPECT_TRUE(WriteSetting(config, "程序", "测试", "3"));
 }
 
 // A named pipe as Config.ini (or a device) neither blocks the start in open() nor is read

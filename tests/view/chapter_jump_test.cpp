@@ -34,7 +34,9 @@ TEST(ChapterJumpNumberTest, ReadsNumbersAsHeadingsCarryThem) {
     EXPECT_EQ(number, c.number);
     EXPECT_EQ(unit, c.unit);
   }
-  for (const char* words : {"", "  ", "风起", "12a", "第", "第12章 风起", "章12"}) {
+  // Numerals that make no number are words to look for, not a number.
+  for (const char* words : {"", "  ", "风起", "12a", "第", "第12章 风起", "章12", "千千万万", "第千千万万章",
+                            "第九九九九九九九九九九九九九九九九九九九九九九章", "二三百"}) {
     int64_t number = 0;
     int unit = 0;
     EXPECT_FALSE(ReadJumpNumber(words, number, unit)) << words;

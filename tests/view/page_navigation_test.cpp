@@ -571,12 +571,17 @@ TEST_F(ReadingPlaceTest, OlderFilesWithoutTheByteLandOnTheChapterTop) {
   EXPECT_EQ(Stored("阅读字节"), std::to_string(static_cast<int64_t>(state_.novelText.find("第2章 短")) + 1));
 }
 
-// After a split that changes the items, the item holding the byte is shown, not the number
-// "阅读位置" names.
+// A split that changes the items forgets the item's number: the item holding the byte is
+// shown, not the number "阅读位置" named.
 TEST_F(ReadingPlaceTest, ThePlaceFollowsTheTextThroughANewSplit) {
   const int64_t byte = LineByte(2500);
   WriteSetting(state_.novelSettingsPath, "设定", "阅读位置", "1");
   WriteSetting(state_.novelSettingsPath, "设定", "阅读字节", std::to_string(byte));
+  nav_.LandOnText();
+  ASSERT_EQ(nav_.CurrentPlace(), byte);
+  nav_.LetPlaceFollowNewSplit();
+  EXPECT_EQ(Stored("阅读位置"), "<none>");
+  EXPECT_EQ(Stored("阅读字节"), std::to_string(byte));
   tree_.Clear();
   test::QueuedPrompt splitPrompt{PromptAnswer::No};
   SplitContext ctx{tree_, store_, splitPrompt, pump_, state_.program, {}, {}};
@@ -593,6 +598,34 @@ TEST_F(ReadingPlaceTest, ThePlaceFollowsTheTextThroughANewSplit) {
   EXPECT_TRUE(item + 1 == tree_.Count() || tree_.Item(item + 1).position > byte);
   EXPECT_EQ(view_.scrolledTo.back(), OffsetOfLine(2500));
   EXPECT_EQ(Stored("阅读位置"), std::to_string(item));
+}
+
+// The item and the byte are written together; a file edited by hand can still make them
+// disagree. The byte counts only inside the named item's page; else the item is shown from
+// its start, and that start becomes the byte.
+TEST_F(ReadingPlaceTest, AByteOutsideTheNamedItemGivesWayToTheItem) {
+  const int64_t chapter2 = static_cast<int64_t>(state_.novelText.find("第2章 短")) + 1;
+  const struct {
+    const char* item;
+    int64_t byte;
+    int shown;
+    int64_t place;
+  } cases[] = {
+      {"2", LineByte(1700), 2, chapter2},        // the byte lies in item 1
+      {"1", chapter2 + 4, 1, 1},                 // the byte lies in item 2
+      {"1", LineByte(1700), 1, LineByte(1700)},  // they agree
+      {"2", chapter2 + 4, 2, chapter2 + 4},      // they agree: the line holding the byte
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.byte));
+    WriteSetting(state_.novelSettingsPath, "设定", "阅读位置", c.item);
+    WriteSetting(state_.novelSettingsPath, "设定", "阅读字节", std::to_string(c.byte));
+    nav_.LandOnText();
+    EXPECT_EQ(window_.selected, c.shown);
+    EXPECT_EQ(nav_.CurrentPlace(), c.place);
+    EXPECT_EQ(Stored("阅读位置"), std::to_string(c.shown));
+    EXPECT_EQ(Stored("阅读字节"), std::to_string(nav_.CurrentPlace()));
+  }
 }
 
 TEST_F(ReadingPlaceTest, ShowPlaceGoesToTheItemHoldingIt) {
