@@ -99,8 +99,12 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
       [this](const std::string& path) { OpenNovel(path); },
       [this] {
         if (!chrome_) return;
-        chrome_->ApplyHotKeySetting();
-        menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
+        const bool changed = chrome_->ApplyHotKeySetting();
+        ShowHotKeyCaption();
+        // A newly chosen key another program holds is said at once, as the dialog's 确认
+        // closes it; the choice is kept, and taken again once the key is free.
+        if (changed && !chrome_->HotKeyGrabbed() && !chrome_->HotKey().NoKey())
+          prompt_.Ask(HotKeyTakenMessage(chrome_->HotKey()), kInformationTitle, PromptIcon::Warning, PromptButtons::Ok);
       }});
   BuildChrome();
   chrome_->Visibility().SetTrayMenu({[this] { return session_->Model().recentSlots; },
@@ -221,6 +225,17 @@ void MainWindow::BindCommands() {
   });
   address_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { session_->NavigateTo(Gb(address_->GetValue())); });
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
+  // A chosen key another program held may be free now: asked for again whenever the reader
+  // comes to the front, so the caption's warning lasts exactly as long as the key is taken.
+  Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+    event.Skip();
+    if (event.GetActive() && chrome_ && chrome_->RetryTakenHotKey()) ShowHotKeyCaption();
+  });
+}
+
+void MainWindow::ShowHotKeyCaption() {
+  const HotKeyChoice& key = chrome_->HotKey();
+  menu_.ShowHotKey(HotKeyText(key), key.NoKey(), !key.NoKey() && !chrome_->HotKeyGrabbed());
 }
 
 bool MainWindow::Start(const std::vector<std::string>& args) {
@@ -234,7 +249,7 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
   bool started = session_->Start(windowId, args);
   starting_ = false;
   chrome_->ReportTakenHotKey();
-  menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
+  ShowHotKeyCaption();
   TakeConversionMark();
   tree_->Sync();
   // A close asked for during the start (a signal) ends it: the window is not shown.

@@ -10,9 +10,11 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
+#include "dialogs/general_page.h"
 #include "gui/main_window_fixture.h"
 #include "ui/main_layout.h"
 #include "ui/main_status_bar.h"
@@ -290,6 +292,52 @@ TEST_F(WindowChromeTest, ChosenHotKeyReplacesF11AndATakenKeyIsReported) {
   EXPECT_FALSE(window.Chrome().HotKeyGrabbed());
   EXPECT_EQ(Gb(window.Status().GetStatusText(0)).rfind("热键 Ctrl+Shift+Q 已被其他程序占用", 0), 0u)
       << window.Status().GetStatusText(0);
+  other->Destroy();
+}
+
+// A key another program holds (a second X client grabs it), chosen in the settings dialog: the
+// 确认 says so, the menu bar's caption tells the truth, and both last until the key is free,
+// when the reader takes it as it comes to the front.
+TEST_F(WindowChromeTest, AHotKeyAnotherProgramHoldsIsSaidUntilItIsFree) {
+  MainWindow& window = Open();
+  ASSERT_TRUE(started_);
+  wxFrame* other = OtherWindow();
+  const HotKeyChoice ctrlAltR{hot_key_mod::kControl | hot_key_mod::kAlt, 'R'};
+  auto holder = std::make_unique<X11Events>([](int64_t, int64_t) {}, [] {});
+  ASSERT_TRUE(holder->Start(NativeWindowId(*other)));
+  ASSERT_TRUE(holder->GrabKey(0, ctrlAltR.modifiers, ctrlAltR.key, 1));
+
+  prompt_.AnswerNext(PromptAnswer::Ok);
+  test::WhenDialogShown choose("SettingsDialog", [&](wxDialog& dialog) {
+    auto* box = dynamic_cast<wxTextCtrl*>(test::FindChild(&dialog, Wx(kHotKeyBox)));
+    ASSERT_TRUE(box);
+    box->ChangeValue("Ctrl+Alt+R");
+    EXPECT_TRUE(test::ClickButton(&dialog, Wx("按钮_确认")));
+  });
+  window.OpenSettingsDialog(0);
+  ASSERT_TRUE(choose.Fired());
+  ASSERT_TRUE(test::PumpUntil([&] { return !prompt_.Asked().empty(); }));
+  EXPECT_EQ(prompt_.Asked().back().text, HotKeyTakenMessage(ctrlAltR));
+  EXPECT_EQ(prompt_.Asked().back().icon, PromptIcon::Warning);
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "热键"), "Ctrl+Alt+R");  // the choice is kept
+  EXPECT_FALSE(window.Chrome().HotKeyGrabbed());
+  EXPECT_EQ(Gb(window.GetMenuBar()->GetMenuLabel(4)), "[热键 Ctrl+Alt+R 不可用]");
+
+  // Coming to the front while the key is still held changes nothing.
+  wxActivateEvent active(wxEVT_ACTIVATE, true);
+  window.ProcessWindowEvent(active);
+  EXPECT_FALSE(window.Chrome().HotKeyGrabbed());
+  EXPECT_EQ(Gb(window.GetMenuBar()->GetMenuLabel(4)), "[热键 Ctrl+Alt+R 不可用]");
+
+  // The other program lets go (its connection closes); the reader takes the key when it next
+  // comes to the front.
+  holder.reset();
+  ASSERT_TRUE(test::PumpUntil([&] {
+    window.ProcessWindowEvent(active);
+    return window.Chrome().HotKeyGrabbed();
+  }));
+  EXPECT_EQ(Gb(window.GetMenuBar()->GetMenuLabel(4)), "[Ctrl+Alt+R隐藏本窗口至右下角]");
+  EXPECT_EQ(prompt_.Asked().size(), 1u);
   other->Destroy();
 }
 
