@@ -52,6 +52,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   menu_.Attached();
   BuildLayout();
   PlaceMainWindow(*this, state_.paths.configFile);
+  layout_->FitTreeToTitles();
   if (std::optional<int> width = ReadTreeWidth(state_.paths.configFile)) layout_->DragSplitter(*width);
   builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_,
                                                     [this] { OpenSettingsDialogModeless(1); });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/process.h>
 #include <wx/taskbar.h>
 #include <wx/utils.h>
@@ -29,6 +30,7 @@
 #include "ui/x11_window.h"
 #include "view/display_settings.h"
 #include "window/main_window_layout.h"
+#include "window/window_placement.h"
 
 namespace vm::ui {
 namespace {
@@ -105,6 +107,37 @@ class WindowChromeTest : public MainWindowTest {
     EXPECT_EQ(status.Progress()->GetRect(), progressPane);
   }
 };
+
+TEST_F(WindowChromeTest, TheFirstWindowFitsTheScreenAndShowsTitlesAndTheNovelsNameWhole) {
+  std::string novel = WriteNovel("长夜.txt",
+                                 "第1024章 一二三四五六七八\r\n青萍之末。\r\n"
+                                 "第1025章 一二三四五六七八\r\n山雨欲来。\r\n");
+  test::WhenDialogShown confirm("FirstOpenDialog",
+                                [](wxDialog& dialog) { EXPECT_TRUE(test::ClickButton(&dialog, Wx("按钮2"))); });
+  MainWindow& window = Open({novel});
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(confirm.Fired());
+
+  const wxRect area = wxDisplay(0u).GetClientArea();
+  const WindowRect first = FirstWindowPlace({area.x, area.y, area.width, area.height});
+  EXPECT_EQ(window.GetSize(), wxSize(first.width, first.height));
+
+  // Every title of the tree whole, beside the scroll bar, without a horizontal scroll.
+  ChapterTreeView& tree = window.Tree();
+  ASSERT_EQ(TreeTexts(),
+            (std::vector<std::string>{"正文", "第1024章 一二三四五六七八", "第1025章 一二三四五六七八"}));
+  for (int i = 0; i < tree.MirroredCount(); ++i)
+    EXPECT_LE(tree.RowWidth(tree.ItemText(i), 1), tree.GetClientSize().x) << Gb(tree.ItemText(i));
+
+  // The novel's name whole in pane 0.
+  MainStatusBar& status = window.Status();
+  ASSERT_TRUE(test::PumpUntil([&] { return Gb(status.GetStatusText(0)) == "小说名：长夜"; }));
+  wxClientDC dc(&status);
+  dc.SetFont(status.GetFont());
+  wxRect pane;
+  ASSERT_TRUE(status.GetFieldRect(0, pane));
+  EXPECT_GE(pane.width, dc.GetTextExtent(status.GetStatusText(0)).x);
+}
 
 TEST_F(WindowChromeTest, ResizeAndSplitterDragPutTheWidgetsOnTheComputedRectangles) {
   MainWindow& window = Open();
