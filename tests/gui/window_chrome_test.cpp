@@ -9,7 +9,10 @@
 #include <wx/process.h>
 #include <wx/taskbar.h>
 #include <wx/utils.h>
+#include <wx/webview.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -137,6 +140,43 @@ TEST_F(WindowChromeTest, TheFirstWindowFitsTheScreenAndShowsTitlesAndTheNovelsNa
   wxRect pane;
   ASSERT_TRUE(status.GetFieldRect(0, pane));
   EXPECT_GE(pane.width, dc.GetTextExtent(status.GetStatusText(0)).x);
+}
+
+// The text column keeps its measure in a wide window, centred, and takes the whole width
+// when the measure is 0.
+TEST_F(WindowChromeTest, TheTextColumnKeepsItsMeasureCentredInAWideWindow) {
+  std::string novel = WriteNovel("长夜.txt", "第一章 风起\r\n青萍之末。\r\n第二章 云涌\r\n山雨欲来。\r\n");
+  test::WhenDialogShown confirm("FirstOpenDialog",
+                                [](wxDialog& dialog) { EXPECT_TRUE(test::ClickButton(&dialog, Wx("按钮2"))); });
+  MainWindow& window = Open({novel});
+  ASSERT_TRUE(started_);
+  window.SetClientSize(1200, 700);
+  ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
+  // The column's content width, its left margin and the body's width and font size, in CSS pixels.
+  auto measure = [&](std::array<double, 4>& out) {
+    wxString text;
+    if (!window.View().Engine()->RunScript(
+            "var c=document.getElementById('BookContent'),s=getComputedStyle(c),r=c.getBoundingClientRect();"
+            "[parseFloat(s.width),r.left,document.body.clientWidth,parseFloat(getComputedStyle(document.body)."
+            "fontSize)].join(' ')",
+            &text))
+      return false;
+    return std::sscanf(text.utf8_str().data(), "%lf %lf %lf %lf", &out[0], &out[1], &out[2], &out[3]) == 4;
+  };
+  std::array<double, 4> m{};
+  ASSERT_TRUE(test::PumpUntil([&] { return measure(m) && m[0] > 0 && m[0] <= 40 * m[3] + 0.5; })) << m[0];
+  EXPECT_NEAR(m[0], 40 * m[3], 1);
+  EXPECT_NEAR(2 * m[1] + m[0], m[2], 40);  // centred: as much room on either side (padding and border aside)
+
+  window.SetClientSize(1500, 700);
+  ASSERT_TRUE(test::PumpUntil([&] { return measure(m) && m[1] > (1500 - 1200) / 2; })) << m[1];
+  EXPECT_NEAR(m[0], 40 * m[3], 1);  // the margins grew, the measure stayed
+  EXPECT_NEAR(2 * m[1] + m[0], m[2], 40);
+
+  window.Display().settings().pageWidth = 0;
+  window.Display().Apply();
+  ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
+  ASSERT_TRUE(test::PumpUntil([&] { return measure(m) && m[0] > 40 * m[3] + 50; })) << m[0];
 }
 
 TEST_F(WindowChromeTest, ResizeAndSplitterDragPutTheWidgetsOnTheComputedRectangles) {
