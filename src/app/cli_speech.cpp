@@ -15,6 +15,7 @@
 #include "app/cli_support.h"
 #include "core/encoding.h"
 #include "core/file_system.h"
+#include "dialogs/voice_page.h"
 #include "pinyin/pinyin_window_model.h"
 #include "pinyin/sentences.h"
 #include "pinyin/speech_engine.h"
@@ -124,7 +125,8 @@ int RunVoices(const std::vector<std::string>& args) {
   SpeechEngine engine(SpeechOutput::Memory);
   if (!engine.IsAvailable()) return NoSynthesiser("voices");
   std::string out;
-  for (const std::string& name : engine.ListVoices()) out += GbToUtf8(name) + "\n";
+  for (const std::string& name : VoiceListOrder(engine.ListVoices(), engine.MandarinVoice()))
+    out += GbToUtf8(name) + "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -71,6 +71,8 @@ inline constexpr SettingKey kNightBackgroundColor{"显示区", "夜间背景颜�
 // The page's font size while zoomed with Ctrl+= / Ctrl+- (CSS pixels); "" or "0": the page
 // shows "字体大小".
 inline constexpr SettingKey kZoomedFontSize{"显示区", "缩放字号", ""};
+// The text column's measure in full-width characters a line, 0 for the view's whole width.
+inline constexpr SettingKey kPageWidth{"显示区", "页面宽度", "40"};
 
 // ConfigFile, "历史": "历史1" (newest) to "历史5".
 inline constexpr const char* kRecentSection = "历史";

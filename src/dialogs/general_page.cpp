@@ -44,6 +44,7 @@ GeneralPageState FillGeneralPage(const DisplaySettings& display, const ReaderSta
   page.scrollInterval = ReadKey(state.paths.configFile, keys::kScrollSpeed);
   page.hotKey = ReadKey(state.paths.configFile, keys::kHotKey);
   page.lineSpacing = LineSpacingText(display.lineSpacing);
+  page.pageWidth = NumberToText(display.pageWidth);
   page.backgroundImage = display.backgroundImage;
   page.repeat = display.backgroundRepeat >= 0 && display.backgroundRepeat <= 3 ? display.backgroundRepeat : 0;
   page.fixed = display.backgroundFixed;
@@ -137,6 +138,10 @@ SettingRefusal ConfirmGeneralPage(const GeneralPageState& page, ReaderState& sta
   if (!interval) return {kScrollIntervalBox, NumberRefusalMessage("自动滚屏时间间隔", "150")};
   if (!ScrollIntervalInRange(*interval))
     return {kScrollIntervalBox, RangeRefusalMessage("自动滚屏时间间隔", kScrollIntervalRange)};
+  std::optional<double> measure = ParseSettingNumber(page.pageWidth);
+  if (!measure) return {kPageWidthBox, NumberRefusalMessage("页面宽度", "40")};
+  if (*measure != std::trunc(*measure) || !IsPageWidth(static_cast<int32_t>(*measure)))
+    return {kPageWidthBox, RangeRefusalMessage("页面宽度", kPageWidthRange)};
   std::optional<HotKeyChoice> hotKey = ParseHotKey(page.hotKey);
   if (!hotKey)
     return {kHotKeyBox,
@@ -174,6 +179,7 @@ SettingRefusal ConfirmGeneralPage(const GeneralPageState& page, ReaderState& sta
   s.backgroundRepeat = page.repeat;
   s.backgroundFixed = page.fixed;
   s.scrollInterval = static_cast<int32_t>(std::trunc(*interval));
+  s.pageWidth = static_cast<int32_t>(*measure);
   display.Apply();
   return {};
 }

@@ -20,6 +20,7 @@ namespace vm {
 // Object names of the page's controls that a refusal points at.
 inline constexpr const char* kLineSpacingBox = "编辑框_常规_行间距";
 inline constexpr const char* kScrollIntervalBox = "编辑框_常规_滚屏速度";
+inline constexpr const char* kPageWidthBox = "编辑框_常规_页面宽度";
 inline constexpr const char* kHotKeyBox = "编辑框_常规_热键";
 inline constexpr const char* kMainFileList = "组合框_常规_模板主文件";
 
@@ -44,6 +45,7 @@ struct GeneralPageState {
   int mainFileIndex = -1;              // -1: the template has no such file
   std::string novelName;
   std::string scrollInterval = "150";
+  std::string pageWidth = "40";  // full-width characters a line, "0" for the whole width
   std::string hotKey = "F11";  // "程序"/"热键" as the reader writes it
 };
 
@@ -78,6 +80,7 @@ std::optional<double> ParseSettingNumber(std::string_view text);
 // The ranges as the refusals name them (see core/setting_ranges.h).
 inline constexpr const char* kLineSpacingRange = "大于 0 且不超过 10";
 inline constexpr const char* kScrollIntervalRange = "在 10 到 60000 毫秒之间";
+inline constexpr const char* kPageWidthRange = "为 0（整个宽度）或在 10 到 200 字之间";
 inline constexpr const char* kPageSizeRange = "在 500 到 100000000 字节之间";
 // "“按字数”分页的每页字节数必须在 500 到 100000000 字节之间": the refusal of a page size out of
 // range, in the dialogs and on the command line alike.
@@ -101,7 +104,7 @@ SettingRefusal CheckPageSize(std::string_view text, const char* control);
 // (and written to the NovelSettingsFile when it exists), the display settings applied and
 // saved, the hot key stored in its written form ("Ctrl+Alt+R"). A line spacing or scroll
 // interval that is no number or lies outside its range (line spacing above 0 and at most 10,
-// scroll interval 10 to 60000 ms), a hot key that names no usable key, or a template without
+// scroll interval 10 to 60000 ms), a page width other than 0 or a whole 10 to 200, a hot key that names no usable key, or a template without
 // a main file, is refused before anything is stored: the message names the field (and the
 // range), and the caller keeps the dialog open.
 SettingRefusal ConfirmGeneralPage(const GeneralPageState& page, ReaderState& state, DisplayController& display,

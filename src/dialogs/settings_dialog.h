@@ -26,6 +26,10 @@ inline constexpr int kSettingsPageCount = 6;
 inline constexpr const char* kSettingsCaption = "Velmora软件";
 inline constexpr std::array<const char*, kSettingsPageCount> kSettingsPageCaptions = {"常规",   "分页",   "书签",
                                                                                       "过滤器", "语音库", "说明"};
+// Shown without tabs, the dialog is one page and is titled after the main menu's entry that
+// opens that page; with the tabs (debug mode) it holds them all and keeps kSettingsCaption.
+inline constexpr std::array<const char*, kSettingsPageCount> kSettingsPageTitles = {
+    "显示选项", "分页设置", "管理书签", "设置过滤器", "语音库设置", "关于本程序"};
 inline constexpr const char* kPageSizeBox = "编辑框_分页_字数";
 inline constexpr const char* kFilterBox = "编辑框_过滤器";
 

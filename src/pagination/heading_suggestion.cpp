@@ -157,16 +157,6 @@ std::string ExpressionOf(int unit, const FormLines& form) {
   return TemplateToExpression(TemplateOf(unit, blank), digits);
 }
 
-std::string GroupedNumber(int n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
-    out += digits[i];
-  }
-  return out;
-}
-
 // Whether a line whose text begins with this byte can be a heading of any kind: most lines
 // are passed over on their first byte.
 bool MayBeginHeading(char first) {
@@ -391,9 +381,9 @@ NovelSettings SuggestedSettings(const HeadingSuggestion& suggestion, NovelSettin
 
 std::string SuggestionSummary(const HeadingSuggestion& s) {
   if (s.method == keys::kMethodBySize) return "没有找到章节标题，建议按字数分页";
-  std::string line = "找到 " + GroupedNumber(s.chapters) + " 个章节标题";
-  if (s.volumes > 0) line += "，" + GroupedNumber(s.volumes) + " 个分卷";
-  if (s.contentsLines > 0) line += "，开头有 " + GroupedNumber(s.contentsLines) + " 章的目录";
+  std::string line = "找到 " + std::to_string(s.chapters) + " 个章节标题";
+  if (s.volumes > 0) line += "，" + std::to_string(s.volumes) + " 个分卷";
+  if (s.contentsLines > 0) line += "，开头有 " + std::to_string(s.contentsLines) + " 章的目录";
   if (s.check.Any()) line += "\n" + ChapterCheckSummary(s.check);
   return line;
 }

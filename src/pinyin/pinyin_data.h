@@ -16,8 +16,13 @@ struct FourByteReading {
   uint16_t syllable;
 };
 struct Phrase {
-  const char* word;        // GB18030 bytes of two or more hanzi
-  uint32_t firstSyllable;  // index into kPhraseSyllables; one syllable per character
+  const char* word;        // GB18030 bytes of hanzi, simplified forms
+  uint32_t firstSyllable;  // a word's: index into kPhraseSyllables, one per character
+  uint16_t cost;           // from its frequency: the likeliest cutting costs least
+};
+struct Simplification {
+  uint32_t traditional;  // GB18030 bytes as a big-endian number
+  uint32_t simplified;
 };
 
 extern const Syllable kSyllables[];
@@ -29,5 +34,8 @@ extern const Phrase kPhrases[];
 extern const size_t kPhraseCount;
 extern const uint16_t kPhraseSyllables[];
 extern const size_t kMaxPhraseCharacters;
+extern const uint16_t kUncountedCharacterCost;
+extern const Simplification kSimplifications[];
+extern const size_t kSimplificationCount;
 
 }  // namespace vm::pinyin_data

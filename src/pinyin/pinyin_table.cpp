@@ -38,7 +38,7 @@ unsigned SyllableOf(std::string_view character) {
   return 0;
 }
 
-// The word of the phrase dictionary spelt by these bytes, or null.
+// The word or character of the phrase table spelt by these bytes, or null.
 const pinyin_data::Phrase* FindPhrase(std::string_view word) {
   const pinyin_data::Phrase* begin = pinyin_data::kPhrases;
   const pinyin_data::Phrase* end = begin + pinyin_data::kPhraseCount;
@@ -46,6 +46,67 @@ const pinyin_data::Phrase* FindPhrase(std::string_view word) {
     return std::string_view(entry.word) < sought;
   });
   return it != end && std::string_view(it->word) == word ? it : nullptr;
+}
+
+// The simplified form of a traditional character (words are kept in simplified forms).
+std::string_view Simplified(const std::string& character, std::string& buffer) {
+  if (character.size() != 2 && character.size() != 4) return character;
+  uint32_t code = 0;
+  for (char c : character) code = code << 8 | static_cast<unsigned char>(c);
+  const pinyin_data::Simplification* begin = pinyin_data::kSimplifications;
+  const pinyin_data::Simplification* end = begin + pinyin_data::kSimplificationCount;
+  auto it = std::lower_bound(begin, end, code, [](const pinyin_data::Simplification& entry, uint32_t sought) {
+    return entry.traditional < sought;
+  });
+  if (it == end || it->traditional != code) return character;
+  buffer.clear();
+  for (int shift = it->simplified > 0xFFFF ? 24 : 8; shift >= 0; shift -= 8)
+    buffer += static_cast<char>(it->simplified >> shift & 0xFF);
+  return buffer;
+}
+
+// Reads the hanzi characters[begin, end): the run is cut into the words and single characters
+// whose costs add up to the least (the likeliest reading), fewer pieces winning a tie; a word
+// is read as the table gives it, a single character by its first reading.
+void ReadRun(const std::vector<std::string>& characters, size_t begin, size_t end, PinyinStyle style,
+             std::vector<std::string>& readings) {
+  const size_t n = end - begin;
+  std::vector<std::string> simple(n);
+  for (size_t k = 0; k < n; ++k) {
+    std::string buffer;
+    simple[k] = std::string(Simplified(characters[begin + k], buffer));
+  }
+  struct Best {
+    uint64_t cost = UINT64_MAX;
+    size_t pieces = 0;
+    size_t length = 0;  // of the last piece
+    const pinyin_data::Phrase* word = nullptr;
+  };
+  std::vector<Best> best(n + 1);
+  best[0].cost = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (best[i].cost == UINT64_MAX) continue;
+    std::string key;
+    for (size_t length = 1; length <= std::min(pinyin_data::kMaxPhraseCharacters, n - i); ++length) {
+      key += simple[i + length - 1];
+      const pinyin_data::Phrase* phrase = FindPhrase(key);
+      if (length > 1 && !phrase) continue;
+      const uint64_t cost = best[i].cost + (phrase ? phrase->cost : pinyin_data::kUncountedCharacterCost);
+      Best& next = best[i + length];
+      if (cost < next.cost || (cost == next.cost && best[i].pieces + 1 < next.pieces))
+        next = {cost, best[i].pieces + 1, length, length > 1 ? phrase : nullptr};
+    }
+  }
+  for (size_t at = n; at > 0; at -= best[at].length) {
+    const Best& piece = best[at];
+    const size_t start = at - piece.length;
+    if (!piece.word) {
+      readings[begin + start] = GetPinyin(characters[begin + start], style);
+      continue;
+    }
+    for (size_t k = 0; k < piece.length; ++k)
+      readings[begin + start + k] = SyllableText(pinyin_data::kPhraseSyllables[piece.word->firstSyllable + k], style);
+  }
 }
 }  // namespace
 
@@ -56,27 +117,14 @@ std::string GetPinyin(std::string_view character, PinyinStyle style) {
 std::vector<std::string> ReadCharacters(const std::vector<std::string>& characters, PinyinStyle style) {
   std::vector<std::string> readings(characters.size());
   for (size_t i = 0; i < characters.size();) {
-    size_t longest = std::min(pinyin_data::kMaxPhraseCharacters, characters.size() - i);
-    const pinyin_data::Phrase* phrase = nullptr;
-    size_t length = longest;
-    for (; length >= 2 && !phrase; --length) {
-      std::string word;
-      bool hanzi = true;
-      for (size_t k = 0; k < length && hanzi; ++k) {
-        hanzi = SyllableOf(characters[i + k]) != 0;
-        word += characters[i + k];
-      }
-      if (hanzi) phrase = FindPhrase(word);
-      if (phrase) break;
+    size_t end = i;
+    while (end < characters.size() && SyllableOf(characters[end]) != 0) ++end;
+    if (end == i) {
+      ++i;  // no hanzi: no reading
+      continue;
     }
-    if (phrase) {
-      for (size_t k = 0; k < length; ++k)
-        readings[i + k] = SyllableText(pinyin_data::kPhraseSyllables[phrase->firstSyllable + k], style);
-      i += length;
-    } else {
-      readings[i] = GetPinyin(characters[i], style);
-      ++i;
-    }
+    ReadRun(characters, i, end, style, readings);
+    i = end;
   }
   return readings;
 }

@@ -1,6 +1,6 @@
 // The pinyin of the hanzi GB18030 can hold (the GBK two-byte rows and the four-byte
 // characters), from tables generated at build time out of the Unihan readings (each
-// character's first Mandarin reading) and a phrase dictionary (the readings of words).
+// character's first Mandarin reading) and phrase tables (the readings and frequencies of words).
 #pragma once
 
 #include <string>
@@ -20,8 +20,9 @@ enum class PinyinStyle {
 std::string GetPinyin(std::string_view character, PinyinStyle style = PinyinStyle::Plain);
 
 // The readings of a run of characters (each element one character, as the pinyin window cuts
-// them): where a word of the phrase dictionary starts, the longest one is read as a word
-// ("银行" yin hang, "重新" chong xin), every other character by its first reading.
+// them): each run of hanzi is cut into the likeliest words by their frequencies, and a word is
+// read as a word ("银行" yin hang, "便宜" pian yi, "数一数" shu yi shu), every other character by
+// its first reading. A word never spans anything but hanzi.
 std::vector<std::string> ReadCharacters(const std::vector<std::string>& characters,
                                         PinyinStyle style = PinyinStyle::Plain);
 

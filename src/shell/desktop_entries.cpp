@@ -140,16 +140,4 @@ bool ContextMenuEntryInstalled(std::string_view applicationsDir, std::string_vie
   return !exec.empty() && AsciiLower(exec) == AsciiLower(expected);
 }
 
-std::string DefaultApplicationInGioMime(std::string_view output) {
-  std::string_view first = output.substr(0, output.find('\n'));
-  if (first.rfind("Default application for", 0) != 0) return std::string();
-  size_t colon = first.rfind(": ");
-  if (colon == std::string_view::npos) return std::string();
-  std::string_view id = first.substr(colon + 2);
-  while (!id.empty() && (id.back() == '\r' || id.back() == ' ')) id.remove_suffix(1);
-  if (id.size() <= 8 || id.substr(id.size() - 8) != ".desktop" || id.find('/') != std::string_view::npos)
-    return std::string();
-  return std::string(id);
-}
-
 }  // namespace vm

@@ -52,13 +52,4 @@ std::string DesktopEntryValue(std::string_view entryText, std::string_view key);
 // ASCII letters lower-cased, equals OpenWithExec(program) lower-cased the same way.
 bool ContextMenuEntryInstalled(std::string_view applicationsDir, std::string_view program);
 
-// The text types whose "open with" list the entry joins (text/plain, and the types that
-// desktops derive from it). The entry is offered there, never made their default.
-inline constexpr const char* kPlainTextTypes[] = {"text/plain", "text/markdown", "text/csv", "text/x-log"};
-
-// The desktop id of the default application that "gio mime TYPE" (in the C locale) names on
-// its first line ("Default application for 'text/plain': editor.desktop"); empty when it
-// names none.
-std::string DefaultApplicationInGioMime(std::string_view output);
-
 }  // namespace vm

@@ -213,12 +213,12 @@ void ChapterTreeView::RowsChanged() {
   Refresh();
 }
 
+int ChapterTreeView::RowWidth(const wxString& title, int depth) const {
+  return kMargin + (depth + 1) * kIndent + kImageSize + kTextGap + GetTextExtent(title).x + kTextGap;
+}
+
 void ChapterTreeView::MeasureWidest() {
-  int width = 0;
-  if (widestIndex_ >= 0) {
-    width = kMargin + (maxDepth_ + 1) * kIndent + kImageSize + kTextGap + GetTextExtent(ItemText(widestIndex_)).x +
-            kTextGap;
-  }
+  const int width = widestIndex_ >= 0 ? RowWidth(ItemText(widestIndex_), maxDepth_) : 0;
   SetVirtualSize(width, RowCount() * rowHeight_);
 }
 

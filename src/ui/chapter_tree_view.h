@@ -51,6 +51,8 @@ class ChapterTreeView final : public wxScrolled<wxWindow> {
   void SetItemImages(int index, int image, int selectedImage);
   int ItemImage(int index, bool selected) const;
   wxString ItemText(int index) const;
+  // The width a row needs to show `title` whole at `depth` (0 for a root), picture included.
+  int RowWidth(const wxString& title, int depth) const;
 
   // The visible rows (roots, and the children of expanded items), top to bottom.
   int RowCount() const { return static_cast<int>(rows_.size()); }

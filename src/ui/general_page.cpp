@@ -81,6 +81,7 @@ class GeneralPage final : public SettingsPageView {
     fixed_->SetValue(g.fixed);
     name_->ChangeValue(Wx(g.novelName));
     interval_->ChangeValue(Wx(g.scrollInterval));
+    pageWidth_->ChangeValue(Wx(g.pageWidth));
     hotKey_->ChangeValue(Wx(g.hotKey));
     templates_->Clear();
     for (const std::string& name : g.templates) templates_->Append(Wx(name));
@@ -97,6 +98,7 @@ class GeneralPage final : public SettingsPageView {
     g.fixed = fixed_->GetValue();
     g.novelName = Gb(name_->GetValue());
     g.scrollInterval = Gb(interval_->GetValue());
+    g.pageWidth = Gb(pageWidth_->GetValue());
     g.hotKey = Gb(hotKey_->GetValue());
     g.mainFileIndex = mainFiles_->GetSelection() == wxNOT_FOUND ? -1 : mainFiles_->GetSelection();
   }
@@ -112,6 +114,7 @@ class GeneralPage final : public SettingsPageView {
     preview_->SetToolTip(Wx("单击选择字体"));
     preview_->SetCursor(wxCursor(wxCURSOR_HAND));
     spacing_ = Named(new wxTextCtrl(this, wxID_ANY, "1.5"), "编辑框_常规_行间距");
+    pageWidth_ = Named(new wxTextCtrl(this, wxID_ANY, "40", wxDefaultPosition, FromDIP(wxSize(60, -1))), kPageWidthBox);
     picture_ = Named(new wxTextCtrl(this, wxID_ANY), "编辑框_常规_背景图片");
     browse_ = Named(new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
                     "按钮_常规_背景图片");
@@ -147,7 +150,12 @@ class GeneralPage final : public SettingsPageView {
     grid->Add(label("字体"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(preview_, 0, wxEXPAND);
     grid->Add(label("行间距"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(spacing_, 0);
+    auto* spacingRow = new wxBoxSizer(wxHORIZONTAL);
+    spacingRow->Add(spacing_, 0, wxALIGN_CENTER_VERTICAL);
+    spacingRow->Add(label("页面宽度"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(12));
+    spacingRow->Add(pageWidth_, 0, wxALIGN_CENTER_VERTICAL);
+    spacingRow->Add(label("字一行(默认:40，0 为整个宽度)"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(6));
+    grid->Add(spacingRow, 0);
     // A labelled row of two controls; `grow` gives each its share of the row's width.
     auto addPair = [&](const char* caption, wxWindow* first, int firstGrow, wxWindow* second, int secondGrow, int gap) {
       auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -243,6 +251,7 @@ class GeneralPage final : public SettingsPageView {
   wxChoice* mainFiles_;
   wxTextCtrl* name_;
   wxTextCtrl* interval_;
+  wxTextCtrl* pageWidth_;
   wxTextCtrl* hotKey_;
   wxButton* browse_;
   wxButton* lookUp_;

@@ -4,6 +4,7 @@
 
 #include <wx/frame.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,17 +16,26 @@
 
 namespace vm::ui {
 
-// The user's browser through wxLaunchDefaultBrowser (the address is one argument, never a
-// shell line). Test hook: in record-only mode addresses are only recorded.
+// The user's browser through the desktop's opener, xdg-open (the address is one argument,
+// never a shell line). It runs without being waited for; when it ends in failure (no browser
+// installed or set up), `onFailure` is called with the address, later, on the UI thread.
+// Test hooks: in record-only mode addresses are only recorded; SetOpener names another opener.
 class WxWebBrowser final : public WebBrowser {
  public:
+  WxWebBrowser();
+  ~WxWebBrowser() override;
   bool OpenInBrowser(const std::string& address) override;
+  void OnFailure(std::function<void(const std::string&)> onFailure) { *onFailure_ = std::move(onFailure); }
   void SetRecordOnly(bool on) { recordOnly_ = on; }
+  void SetOpener(std::string program) { opener_ = std::move(program); }
   const std::vector<std::string>& Opened() const { return opened_; }
 
  private:
   bool recordOnly_ = false;
+  std::string opener_ = "xdg-open";
   std::vector<std::string> opened_;
+  // Shared with the openers still running, which may end after this object.
+  std::shared_ptr<std::function<void(const std::string&)>> onFailure_;
 };
 
 class HelpMenuCommands {

@@ -1,6 +1,7 @@
 #include "ui/main_layout.h"
 
 #include <wx/dcclient.h>
+#include <wx/settings.h>
 
 #include "ui/chapter_tree_view.h"
 #include "ui/main_status_bar.h"
@@ -66,6 +67,14 @@ void MainLayout::Measure() {
   font_.panePadding = kPanePadding;
   // The toolkit leaves the toolbar and the status bar out of the client area.
   metrics_ = ScaledMetrics(font_, 0, 0);
+}
+
+void MainLayout::FitTreeToTitles() {
+  // A four-digit chapter with an eight-character name, the length most novels' titles keep to.
+  const int row = w_.tree.RowWidth(Wx("第1024章 一二三四五六七八"), 1);
+  const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &w_.tree);
+  sizes_.treeWidth = TreeWidthForTitles(row, std::max(0, scrollBar), w_.frame.GetClientSize().x, font_);
+  Apply();
 }
 
 void MainLayout::DragSplitter(int position) {

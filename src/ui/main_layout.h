@@ -43,6 +43,9 @@ class MainLayout {
 
   // Applies the layout for the current client size and panel sizes.
   void Apply();
+  // Gives the tree the width of a typical chapter title under a volume, for the window's
+  // current size; a width the reader chose (stored) is set with DragSplitter afterwards.
+  void FitTreeToTitles();
   // The splitter was dragged to `position` (client x).
   void DragSplitter(int position);
 

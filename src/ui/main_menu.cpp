@@ -160,9 +160,10 @@ void MainMenu::ShowDebugMenu() {
   debugMenu_ = nullptr;
 }
 
-void MainMenu::ShowHotKey(const std::string& keyText, bool none) {
-  bar_->SetMenuLabel(static_cast<size_t>(hotKeyMenuIndex_),
-                     Wx(none ? "[无热键]" : "[" + keyText + "隐藏本窗口至右下角]"));
+void MainMenu::ShowHotKey(const std::string& keyText, bool none, bool taken) {
+  bar_->SetMenuLabel(static_cast<size_t>(hotKeyMenuIndex_), Wx(none    ? std::string("[无热键]")
+                                                               : taken ? "[热键 " + keyText + " 不可用]"
+                                                                       : "[" + keyText + "隐藏本窗口至右下角]"));
 }
 
 }  // namespace vm::ui

@@ -95,8 +95,8 @@ class MainMenu {
   const MenuSlotList& RecentSlots() const { return *recent_; }
   const MenuSlotList& MarkSlots() const { return *marks_; }
   // The caption that names the hot key: "[F11隐藏本窗口至右下角]" for the chosen key, "[无热键]"
-  // for none.
-  void ShowHotKey(const std::string& keyText, bool none);
+  // for none, "[热键 Ctrl+Alt+R 不可用]" while another program holds the chosen key.
+  void ShowHotKey(const std::string& keyText, bool none, bool taken);
 
  private:
   wxMenuBar* bar_;

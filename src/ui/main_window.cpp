@@ -56,6 +56,7 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
   menu_.Attached();
   BuildLayout();
   PlaceMainWindow(*this, state_.paths.configFile);
+  layout_->FitTreeToTitles();
   if (std::optional<int> width = ReadTreeWidth(state_.paths.configFile)) layout_->DragSplitter(*width);
   builder_ = std::make_unique<SplittingTreeBuilder>(treeModel_, store_, prompt_, state_.program, loading_,
                                                     [this] { OpenSettingsDialogModeless(1); });
@@ -107,8 +108,12 @@ MainWindow::MainWindow(ReaderState& state, UserPrompt& prompt)
       },
       [this] {
         if (!chrome_) return;
-        chrome_->ApplyHotKeySetting();
-        menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
+        const bool changed = chrome_->ApplyHotKeySetting();
+        ShowHotKeyCaption();
+        // A newly chosen key another program holds is said at once, as the dialog's 确认
+        // closes it; the choice is kept, and taken again once the key is free.
+        if (changed && !chrome_->HotKeyGrabbed() && !chrome_->HotKey().NoKey())
+          prompt_.Ask(HotKeyTakenMessage(chrome_->HotKey()), kInformationTitle, PromptIcon::Warning, PromptButtons::Ok);
       },
       [this] {
         PageNavigator& navigator = reading_->Navigator();
@@ -233,6 +238,12 @@ void MainWindow::BindCommands() {
   });
   address_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { session_->NavigateTo(Gb(address_->GetValue())); });
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
+  // A chosen key another program held may be free now: asked for again whenever the reader
+  // comes to the front, so the caption's warning lasts exactly as long as the key is taken.
+  Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+    event.Skip();
+    if (event.GetActive() && chrome_ && chrome_->RetryTakenHotKey()) ShowHotKeyCaption();
+  });
   // Another X client may destroy the window (`xdotool windowclose`). The toolkit would then
   // destroy its widgets under wx and the program live on without a window; the signal's
   // handler keeps them and ends the reader as the close box does.
@@ -253,6 +264,11 @@ int MainWindow::OnNativeWindowDestroyed(void* /*widget*/, void* /*event*/, void*
   return 1;  // handled: the toolkit leaves the widgets to wx
 }
 
+void MainWindow::ShowHotKeyCaption() {
+  const HotKeyChoice& key = chrome_->HotKey();
+  menu_.ShowHotKey(HotKeyText(key), key.NoKey(), !key.NoKey() && !chrome_->HotKeyGrabbed());
+}
+
 bool MainWindow::Start(const std::vector<std::string>& args) {
   const uint64_t windowId = NativeWindowId(*this);
   // The hot key and the hand-over come first: a novel may be handed over while the rest of
@@ -267,7 +283,7 @@ bool MainWindow::Start(const std::vector<std::string>& args) {
   // After the landing on the reading place, which the start-up's opening queued.
   CallAfter([this] { unwritableReportsHeld_ = false; });
   chrome_->ReportTakenHotKey();
-  menu_.ShowHotKey(HotKeyText(chrome_->HotKey()), chrome_->HotKey().NoKey());
+  ShowHotKeyCaption();
   TakeConversionMark();
   tree_->Sync();
   // A close asked for during the start (a signal) ends it: the window is not shown.

@@ -126,6 +126,7 @@ class MainWindow final : public wxFrame, public MainWindowView, public ProgramEx
   void ChooseConversion(ConversionMode mode);
   void TakeConversionMark();
   void ShowBeforeQuestions();
+  void ShowHotKeyCaption();
   void OnClose(wxCloseEvent& event);
   void OnSyncTimer(wxTimerEvent& event);
   void DestroyWhenDone();

@@ -78,18 +78,29 @@ void MainWindowChrome::ReportTakenHotKey() {
   if (auto* view = dynamic_cast<MainWindowView*>(&p_.frame)) view->SetStatusText(0, HotKeyTakenMessage(hotKey_));
 }
 
-void MainWindowChrome::ApplyHotKeySetting() {
-  if (startedWindow_ == 0) return;
+bool MainWindowChrome::ApplyHotKeySetting() {
+  if (startedWindow_ == 0) return false;
   const HotKeyChoice wanted =
       ParseHotKey(ReadKey(p_.state.paths.configFile, keys::kHotKey)).value_or(*ParseHotKey(keys::kHotKey.defaultValue));
-  if (wanted == hotKey_) return;
+  if (wanted == hotKey_) return false;
+  Restart();
+  ReportTakenHotKey();
+  return true;
+}
+
+bool MainWindowChrome::RetryTakenHotKey() {
+  if (startedWindow_ == 0 || hotKeyGrabbed_ || hotKey_.NoKey()) return false;
+  Restart();
+  return hotKeyGrabbed_;
+}
+
+void MainWindowChrome::Restart() {
   // Keys are grabbed before the X connection is read, so the watcher starts afresh; the
-  // window is shown (the dialog was open), so no tray icon is lost.
+  // window is shown (a dialog was open, or it came to the front), so no tray icon is lost.
   if (hotKeys_) hotKeys_->RemoveHook();
   x11_.reset();
   hotKeys_.reset();
   Start(startedWindow_);
-  ReportTakenHotKey();
 }
 
 void MainWindowChrome::Stop() {

@@ -61,8 +61,11 @@ class MainWindowChrome {
   // reader chose another or none) and watches for handed-over novels.
   void Start(uint64_t windowId);
   // The hot key setting may have changed (the settings dialog closed): a different key is
-  // given back and the new one grabbed.
-  void ApplyHotKeySetting();
+  // given back and the new one grabbed. True when the key changed.
+  bool ApplyHotKeySetting();
+  // A chosen key another program held is asked for again (the window came to the front):
+  // true when it is ours now.
+  bool RetryTakenHotKey();
   // A key another program holds is said in the status bar (once the start-up has set it).
   void ReportTakenHotKey();
   // The window is going away: the hot key and the tray icon are given back.
@@ -81,6 +84,7 @@ class MainWindowChrome {
 
  private:
   void TakeHandedNovels();
+  void Restart();
   ChromeParts p_;
   ToolbarWindows windows_;
   std::unique_ptr<ToolbarCommands> commands_;

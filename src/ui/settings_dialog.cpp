@@ -30,6 +30,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, SettingsServices services, bool
     book_->AddPage(pages_[static_cast<size_t>(i)], Wx(kSettingsPageCaptions[static_cast<size_t>(i)]), i == start);
   }
   book_->ChangeSelection(static_cast<size_t>(start));
+  if (!showTabs) SetTitle(Wx(kSettingsPageTitles[static_cast<size_t>(start)]));
   pages_[static_cast<size_t>(start)]->Mirror();
 
   auto* version = new wxStaticText(this, wxID_ANY, Wx(SettingsVersionText()));

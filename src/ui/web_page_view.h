@@ -59,6 +59,7 @@ class WebPageView final : public wxPanel, public PageView {
   void ForgetCachedFiles() {
     reloadWithoutCache_ = true;
     reloadedNavigation_ = 0;  // no navigation is 0
+    ++generatedFilesVersion_;
   }
 
   // Scrolls the page by one screen, as PageDown (down) or PageUp would.
@@ -134,6 +135,8 @@ class WebPageView final : public wxPanel, public PageView {
   bool reloadWithoutCache_ = false;  // until the reload of the page asked for last has loaded
   unsigned reloadedNavigation_ = 0;  // the navigation whose page was last reloaded without cache
   bool showingLocalPage_ = false;
+  // Part of the address of the linked measure stylesheet, so a rewritten one is fetched anew.
+  unsigned generatedFilesVersion_ = 0;
   bool localPagePending_ = false;
   int localPagesShown_ = 0;
   wxString failedUrl_;

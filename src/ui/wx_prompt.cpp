@@ -1,6 +1,8 @@
 #include "ui/wx_prompt.h"
 
 #include <wx/msgdlg.h>
+// wx's own box, which needs the toolkit's declarations before it.
+#include <wx/generic/msgdlgg.h>
 
 #include "ui/wx_text.h"
 
@@ -42,8 +44,10 @@ PromptAnswer WxUserPrompt::Ask(const std::string& text, const std::string& title
     return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Ok;
   }
   long style = IconStyle(icon) | wxCENTRE | (buttons == PromptButtons::YesNo ? wxYES_NO : wxOK);
-  // No owner: the box belongs to the program, not to whichever window is in front.
-  wxMessageDialog dialog(nullptr, Wx(text), Wx(title), style);
+  // No owner: the box belongs to the program, not to whichever window is in front. The
+  // toolkit's own message box shows no icon (GTK 3 dropped it), so the box is wx's own, which
+  // shows the icon the message asks for.
+  wxGenericMessageDialog dialog(nullptr, Wx(text), Wx(title), style);
   // The program's own words on the buttons, whatever the desktop's language.
   if (buttons == PromptButtons::YesNo) {
     dialog.SetYesNoLabels(Wx(kYesLabel), Wx(kNoLabel));

@@ -1,5 +1,6 @@
-// The "ask the user" port over wxMessageDialog: message boxes without an owner window,
-// modal to the program, with the exact title, icon and buttons the logic asks for.
+// The "ask the user" port over wx's own message box (wxGenericMessageDialog): message boxes
+// without an owner window, modal to the program, with the exact title, icon and buttons the
+// logic asks for.
 #pragma once
 
 #include <deque>

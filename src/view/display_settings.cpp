@@ -160,6 +160,12 @@ DisplaySettings LoadDisplaySettings(std::string_view configFile) {
   // A hand-edited size outside the zoom's bounds is taken as the nearest bound.
   const int32_t zoomed = TextToInteger(ReadKey(configFile, keys::kZoomedFontSize));
   s.zoomedFontSize = zoomed > 0 ? std::clamp(zoomed, kMinZoomedFontSize, kMaxZoomedFontSize) : 0;
+  // Hand-edited text that is no measure must not read as 0, the whole width.
+  const std::string measureText = ReadKey(configFile, keys::kPageWidth);
+  const bool digits = !measureText.empty() && measureText.size() <= 4 &&
+                      measureText.find_first_not_of("0123456789") == std::string::npos;
+  const int32_t measure = digits ? TextToInteger(measureText) : -1;
+  s.pageWidth = IsPageWidth(measure) ? measure : kDefaultPageWidth;
   return s;
 }
 
@@ -176,6 +182,7 @@ void SaveDisplaySettings(std::string_view configFile, const DisplaySettings& s) 
   WriteKey(configFile, keys::kNightMode, s.nightMode ? "1" : "0");
   WriteKey(configFile, keys::kNightFontColor, NumberToText(s.nightFontColor));
   WriteKey(configFile, keys::kNightBackgroundColor, NumberToText(s.nightBackgroundColor));
+  WriteKey(configFile, keys::kPageWidth, NumberToText(s.pageWidth));
   if (s.zoomedFontSize > 0)
     WriteKey(configFile, keys::kZoomedFontSize, NumberToText(s.zoomedFontSize));
   else
@@ -216,6 +223,20 @@ std::string BuildStylesheet(const DisplaySettings& s) {
   return css;
 }
 
+bool IsPageWidth(int32_t width) { return width == 0 || (width >= kMinPageWidth && width <= kMaxPageWidth); }
+
+std::string BuildMeasureStylesheet(const DisplaySettings& s) {
+  if (s.pageWidth <= 0) return "/* the whole width */\r\n";
+  // A full-width character is one em of the body's font; the column keeps its padding and
+  // border outside the measure, and auto margins share what is left on both sides.
+  const std::string measure = NumberToText(s.pageWidth) + "em";
+  return "#BookName, #BookContent, #Foot {\r\n"
+         "\tmax-width: " + measure + ";\r\n"
+         "\tmargin-left: auto;\r\n"
+         "\tmargin-right: auto;\r\n"
+         "}\r\n";
+}
+
 std::string BuildScrollScript(const DisplaySettings& s) {
   return TextReplace(kScrollScriptTemplate, "AutoScroll", NumberToText(s.scrollInterval));
 }
@@ -227,6 +248,7 @@ void ApplyDisplaySettings(const DisplaySettings& s, std::string_view configFile,
   const DisplaySettings shown = ShownDisplaySettings(s);
   WriteFileAtomically(dir + "/" + kStylesheetFileName, BuildStylesheet(shown));
   WriteFileAtomically(dir + "/" + kScrollScriptFileName, BuildScrollScript(shown));
+  WriteFileAtomically(dir + "/" + kMeasureStylesheetFileName, BuildMeasureStylesheet(shown));
   target.GeneratedFilesChanged();
   if (target.ChapterTreeItemCount() > 1) target.ShowSelectedPage();
   target.SetChapterTreeColors(shown.fontColor, shown.backgroundColor);

@@ -31,7 +31,15 @@ struct DisplaySettings {
   int32_t nightBackgroundColor = 1973790;  // #1E1E1E
   // The page's size while zoomed, 0 when it shows fontSize; fontSize stays the stored size.
   int32_t zoomedFontSize = 0;
+  // The text column's measure: full-width characters a line, centred; 0 for the whole width.
+  int32_t pageWidth = 40;
 };
+
+inline constexpr int32_t kDefaultPageWidth = 40;
+inline constexpr int32_t kMinPageWidth = 10;  // besides 0
+inline constexpr int32_t kMaxPageWidth = 200;
+// 0, or a measure within 10..200.
+bool IsPageWidth(int32_t width);
 
 // The zoom's bounds and step (CSS pixels).
 inline constexpr int32_t kMinZoomedFontSize = 10;
@@ -81,6 +89,10 @@ inline constexpr const char* kCjkFallbackFaces[] = {"Noto Sans CJK SC", "WenQuan
 
 inline constexpr const char* kStylesheetFileName = "css.css";
 inline constexpr const char* kScrollScriptFileName = "AutoScroll.js";
+// The reader's own stylesheet beside "css.css": the measure of the text column. The view
+// links it into every page it shows, so templates need not know it.
+inline constexpr const char* kMeasureStylesheetFileName = "measure.css";
+std::string BuildMeasureStylesheet(const DisplaySettings& s);
 
 // What applying the settings touches outside the files. The wx main window implements it.
 class DisplayTarget {
@@ -97,7 +109,7 @@ class DisplayTarget {
   virtual void SetBoldButtonPressed(bool pressed) = 0;
 };
 
-// Regenerates "css.css" and "AutoScroll.js" in `templateDirectory` (no trailing "/") as the
+// Regenerates "css.css", "AutoScroll.js" and "measure.css" in `templateDirectory` (no trailing "/") as the
 // page shows the settings (ShownDisplaySettings), shows the selected page again when the tree
 // holds more than one item, recolours the tree and the strip in the shown colours and saves the record to
 // the ConfigFile.

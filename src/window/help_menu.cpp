@@ -4,8 +4,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <utility>
-#include <vector>
 
 #include "core/encoding.h"
 #include "core/file_system.h"
@@ -37,8 +35,10 @@ void HelpMenu::Fail(const std::string& text) {
 
 void HelpMenu::OpenHelpTopics() {
   std::string address = HelpTopicsAddress();
-  if (!ports_.browser.OpenInBrowser(address)) Fail("无法启动网页浏览器打开“" + address + "”。");
+  if (!ports_.browser.OpenInBrowser(address)) BrowserFailed(address);
 }
+
+void HelpMenu::BrowserFailed(const std::string& address) { Fail("无法启动网页浏览器打开“" + address + "”。"); }
 
 void HelpMenu::OpenFeedback() { ports_.page.Navigate(FeedbackAddress()); }
 
@@ -59,22 +59,13 @@ bool HelpMenu::SetContextMenuEntry(bool on) {
   DesktopPlaces places = Places();
   std::string path = places.applicationsDir + "/" + kOpenWithFileName;
   if (on) {
-    // An entry in the user's own applications folder comes before every other application of
-    // its types: where the user never chose a default for text files, the desktop would
-    // take the reader. The defaults in force before are therefore written down as the
-    // user's choice, so the entry is only offered under "open with".
-    std::vector<std::pair<std::string, std::string>> defaults;
-    for (const char* type : kPlainTextTypes) {
-      std::string app =
-          DefaultApplicationInGioMime(ports_.runner.Run({"env", "LC_ALL=C", "gio", "mime", type}).value_or(""));
-      if (!app.empty() && app != kOpenWithFileName) defaults.emplace_back(type, app);
-    }
+    // Only the entry itself is written: which application opens text files by default is the
+    // user's choice, kept in their mimeapps.list, which the reader never writes.
     if (!MakeDirectories(places.applicationsDir) || !WriteFileAtomically(path, GbToUtf8(OpenWithEntryText(program_)))) {
       Fail("无法添加右键菜单项：“" + path + "”不能写入。");
       return ContextMenuEntryInstalled();
     }
     RefreshDesktopDatabase(places.applicationsDir);
-    for (const auto& [type, app] : defaults) ports_.runner.Run({"gio", "mime", type, app});
     Inform(kContextMenuEntryAdded);
     return ContextMenuEntryInstalled();
   }

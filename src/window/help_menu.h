@@ -17,6 +17,7 @@ class WebBrowser {
  public:
   virtual ~WebBrowser() = default;
   // Hands `address` to the browser as one argument; false when no browser could be started.
+  // A browser found to be missing only later is reported through HelpMenu::BrowserFailed.
   virtual bool OpenInBrowser(const std::string& address) = 0;
 };
 
@@ -41,6 +42,9 @@ class HelpMenu {
 
   // "帮助主题" and "获取新版本".
   void OpenHelpTopics();
+  // The desktop could not open `address` in a browser (none installed, none set up): said in
+  // a message box, since the user would otherwise see nothing happen.
+  void BrowserFailed(const std::string& address);
   // "问题建议提交".
   void OpenFeedback();
   // "在桌面创建快捷方式": writes (or overwrites) the shortcut, executable and marked trusted.

@@ -43,6 +43,12 @@ int ScaledWidth(int designWidth, const FontMeasures& font) {
   return std::max(designWidth, designWidth * font.cjkCharWidth / kDesignCjkCharWidth);
 }
 
+int TreeWidthForTitles(int titleRowWidth, int scrollBarWidth, int clientWidth, const FontMeasures& font) {
+  const int least = ScaledWidth(kInitialTreeWidth, font);
+  const int most = std::max(least, clientWidth * 2 / 5);
+  return std::clamp(titleRowWidth + scrollBarWidth, least, most);
+}
+
 LayoutMetrics ScaledMetrics(const FontMeasures& font, int toolbarHeight, int statusHeight) {
   LayoutMetrics m;
   m.toolbarHeight = toolbarHeight;

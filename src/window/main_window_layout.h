@@ -83,6 +83,12 @@ LayoutMetrics ScaledMetrics(const FontMeasures& font, int toolbarHeight, int sta
 // A design width (the tree's 160 or 200) scaled by the font, never below the design figure.
 int ScaledWidth(int designWidth, const FontMeasures& font);
 
+// The tree's first width: room for a typical chapter title (`titleRowWidth`, the row of
+// such a title measured in the tree's font, its indent and picture included) and a vertical
+// scroll bar, never narrower than the design's 160 (scaled) nor wider than two fifths of the
+// client area, so the page keeps the larger part of a small window.
+int TreeWidthForTitles(int titleRowWidth, int scrollBarWidth, int clientWidth, const FontMeasures& font);
+
 // The smallest client size at which no pane and no control gets a negative size: pane 0
 // keeps `minPaneZero` pixels, the view at least the strip's links.
 struct ClientSize {

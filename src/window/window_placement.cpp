@@ -12,12 +12,18 @@ namespace vm {
 namespace {
 constexpr int kMinWidth = 320;
 constexpr int kMinHeight = 240;
+constexpr int kSmallScreenWidth = 1600;
 }  // namespace
 
 WindowRect FirstWindowPlace(const WindowRect& screen) {
+  // A small screen (a netbook's 1024x600) gives the reader nearly all it has; on a large one
+  // three quarters leave room beside it, and the page's measure keeps the lines readable.
+  const bool small = screen.width <= kSmallScreenWidth;
+  const int numerator = small ? 9 : 3;
+  const int denominator = small ? 10 : 4;
   WindowRect r;
-  r.width = std::max(kMinWidth, screen.width * 2 / 3);
-  r.height = std::max(kMinHeight, screen.height * 2 / 3);
+  r.width = std::max(kMinWidth, screen.width * numerator / denominator);
+  r.height = std::max(kMinHeight, screen.height * numerator / denominator);
   r.x = screen.x + std::max(0, (screen.width - r.width) / 2);
   r.y = screen.y + std::max(0, (screen.height - r.height) / 2);
   return r;

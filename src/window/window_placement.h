@@ -1,4 +1,5 @@
-// Where the main window opens: about two thirds of the screen, centred, the first time; the
+// Where the main window opens: nine tenths of a small screen's work area (up to 1600 pixels
+// wide), three quarters of a larger one, centred, the first time; the
 // place it had when it was last closed afterwards, kept in the ConfigFile ("程序"/"窗口位置",
 // "x,y,width,height", the size being the inside of the window). A stored place that no longer fits the screen (a
 // smaller monitor) is pulled back onto it.

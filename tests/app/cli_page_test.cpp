@@ -84,7 +84,9 @@ TEST_F(CliPageTest, PageBySizeComesFromThePageStore) {
     const CliRun run = command({"page", novel_, std::to_string(item)});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.substr(run.out.size() - 2), "\r\n");
-    if (item < pages) EXPECT_GE(run.out.size(), 500u);
+    if (item < pages) {
+      EXPECT_GE(run.out.size(), 500u);
+    }
     all += run.out;
   }
   EXPECT_EQ(all, text);

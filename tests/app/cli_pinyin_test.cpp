@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/encoding.h"
 #include "core/file_system.h"
+#include "dialogs/voice_page.h"
+#include "pinyin/speech_engine.h"
 #include "test_support/cli_run.h"
 #include "test_support/temp_dir.h"
 
@@ -61,6 +64,15 @@ TEST_F(CliSpeechTest, VoicesAndSpeakIntoAWaveFile) {
   CliRun voices = Cli({"voices"});
   EXPECT_EQ(voices.status, 0) << voices.err;
   EXPECT_NE(voices.out.find("Chinese (Mandarin"), std::string::npos);
+  // The list a script sees is the voice page's, in its order: the Mandarin voice first, then
+  // the other Chinese voices (the synthesiser itself lists them by language code).
+  SpeechEngine engine(SpeechOutput::Memory);
+  ASSERT_TRUE(engine.IsAvailable());
+  VoicePage page(engine, dir_.path() + "/Config.ini");
+  std::string pageList;
+  for (const std::string& item : page.Show().items) pageList += GbToUtf8(item) + "\n";
+  EXPECT_EQ(voices.out, pageList);
+  EXPECT_EQ(voices.out.rfind("Chinese (Mandarin", 0), 0u) << voices.out.substr(0, 200);
 
   const std::string wav = dir_.path() + "/out.wav";
   CliRun speak = Cli(

@@ -83,12 +83,12 @@ TEST(ChooseProgramDirectory, WritableProgramFolderElseTheUsersConfigFolder) {
     const char* expected;
   };
   const Case cases[] = {
-      {"VELMORA_HOME first", {"/tmp/书", "/usr/bin", false, true, "/cfg", "/home/u"}, "/tmp/书"},
-      {"writable build folder", {"", "/src/build", true, false, "/cfg", "/home/u"}, "/src/build"},
-      {"read-only folder", {"", "/opt/vm", false, false, "/cfg/", "/home/u"}, "/cfg/velmoratxt"},
-      {"installed, even when writable (root)", {"", "/usr/bin", true, true, "", "/root"}, "/root/.config/velmoratxt"},
+      {"VELMORA_HOME first", {"/tmp/书", "/usr/bin", false, true, "/cfg", "/home/u", ""}, "/tmp/书"},
+      {"writable build folder", {"", "/src/build", true, false, "/cfg", "/home/u", ""}, "/src/build"},
+      {"read-only folder", {"", "/opt/vm", false, false, "/cfg/", "/home/u", ""}, "/cfg/velmoratxt"},
+      {"installed, even when writable (root)", {"", "/usr/bin", true, true, "", "/root", ""}, "/root/.config/velmoratxt"},
       {"relative XDG_CONFIG_HOME ignored",
-       {"", "/usr/bin", false, true, "cfg", "/home/u"},
+       {"", "/usr/bin", false, true, "cfg", "/home/u", ""},
        "/home/u/.config/velmoratxt"},
   };
   for (const auto& c : cases) EXPECT_EQ(ChooseProgramDirectory(c.in), c.expected) << c.name;

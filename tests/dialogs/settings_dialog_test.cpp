@@ -216,6 +216,34 @@ TEST_F(GeneralPageTest, ATemplateWithoutMainFileIsRefused) {
   EXPECT_EQ(prompt_.shown.size(), 1u);
 }
 
+// "页面宽度": 0 or a whole 10 to 200; anything else is refused with its range and nothing is
+// stored.
+TEST_F(GeneralPageTest, PageWidthIsZeroOrAWholeTenToTwoHundred) {
+  const struct {
+    const char* text;
+    bool accepted;
+  } cases[] = {{"0", true},    {"10", true},   {"55", true}, {"200", true}, {" 40 ", true}, {"9", false},
+               {"201", false}, {"-1", false},  {"4.5", false}, {"", false},  {"宽", false}};
+  for (const auto& c : cases) {
+    prompt_.shown.clear();
+    WriteSetting(state_.paths.configFile, "显示区", "页面宽度", "40");
+    controller_->settings().pageWidth = 40;
+    SettingsDialogModel model = OpenGeneral();
+    EXPECT_EQ(model.general.pageWidth, "40");
+    model.general.pageWidth = c.text;
+    SettingsDialogModel::Outcome outcome = model.Confirm();
+    EXPECT_EQ(outcome.stored, c.accepted) << c.text;
+    if (c.accepted) {
+      EXPECT_EQ(Config("显示区", "页面宽度"), std::to_string(std::stoi(c.text))) << c.text;
+    } else {
+      EXPECT_EQ(outcome.refusal.control, kPageWidthBox) << c.text;
+      ASSERT_EQ(prompt_.shown.size(), 1u) << c.text;
+      EXPECT_NE(prompt_.shown[0].text.find("“页面宽度”"), std::string::npos) << prompt_.shown[0].text;
+      EXPECT_EQ(Config("显示区", "页面宽度"), "40");
+    }
+  }
+}
+
 // Each number has its range (line spacing above 0 and at most 10, scroll interval 10 to
 // 60000 ms): each bound is taken, just outside each is refused like a number that is none.
 TEST_F(GeneralPageTest, NumbersThatAreNoNumbersOrOutsideTheirRangeAreRefusedAndNothingIsStored) {

@@ -10,6 +10,7 @@
 #include "ui/main_menu.h"
 #include "ui/main_status_bar.h"
 #include "ui/web_page_view.h"
+#include "window/window_placement.h"
 
 namespace vm::ui {
 namespace {
@@ -55,14 +56,15 @@ TEST_F(LandingTest, AUtf8NovelOpensWithItsChaptersAndItsFirstPage) {
   EXPECT_EQ(ReadSetting(SettingsFilePathFor(path), "设定", "文本编码"), "");
 }
 
-// The first time, the window takes about two thirds of the screen; closed and opened again,
+// The first time, the window takes the size made for the screen; closed and opened again,
 // it comes back where it was.
-TEST_F(LandingTest, TheWindowOpensAtTwoThirdsOfTheScreenAndKeepsItsPlace) {
+TEST_F(LandingTest, TheWindowOpensSizedForTheScreenAndKeepsItsPlace) {
   MainWindow& window = Open();
   ASSERT_TRUE(started_);
   wxRect screen = wxDisplay(0u).GetClientArea();
-  EXPECT_NEAR(window.GetSize().GetWidth(), screen.width * 2 / 3, 40);
-  EXPECT_NEAR(window.GetSize().GetHeight(), screen.height * 2 / 3, 60);
+  const WindowRect first = FirstWindowPlace({screen.x, screen.y, screen.width, screen.height});
+  EXPECT_NEAR(window.GetSize().GetWidth(), first.width, 40);
+  EXPECT_NEAR(window.GetSize().GetHeight(), first.height, 60);
   window.Move(100, 80);
   window.SetClientSize(700, 500);
   test::PumpUntil([&] { return window.GetClientSize() == wxSize(700, 500); });

@@ -117,6 +117,25 @@ TEST_F(HelpMenuWindowTest, DesktopShortcutAndWebLinks) {
   EXPECT_EQ(prompt_.Asked().size(), 1u);
 }
 
+// With no browser to open the help pages, the user is told so in a message box, whether the
+// desktop's opener is missing or finds no browser (it ends in failure, later).
+TEST_F(HelpMenuWindowTest, HelpTopicsWithoutABrowserSaySoInAMessageBox) {
+  MainWindow& window = Open();
+  ASSERT_TRUE(started_);
+  const std::string expected = "无法启动网页浏览器打开“" + std::string(kProductSite) + "/”。";
+  for (const char* opener : {"false", "/nonexistent/xdg-open"}) {
+    SCOPED_TRACE(opener);
+    window.Help().Browser().SetOpener(opener);
+    const size_t before = prompt_.Asked().size();
+    prompt_.AnswerNext(PromptAnswer::Ok);
+    Choose(window, menu_id::kHelpTopics);
+    ASSERT_TRUE(test::PumpUntil([&] { return prompt_.Asked().size() > before; }));
+    EXPECT_EQ(prompt_.Asked().back().text, expected);
+    EXPECT_EQ(prompt_.Asked().back().title, "错误");
+    EXPECT_EQ(prompt_.Asked().back().icon, PromptIcon::Error);
+  }
+}
+
 TEST_F(HelpMenuWindowTest, ExpressionHelpWindowShowsTheHelpText) {
   MainWindow& window = Open();
   ASSERT_TRUE(started_);

@@ -1,9 +1,16 @@
 // The wx implementations of the ports: message boxes, the event pump, the X11 look-ups.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/artprov.h>
+#include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/statbmp.h>
 #include <wx/timer.h>
+// wx's own box, which needs the toolkit's declarations before it.
+#include <wx/generic/msgdlgg.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,32 +59,49 @@ TEST(WxUserPromptTest, ShowsARealMessageBoxWhoseAnswerCounts) {
 }
 
 // The buttons carry the program's own words whatever the locale of the desktop (the test
-// runs under LANG=C): read from the toolkit's dialog, then answered through it.
-TEST(WxUserPromptTest, ButtonsCarryTheProgramsOwnWords) {
-  auto buttonFor = test::ToolkitFunction<void* (*)(void*, int)>("gtk_dialog_get_widget_for_response");
-  auto label = test::ToolkitFunction<const char* (*)(void*)>("gtk_button_get_label");
-  ASSERT_TRUE(buttonFor && label);
-  constexpr int kOk = -5, kYes = -8, kNo = -9;
-
-  std::vector<std::string> labels;
+// runs under LANG=C), and each box the icon its kind names: read from the shown box, then
+// answered through it.
+TEST(WxUserPromptTest, ButtonsCarryTheProgramsOwnWordsAndTheBoxItsIcon) {
+  struct Seen {
+    std::vector<std::string> labels;
+    wxImage icon;
+  };
+  std::vector<Seen> seen;
   wxTimer poll;
   poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    void* dialog = test::ShownToolkitDialog("gtk_message_dialog_get_type");
-    if (!dialog) return;
-    for (int response : {kYes, kNo, kOk}) {
-      void* button = buttonFor(dialog, response);
-      if (button && label(button)) labels.push_back(label(button));
+    for (wxWindow* top : wxTopLevelWindows) {
+      auto* box = dynamic_cast<wxGenericMessageDialog*>(top);
+      if (!box || !box->IsShown()) continue;
+      Seen shown;
+      for (int id : {wxID_YES, wxID_NO, wxID_OK})
+        if (auto* button = dynamic_cast<wxButton*>(box->FindWindow(id))) shown.labels.push_back(Gb(button->GetLabel()));
+      for (wxWindow* child : box->GetChildren())
+        if (auto* bitmap = dynamic_cast<wxStaticBitmap*>(child)) shown.icon = bitmap->GetBitmap().ConvertToImage();
+      seen.push_back(shown);
+      box->EndModal(box->FindWindow(wxID_NO) ? wxID_NO : wxID_OK);
+      return;
     }
-    test::RespondToToolkitDialog(dialog, buttonFor(dialog, kNo) ? kNo : kOk);
   });
   poll.Start(10);
   WxUserPrompt prompt;
   EXPECT_EQ(prompt.Ask("是否继续？", "询问", PromptIcon::Question, PromptButtons::YesNo), PromptAnswer::No);
   EXPECT_EQ(prompt.Ask("完成", "信息：", PromptIcon::Information, PromptButtons::Ok), PromptAnswer::Ok);
+  EXPECT_EQ(prompt.Ask("找不到", "错误", PromptIcon::Error, PromptButtons::Ok), PromptAnswer::Ok);
   poll.Stop();
-  std::vector<std::string> gb;
-  for (const auto& l : labels) gb.push_back(Gb(wxString::FromUTF8(l)));
-  EXPECT_EQ(gb, (std::vector<std::string>{"是", "否", "确定"}));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].labels, (std::vector<std::string>{"是", "否"}));
+  EXPECT_EQ(seen[1].labels, std::vector<std::string>{"确定"});
+  const wxArtID icons[] = {wxART_QUESTION, wxART_INFORMATION, wxART_ERROR};
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const wxImage expected = wxArtProvider::GetIcon(icons[i], wxART_MESSAGE_BOX).ConvertToImage();
+    ASSERT_TRUE(seen[i].icon.IsOk()) << "box " << i << " shows no icon";
+    ASSERT_TRUE(expected.IsOk());
+    EXPECT_EQ(seen[i].icon.GetSize(), expected.GetSize()) << "box " << i;
+    EXPECT_TRUE(seen[i].icon.GetSize() == expected.GetSize() &&
+                std::equal(expected.GetData(), expected.GetData() + expected.GetWidth() * expected.GetHeight() * 3,
+                           seen[i].icon.GetData()))
+        << "box " << i << " shows another icon";
+  }
 }
 
 TEST(WxEventPumpTest, ThrottledPumpStillDeliversEvents) {

@@ -103,7 +103,7 @@ TEST_F(SettingsWindowTest, EveryEntryPointOpensItsPageWithoutTabs) {
     ASSERT_TRUE(look.Fired()) << id;
     EXPECT_EQ(shownPage, page) << id;
     EXPECT_FALSE(tabs);
-    EXPECT_EQ(caption, "Velmora软件");
+    EXPECT_EQ(caption, kSettingsPageTitles[static_cast<size_t>(page)]) << id;
   }
   // The bookmarks page lists the bookmarks of the open novel.
   window.Tree().SelectItem(1);
@@ -124,7 +124,8 @@ TEST_F(SettingsWindowTest, DebugModeShowsTheTabsAndASwitchFillsThePage) {
   test::WhenDialogShown look("SettingsDialog", [&](wxDialog& dialog) {
     auto& settings = dynamic_cast<SettingsDialog&>(dialog);
     ASSERT_TRUE(dynamic_cast<wxNotebook*>(&settings.Book()));
-    settings.Book().SetSelection(3);  // as a click on the tab
+    EXPECT_EQ(Gb(dialog.GetTitle()), kSettingsCaption);  // every page in one window
+    settings.Book().SetSelection(3);                     // as a click on the tab
     test::PumpPending();
     auto* box = dynamic_cast<wxTextCtrl*>(test::FindChild(&dialog, Wx("编辑框_过滤器")));
     ASSERT_TRUE(box);
@@ -179,7 +180,7 @@ TEST_F(SettingsWindowTest, EnterConfirmsAndEscapeCancels) {
     ASSERT_TRUE(name);
     name->ChangeValue(Wx("按回车"));
     name->SetFocus();  // Enter in a text box confirms the dialog
-    wxTheApp->CallAfter([&] { pressed = test::PressKeyInWindow("Velmora软件", "Return"); });
+    wxTheApp->CallAfter([&] { pressed = test::PressKeyInWindow("显示选项", "Return"); });
   });
   window.OpenSettingsDialog(0);
   EXPECT_TRUE(pressed);
@@ -190,7 +191,7 @@ TEST_F(SettingsWindowTest, EnterConfirmsAndEscapeCancels) {
     auto* name = dynamic_cast<wxTextCtrl*>(test::FindChild(&dialog, Wx("编辑框_常规_小说名称")));
     ASSERT_TRUE(name);
     name->ChangeValue(Wx("按退出"));
-    wxTheApp->CallAfter([&] { pressed = test::PressKeyInWindow("Velmora软件", "Escape"); });
+    wxTheApp->CallAfter([&] { pressed = test::PressKeyInWindow("显示选项", "Escape"); });
   });
   window.OpenSettingsDialog(0);
   EXPECT_TRUE(pressed);

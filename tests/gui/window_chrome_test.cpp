@@ -5,14 +5,20 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/process.h>
 #include <wx/taskbar.h>
 #include <wx/utils.h>
+#include <wx/webview.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "core/ini_store.h"
 #include "core/settings_keys.h"
+#include "dialogs/general_page.h"
 #include "gui/main_window_fixture.h"
 #include "ui/main_layout.h"
 #include "ui/main_status_bar.h"
@@ -27,6 +33,7 @@
 #include "ui/x11_window.h"
 #include "view/display_settings.h"
 #include "window/main_window_layout.h"
+#include "window/window_placement.h"
 
 namespace vm::ui {
 namespace {
@@ -103,6 +110,74 @@ class WindowChromeTest : public MainWindowTest {
     EXPECT_EQ(status.Progress()->GetRect(), progressPane);
   }
 };
+
+TEST_F(WindowChromeTest, TheFirstWindowFitsTheScreenAndShowsTitlesAndTheNovelsNameWhole) {
+  std::string novel = WriteNovel("长夜.txt",
+                                 "第1024章 一二三四五六七八\r\n青萍之末。\r\n"
+                                 "第1025章 一二三四五六七八\r\n山雨欲来。\r\n");
+  test::WhenDialogShown confirm("FirstOpenDialog",
+                                [](wxDialog& dialog) { EXPECT_TRUE(test::ClickButton(&dialog, Wx("按钮2"))); });
+  MainWindow& window = Open({novel});
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(confirm.Fired());
+
+  const wxRect area = wxDisplay(0u).GetClientArea();
+  const WindowRect first = FirstWindowPlace({area.x, area.y, area.width, area.height});
+  EXPECT_EQ(window.GetSize(), wxSize(first.width, first.height));
+
+  // Every title of the tree whole, beside the scroll bar, without a horizontal scroll.
+  ChapterTreeView& tree = window.Tree();
+  ASSERT_EQ(TreeTexts(),
+            (std::vector<std::string>{"正文", "第1024章 一二三四五六七八", "第1025章 一二三四五六七八"}));
+  for (int i = 0; i < tree.MirroredCount(); ++i)
+    EXPECT_LE(tree.RowWidth(tree.ItemText(i), 1), tree.GetClientSize().x) << Gb(tree.ItemText(i));
+
+  // The novel's name whole in pane 0.
+  MainStatusBar& status = window.Status();
+  ASSERT_TRUE(test::PumpUntil([&] { return Gb(status.GetStatusText(0)) == "小说名：长夜"; }));
+  wxClientDC dc(&status);
+  dc.SetFont(status.GetFont());
+  wxRect pane;
+  ASSERT_TRUE(status.GetFieldRect(0, pane));
+  EXPECT_GE(pane.width, dc.GetTextExtent(status.GetStatusText(0)).x);
+}
+
+// The text column keeps its measure in a wide window, centred, and takes the whole width
+// when the measure is 0.
+TEST_F(WindowChromeTest, TheTextColumnKeepsItsMeasureCentredInAWideWindow) {
+  std::string novel = WriteNovel("长夜.txt", "第一章 风起\r\n青萍之末。\r\n第二章 云涌\r\n山雨欲来。\r\n");
+  test::WhenDialogShown confirm("FirstOpenDialog",
+                                [](wxDialog& dialog) { EXPECT_TRUE(test::ClickButton(&dialog, Wx("按钮2"))); });
+  MainWindow& window = Open({novel});
+  ASSERT_TRUE(started_);
+  window.SetClientSize(1200, 700);
+  ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
+  // The column's content width, its left margin and the body's width and font size, in CSS pixels.
+  auto measure = [&](std::array<double, 4>& out) {
+    wxString text;
+    if (!window.View().Engine()->RunScript(
+            "var c=document.getElementById('BookContent'),s=getComputedStyle(c),r=c.getBoundingClientRect();"
+            "[parseFloat(s.width),r.left,document.body.clientWidth,parseFloat(getComputedStyle(document.body)."
+            "fontSize)].join(' ')",
+            &text))
+      return false;
+    return std::sscanf(text.utf8_str().data(), "%lf %lf %lf %lf", &out[0], &out[1], &out[2], &out[3]) == 4;
+  };
+  std::array<double, 4> m{};
+  ASSERT_TRUE(test::PumpUntil([&] { return measure(m) && m[0] > 0 && m[0] <= 40 * m[3] + 0.5; })) << m[0];
+  EXPECT_NEAR(m[0], 40 * m[3], 1);
+  EXPECT_NEAR(2 * m[1] + m[0], m[2], 40);  // centred: as much room on either side (padding and border aside)
+
+  window.SetClientSize(1500, 700);
+  ASSERT_TRUE(test::PumpUntil([&] { return measure(m) && m[1] > (1500 - 1200) / 2; })) << m[1];
+  EXPECT_NEAR(m[0], 40 * m[3], 1);  // the margins grew, the measure stayed
+  EXPECT_NEAR(2 * m[1] + m[0], m[2], 40);
+
+  window.Display().settings().pageWidth = 0;
+  window.Display().Apply();
+  ASSERT_TRUE(WaitForPage(window, "第一章 风起", "青萍之末"));
+  ASSERT_TRUE(test::PumpUntil([&] { return measure(m) && m[0] > 40 * m[3] + 50; })) << m[0];
+}
 
 TEST_F(WindowChromeTest, ResizeAndSplitterDragPutTheWidgetsOnTheComputedRectangles) {
   MainWindow& window = Open();
@@ -290,6 +365,52 @@ TEST_F(WindowChromeTest, ChosenHotKeyReplacesF11AndATakenKeyIsReported) {
   EXPECT_FALSE(window.Chrome().HotKeyGrabbed());
   EXPECT_EQ(Gb(window.Status().GetStatusText(0)).rfind("热键 Ctrl+Shift+Q 已被其他程序占用", 0), 0u)
       << window.Status().GetStatusText(0);
+  other->Destroy();
+}
+
+// A key another program holds (a second X client grabs it), chosen in the settings dialog: the
+// 确认 says so, the menu bar's caption tells the truth, and both last until the key is free,
+// when the reader takes it as it comes to the front.
+TEST_F(WindowChromeTest, AHotKeyAnotherProgramHoldsIsSaidUntilItIsFree) {
+  MainWindow& window = Open();
+  ASSERT_TRUE(started_);
+  wxFrame* other = OtherWindow();
+  const HotKeyChoice ctrlAltR{hot_key_mod::kControl | hot_key_mod::kAlt, 'R'};
+  auto holder = std::make_unique<X11Events>([](int64_t, int64_t) {}, [] {});
+  ASSERT_TRUE(holder->Start(NativeWindowId(*other)));
+  ASSERT_TRUE(holder->GrabKey(0, ctrlAltR.modifiers, ctrlAltR.key, 1));
+
+  prompt_.AnswerNext(PromptAnswer::Ok);
+  test::WhenDialogShown choose("SettingsDialog", [&](wxDialog& dialog) {
+    auto* box = dynamic_cast<wxTextCtrl*>(test::FindChild(&dialog, Wx(kHotKeyBox)));
+    ASSERT_TRUE(box);
+    box->ChangeValue("Ctrl+Alt+R");
+    EXPECT_TRUE(test::ClickButton(&dialog, Wx("按钮_确认")));
+  });
+  window.OpenSettingsDialog(0);
+  ASSERT_TRUE(choose.Fired());
+  ASSERT_TRUE(test::PumpUntil([&] { return !prompt_.Asked().empty(); }));
+  EXPECT_EQ(prompt_.Asked().back().text, HotKeyTakenMessage(ctrlAltR));
+  EXPECT_EQ(prompt_.Asked().back().icon, PromptIcon::Warning);
+  EXPECT_EQ(ReadSetting(state_.paths.configFile, "程序", "热键"), "Ctrl+Alt+R");  // the choice is kept
+  EXPECT_FALSE(window.Chrome().HotKeyGrabbed());
+  EXPECT_EQ(Gb(window.GetMenuBar()->GetMenuLabel(4)), "[热键 Ctrl+Alt+R 不可用]");
+
+  // Coming to the front while the key is still held changes nothing.
+  wxActivateEvent active(wxEVT_ACTIVATE, true);
+  window.ProcessWindowEvent(active);
+  EXPECT_FALSE(window.Chrome().HotKeyGrabbed());
+  EXPECT_EQ(Gb(window.GetMenuBar()->GetMenuLabel(4)), "[热键 Ctrl+Alt+R 不可用]");
+
+  // The other program lets go (its connection closes); the reader takes the key when it next
+  // comes to the front.
+  holder.reset();
+  ASSERT_TRUE(test::PumpUntil([&] {
+    window.ProcessWindowEvent(active);
+    return window.Chrome().HotKeyGrabbed();
+  }));
+  EXPECT_EQ(Gb(window.GetMenuBar()->GetMenuLabel(4)), "[Ctrl+Alt+R隐藏本窗口至右下角]");
+  EXPECT_EQ(prompt_.Asked().size(), 1u);
   other->Destroy();
 }
 

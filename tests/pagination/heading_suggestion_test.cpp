@@ -92,6 +92,9 @@ std::vector<Case> Cases() {
        {"楔子", "第一章 标题", "第二章 标题", "第三章 标题", "第一章 标题", "第二章 标题", "第三章 标题",
         "尾声：归来"}},
       {"NoHeadings", Body(40), "按字数分", 0, 0, "没有找到章节标题，建议按字数分页"},
+      // Counts as digits alone, the way the reader writes every other number ("43103").
+      {"ThousandsOfChaptersCountedWithoutSeparator", Novel(1234, [&](int i) { return "第" + n(i) + "章 风起"; }),
+       "直接分页", 1234, 0, "找到 1234 个章节标题"},
       {"ProseMentionsAreNoHeadings", Body(5) + "　　他翻到第三章 ，又合上了书。\r\n" + Body(5), "按字数分", 0, 0,
        "没有找到章节标题，建议按字数分页"},
   };

@@ -153,5 +153,99 @@ TEST(PinyinTableTest, WordsAreReadAsWordsLongestFirst) {
   EXPECT_TRUE(ReadCharacters({}).empty());
 }
 
+// Heteronyms in the words they usually stand in: the common reading of each word, not the first
+// a dictionary lists, and the characters' own tones (一 and 不 as written, not as spoken).
+TEST(PinyinTableTest, HeteronymsReadAsInTheirUsualWords) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"便宜", "pián yi"},
+      {"还钱", "huán qián"},
+      {"数一数", "shǔ yi shǔ"},
+      {"银行", "yín háng"},
+      {"行长", "háng zhǎng"},
+      {"重新", "chóng xīn"},
+      {"重要", "zhòng yào"},
+      {"重复", "chóng fù"},
+      {"长大", "zhǎng dà"},
+      {"长城", "cháng chéng"},
+      {"朝阳", "cháo yáng"},
+      {"朝气", "zhāo qì"},
+      {"曾经", "céng jīng"},
+      {"曾孙", "zēng sūn"},
+      {"觉得", "jué de"},
+      {"睡觉", "shuì jiào"},
+      {"音乐", "yīn yuè"},
+      {"快乐", "kuài lè"},
+      {"头发", "tóu fa"},
+      {"发现", "fā xiàn"},
+      {"还有", "hái yǒu"},
+      {"还原", "huán yuán"},
+      {"了解", "liǎo jiě"},
+      {"差不多", "chà bu duō"},
+      {"参差", "cēn cī"},
+      {"出差", "chū chāi"},
+      {"调查", "diào chá"},
+      {"调整", "tiáo zhěng"},
+      {"传记", "zhuàn jì"},
+      {"传说", "chuán shuō"},
+      {"教书", "jiāo shū"},
+      {"教育", "jiào yù"},
+      {"大夫", "dài fu"},
+      {"会计", "kuài jì"},
+      {"数学", "shù xué"},
+      {"得到", "dé dào"},
+      {"角色", "jué sè"},
+      {"好奇", "hào qí"},
+      {"爱好", "ài hào"},
+      {"中奖", "zhòng jiǎng"},
+      {"处理", "chǔ lǐ"},
+      {"处长", "chù zhǎng"},
+      {"为了", "wèi le"},
+      {"作为", "zuò wéi"},
+      {"答应", "dā ying"},
+      {"相似", "xiāng sì"},
+      {"似的", "shì de"},
+      {"着急", "zháo jí"},
+      {"睡着", "shuì zháo"},
+      {"暖和", "nuǎn huo"},
+      {"首都", "shǒu dū"},
+      {"模样", "mú yàng"},
+      {"模型", "mó xíng"},
+      {"薄弱", "bó ruò"},
+      {"血液", "xuè yè"},
+      {"给予", "jǐ yǔ"},
+      {"勉强", "miǎn qiǎng"},
+      {"强迫", "qiǎng pò"},
+      {"降落", "jiàng luò"},
+      {"投降", "tóu xiáng"},
+      {"省略", "shěng lüè"},
+      {"反省", "fǎn xǐng"},
+      {"高兴", "gāo xìng"},
+      {"灾难", "zāi nàn"},
+      {"空闲", "kòng xián"},
+      {"朝鲜", "cháo xiǎn"},
+      {"一下", "yī xià"},
+      {"不是", "bù shì"},
+      // Traditional forms read as their simplified words.
+      {"便宜貨", "pián yi huò"},
+      {"頭髮", "tóu fa"},
+      {"還錢", "huán qián"},
+  };
+  for (const auto& [word, readings] : cases)
+    EXPECT_EQ(Joined(ReadCharacters(Characters(word), PinyinStyle::ToneMarks)), readings) << word;
+}
+
+// In running text a word is cut where the likelier cutting puts it, not where the longest word
+// from the left would.
+TEST(PinyinTableTest, RunningTextIsCutIntoItsLikeliestWords) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"他把钱还给了银行行长", "ta ba qian huan gei le yin hang hang zhang"},
+      {"这东西真便宜", "zhe dong xi zhen pian yi"},
+      {"你数一数有几个", "ni shu yi shu you ji ge"},
+      {"他还钱了", "ta huan qian le"},
+      {"长大以后当行长", "zhang da yi hou dang hang zhang"},
+  };
+  for (const auto& [text, readings] : cases) EXPECT_EQ(Joined(ReadCharacters(Characters(text))), readings) << text;
+}
+
 }  // namespace
 }  // namespace vm

@@ -189,6 +189,32 @@ TEST_F(DisplaySettingsTest, NumbersOutsideTheirRangesReadAsTheNearestBound) {
   }
 }
 
+// "页面宽度": stored in "显示区", read back within 0 or 10..200 (the default otherwise), and
+// written to the reader's own stylesheet beside "css.css", which it leaves as it was.
+TEST_F(DisplaySettingsTest, PageWidthIsStoredAndWrittenToAStylesheetOfItsOwn) {
+  controller_.LoadAndApply();
+  EXPECT_EQ(Key("页面宽度"), "40");
+  EXPECT_EQ(Css(), kDefaultCss);
+  EXPECT_EQ(ReadFileBytes(templates_ + "/measure.css").value_or("<missing>"),
+            "#BookName, #BookContent, #Foot {\r\n\tmax-width: 40em;\r\n\tmargin-left: auto;\r\n"
+            "\tmargin-right: auto;\r\n}\r\n");
+
+  controller_.settings().pageWidth = 0;
+  controller_.Apply();
+  EXPECT_EQ(Key("页面宽度"), "0");
+  EXPECT_EQ(ReadFileBytes(templates_ + "/measure.css").value_or("<missing>").find("max-width"), std::string::npos);
+  EXPECT_EQ(Css(), kDefaultCss);
+
+  const struct {
+    const char* stored;
+    int32_t read;
+  } cases[] = {{"0", 0}, {"10", 10}, {"55", 55}, {"200", 200}, {"9", 40}, {"201", 40}, {"-1", 40}, {"", 40}, {"abc", 40}};
+  for (const auto& c : cases) {
+    Store("页面宽度", c.stored);
+    EXPECT_EQ(LoadDisplaySettings(config_).pageWidth, c.read) << c.stored;
+  }
+}
+
 // Night mode: the stylesheet and the tree take the night pair (the picture goes), the day
 // colours stay stored as they were, and the state comes back at the next start.
 TEST_F(DisplaySettingsTest, NightModeSwitchesThePageToTheNightPairAndBack) {

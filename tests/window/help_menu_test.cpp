@@ -114,50 +114,46 @@ TEST_F(HelpMenuTest, ContextMenuEntryOnAndOff) {
   EXPECT_EQ(prompt.shown.size(), 3u);
 }
 
-// With an editor for text files and no default chosen, the entry joins "open with" and the
-// editor stays the default of text files (and of the types derived from them).
-TEST_F(HelpMenuTest, ContextMenuEntryIsOfferedButNeverBecomesTheDefault) {
-  if (!runner.real.Run({"gio", "version"})) GTEST_SKIP() << "gio is not installed";
+// The user's associations are theirs: turning the entry on and off adds and removes the entry
+// alone, never writes a default, and leaves mimeapps.list byte for byte; the editor the user
+// chose stays the default of text files while the entry is there.
+TEST_F(HelpMenuTest, ContextMenuEntryLeavesTheUsersAssociationsAlone) {
+  const std::string config = home.path() + "/.config";
+  const std::string mimeapps = config + "/mimeapps.list";
+  const std::string users =
+      "[Default Applications]\r\ntext/plain=editor.desktop\n# mine\ntext/markdown=editor.desktop;\n\n"
+      "[Added Associations]\ntext/csv=sheet.desktop;editor.desktop;\n";
+  ASSERT_TRUE(CreateDirectory(config));
+  ASSERT_TRUE(WriteFileAtomically(mimeapps, users));
   const std::string system = home.path() + "/system";
   ASSERT_TRUE(CreateDirectory(system));
   ASSERT_TRUE(CreateDirectory(system + "/applications"));
-  ASSERT_TRUE(CreateDirectory(home.path() + "/etc"));
   ASSERT_TRUE(WriteFileAtomically(system + "/applications/editor.desktop",
                                   "[Desktop Entry]\nType=Application\nName=Editor\nExec=true %f\n"
-                                  "MimeType=text/plain;\n"));
-  // The desktop finds applications by their folders' caches, and the derived types through
-  // the system's MIME database.
-  ASSERT_TRUE(runner.real.Run({"update-desktop-database", system + "/applications"}));
+                                  "MimeType=text/plain;text/markdown;\n"));
   env.Set("XDG_DATA_DIRS", system + ":/usr/share");
   env.Set("XDG_CONFIG_DIRS", home.path() + "/etc");
-  auto gioMime = [&](const char* type) {
-    return runner.real.Run({"env", "LC_ALL=C", "gio", "mime", type}).value_or("");
+  const bool haveGio = runner.real.Run({"gio", "version"}).has_value();
+  auto defaultOf = [&](const char* type) {
+    const std::string out = runner.real.Run({"env", "LC_ALL=C", "gio", "mime", type}).value_or("");
+    return out.substr(0, out.find('\n'));
   };
-  ASSERT_EQ(DefaultApplicationInGioMime(gioMime("text/plain")), "editor.desktop");
 
   EXPECT_TRUE(help.SetContextMenuEntry(true));
-  const std::string plain = gioMime("text/plain");
-  EXPECT_EQ(DefaultApplicationInGioMime(plain), "editor.desktop") << plain;
-  // (The desktop lists the entry under "open with" only when its program exists; the test's
-  // program path is made up, so the entry's own MimeType line stands for that.)
-  EXPECT_NE(ReadFileBytes(OpenWith()).value_or("").find("MimeType=text/plain;"), std::string::npos);
-  for (const char* type : {"text/markdown", "text/x-log"}) {
-    const std::string listed = gioMime(type);
-    EXPECT_NE(DefaultApplicationInGioMime(listed), kOpenWithFileName) << type << "\n" << listed;
-  }
-  EXPECT_TRUE(runner.Called({"gio", "mime", "text/plain", "editor.desktop"}));
-}
+  EXPECT_TRUE(FileExists(OpenWith()));
+  EXPECT_EQ(ReadFileBytes(mimeapps).value_or(""), users);
+  if (haveGio)
+    EXPECT_NE(defaultOf("text/plain").find(": editor.desktop"), std::string::npos) << defaultOf("text/plain");
 
-TEST(DefaultApplicationInGioMime, NamesTheDesktopIdOfTheFirstLine) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Default application for \xE2\x80\x9Ctext/plain\xE2\x80\x9D: vim.desktop\nRegistered applications:\n",
-       "vim.desktop"},
-      {"Default application for 'text/plain': org.gnome.TextEditor.desktop\n", "org.gnome.TextEditor.desktop"},
-      {"No default applications for \xE2\x80\x9Ctext/plain\xE2\x80\x9D\nRegistered applications:\n\tvim.desktop\n", ""},
-      {"", ""},
-      {"Default application for 'text/plain': ../x.desktop\n", ""},
-  };
-  for (const auto& [output, id] : cases) EXPECT_EQ(DefaultApplicationInGioMime(output), id) << output;
+  EXPECT_FALSE(help.SetContextMenuEntry(false));
+  EXPECT_FALSE(FileExists(OpenWith()));
+  EXPECT_EQ(ReadFileBytes(mimeapps).value_or(""), users);
+  EXPECT_EQ(ListFiles(config), std::vector<std::string>{"mimeapps.list"});
+  for (const auto& call : runner.calls) {
+    const bool setsAnAssociation = call.size() >= 2 && ((call[0] == "gio" && call[1] == "mime") ||
+                                                        (call[0] == "xdg-mime" && call[1] == "default"));
+    EXPECT_FALSE(setsAnAssociation) << testing::PrintToString(call);
+  }
 }
 
 TEST_F(HelpMenuTest, ContextMenuEntryFollowsXdgDataHomeAndReportsAFolderItCannotWrite) {

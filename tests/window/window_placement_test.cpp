@@ -10,8 +10,20 @@ namespace {
 
 const WindowRect kScreen{0, 30, 1920, 1050};
 
-TEST(WindowPlacement, FirstTimeTwoThirdsOfTheScreenCentred) {
-  EXPECT_EQ(FirstWindowPlace(kScreen), (WindowRect{320, 205, 1280, 700}));
+TEST(WindowPlacement, FirstTimeMostOfASmallScreenThreeQuartersOfALargeOneCentred) {
+  const struct {
+    WindowRect screen;
+    WindowRect expected;
+  } cases[] = {
+      {{0, 0, 1024, 600}, {51, 30, 921, 540}},        // a netbook: nearly all of it
+      {{0, 0, 1366, 768}, {68, 38, 1229, 691}},
+      {{0, 0, 1600, 900}, {80, 45, 1440, 810}},
+      {kScreen, {240, 161, 1440, 787}},               // under a 30-pixel panel
+      {{0, 0, 2560, 1440}, {320, 180, 1920, 1080}},
+      {{1920, 0, 2560, 1440}, {2240, 180, 1920, 1080}},  // the second monitor
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FirstWindowPlace(c.screen), c.expected) << c.screen.width << "x" << c.screen.height;
   // A tiny screen still gets a usable window.
   EXPECT_EQ(FirstWindowPlace(WindowRect{0, 0, 300, 200}).width, 320);
 }
