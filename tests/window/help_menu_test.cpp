@@ -142,8 +142,9 @@ TEST_F(HelpMenuTest, ContextMenuEntryLeavesTheUsersAssociationsAlone) {
   EXPECT_TRUE(help.SetContextMenuEntry(true));
   EXPECT_TRUE(FileExists(OpenWith()));
   EXPECT_EQ(ReadFileBytes(mimeapps).value_or(""), users);
-  if (haveGio)
+  if (haveGio) {
     EXPECT_NE(defaultOf("text/plain").find(": editor.desktop"), std::string::npos) << defaultOf("text/plain");
+  }
 
   EXPECT_FALSE(help.SetContextMenuEntry(false));
   EXPECT_FALSE(FileExists(OpenWith()));
