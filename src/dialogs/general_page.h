@@ -46,7 +46,7 @@ struct GeneralPageState {
   std::string novelName;
   std::string scrollInterval = "150";
   std::string pageWidth = "40";  // full-width characters a line, "0" for the whole width
-  std::string hotKey = "F11";  // "程序"/"热键" as the reader writes it
+  std::string hotKey = "F11";    // "程序"/"热键" as the reader writes it
 };
 
 // The file dialog of the "..." button.
@@ -104,9 +104,9 @@ SettingRefusal CheckPageSize(std::string_view text, const char* control);
 // (and written to the NovelSettingsFile when it exists), the display settings applied and
 // saved, the hot key stored in its written form ("Ctrl+Alt+R"). A line spacing or scroll
 // interval that is no number or lies outside its range (line spacing above 0 and at most 10,
-// scroll interval 10 to 60000 ms), a page width other than 0 or a whole 10 to 200, a hot key that names no usable key, or a template without
-// a main file, is refused before anything is stored: the message names the field (and the
-// range), and the caller keeps the dialog open.
+// scroll interval 10 to 60000 ms), a page width other than 0 or a whole 10 to 200, a hot key that names no usable key,
+// or a template without a main file, is refused before anything is stored: the message names the field (and the range),
+// and the caller keeps the dialog open.
 SettingRefusal ConfirmGeneralPage(const GeneralPageState& page, ReaderState& state, DisplayController& display,
                                   PageView& view);
 

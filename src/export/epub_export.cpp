@@ -128,8 +128,8 @@ EpubResult ExportEpub(std::string_view targetPath, const ChapterTree& tree, std:
                     metadata.modified.empty() ? CurrentTime() : metadata.modified,
                     LanguageTagFor(conversion, script)};
   result.replaced += static_cast<int64_t>(AppendXml(
-      lists.titleXml,
-      ConvertForDisplay(metadata.title.empty() ? std::string("未命名") : metadata.title, conversion), scratch));
+      lists.titleXml, ConvertForDisplay(metadata.title.empty() ? std::string("未命名") : metadata.title, conversion),
+      scratch));
   result.replaced +=
       static_cast<int64_t>(AppendXml(lists.authorXml, ConvertForDisplay(metadata.author, conversion), scratch));
 

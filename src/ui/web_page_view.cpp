@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "core/encoding.h"
-#include "view/display_settings.h"
 #include "ui/wx_text.h"
+#include "view/display_settings.h"
 #include "view/script_text.h"
 #include "window/main_window_lifecycle.h"
 
@@ -312,11 +312,13 @@ void WebPageView::RunFillings() {
   const auto navigation = navigations_;
   // The measure sits beside "css.css", one folder above the template's page, as that one.
   if (!showingLocalPage_)
-    RunScript("(function(){if(document.getElementById('VelmoraMeasure'))return;"
-              "var l=document.createElement('link');l.id='VelmoraMeasure';l.rel='stylesheet';l.type='text/css';"
-              "l.href='../" + std::string(kMeasureStylesheetFileName) + "?" + std::to_string(generatedFilesVersion_) +
-                  "';(document.head||document.documentElement).appendChild(l);})();",
-              false);
+    RunScript(
+        "(function(){if(document.getElementById('VelmoraMeasure'))return;"
+        "var l=document.createElement('link');l.id='VelmoraMeasure';l.rel='stylesheet';l.type='text/css';"
+        "l.href='../" +
+            std::string(kMeasureStylesheetFileName) + "?" + std::to_string(generatedFilesVersion_) +
+            "';(document.head||document.documentElement).appendChild(l);})();",
+        false);
   for (const auto& [name, html] : fillings) {
     if (navigation != navigations_) return;
     RunScript(SetElementHtmlScript(name, html), false);

@@ -231,7 +231,9 @@ std::string BuildMeasureStylesheet(const DisplaySettings& s) {
   // border outside the measure, and auto margins share what is left on both sides.
   const std::string measure = NumberToText(s.pageWidth) + "em";
   return "#BookName, #BookContent, #Foot {\r\n"
-         "\tmax-width: " + measure + ";\r\n"
+         "\tmax-width: " +
+         measure +
+         ";\r\n"
          "\tmargin-left: auto;\r\n"
          "\tmargin-right: auto;\r\n"
          "}\r\n";

@@ -62,7 +62,7 @@ class CliTocTest : public ::testing::Test {
 
 TEST_F(CliTocTest, PrintsChaptersWithEscapedTexts) {
   const std::string file =
-      Novel("序言\r\n第1章 甲\\乙\t丙\r\n正文\r\n第2章 单\r回车\r\n第3章 末行\n正文\0第4章 零字节之后\r\n"s);
+      Novel("序言\r\n第1章 甲\\乙\t丙\r\n正文\r\n第2章 单\r回车\r\n第3章 末行\n正文\0之后\r\n第4章 零字节之后\r\n"s);
   CliRun run = Run({"toc", file});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, GbToUtf8("0\t-1\t正文\n"

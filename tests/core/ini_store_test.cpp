@@ -136,8 +136,7 @@ TEST_F(IniStoreTest, WritesKilledAtAnyMomentLoseNothingAndLeaveNoTemporaries) {
     // a random moment after that: a busy machine may take longer than any fixed delay to let
     // the child reach its first write.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (ListFiles(dir_.path()).size() < 2 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::yield();
+    while (ListFiles(dir_.path()).size() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     if (round % 2) std::this_thread::sleep_for(std::chrono::microseconds(random() % 12000));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);

@@ -222,8 +222,8 @@ TEST_F(GeneralPageTest, PageWidthIsZeroOrAWholeTenToTwoHundred) {
   const struct {
     const char* text;
     bool accepted;
-  } cases[] = {{"0", true},    {"10", true},   {"55", true}, {"200", true}, {" 40 ", true}, {"9", false},
-               {"201", false}, {"-1", false},  {"4.5", false}, {"", false},  {"宽", false}};
+  } cases[] = {{"0", true},    {"10", true},  {"55", true},   {"200", true}, {" 40 ", true}, {"9", false},
+               {"201", false}, {"-1", false}, {"4.5", false}, {"", false},   {"宽", false}};
   for (const auto& c : cases) {
     prompt_.shown.clear();
     WriteSetting(state_.paths.configFile, "显示区", "页面宽度", "40");

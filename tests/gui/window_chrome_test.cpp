@@ -127,8 +127,7 @@ TEST_F(WindowChromeTest, TheFirstWindowFitsTheScreenAndShowsTitlesAndTheNovelsNa
 
   // Every title of the tree whole, beside the scroll bar, without a horizontal scroll.
   ChapterTreeView& tree = window.Tree();
-  ASSERT_EQ(TreeTexts(),
-            (std::vector<std::string>{"正文", "第1024章 一二三四五六七八", "第1025章 一二三四五六七八"}));
+  ASSERT_EQ(TreeTexts(), (std::vector<std::string>{"正文", "第1024章 一二三四五六七八", "第1025章 一二三四五六七八"}));
   for (int i = 0; i < tree.MirroredCount(); ++i)
     EXPECT_LE(tree.RowWidth(tree.ItemText(i), 1), tree.GetClientSize().x) << Gb(tree.ItemText(i));
 

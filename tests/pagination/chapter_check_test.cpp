@@ -97,8 +97,8 @@ struct Case {
 std::vector<Case> Cases() {
   std::string shortOne = Chapters({1, 2, 3, 4, 5}) + "第6章 标题\r\n请假一天。\r\n" + Chapters({7, 8, 9, 10});
   // 56 bytes against a median of 468: over a tenth of it, so not short.
-  std::string nearlyShort =
-      Chapters({1, 2, 3, 4, 5}) + "第6章 标题\r\n请假一天，明日再续，还请诸位读者多多谅解。\r\n" + Chapters({7, 8, 9, 10});
+  std::string nearlyShort = Chapters({1, 2, 3, 4, 5}) + "第6章 标题\r\n请假一天，明日再续，还请诸位读者多多谅解。\r\n" +
+                            Chapters({7, 8, 9, 10});
   std::string volumes = "第一卷 开端\r\n" + Chapters({1, 2, 3}) + "第二卷 远行\r\n" + Chapters({1, 2, 4});
   std::string unnumbered = "序章\r\n" + Chapters({1, 2}) + "番外一：旧事\r\n" + Chapters({3, 5});
   // Read loosely, "千千万万" was 200000000000 and "二三百" 2300: both out of order.

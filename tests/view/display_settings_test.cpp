@@ -208,7 +208,8 @@ TEST_F(DisplaySettingsTest, PageWidthIsStoredAndWrittenToAStylesheetOfItsOwn) {
   const struct {
     const char* stored;
     int32_t read;
-  } cases[] = {{"0", 0}, {"10", 10}, {"55", 55}, {"200", 200}, {"9", 40}, {"201", 40}, {"-1", 40}, {"", 40}, {"abc", 40}};
+  } cases[] = {{"0", 0},    {"10", 10}, {"55", 55}, {"200", 200}, {"9", 40},
+               {"201", 40}, {"-1", 40}, {"", 40},   {"abc", 40}};
   for (const auto& c : cases) {
     Store("页面宽度", c.stored);
     EXPECT_EQ(LoadDisplaySettings(config_).pageWidth, c.read) << c.stored;

@@ -54,19 +54,18 @@ TEST(MainWindowLayoutTest, PanesGrowToTheirWidestTextsButNeverShrink) {
 }
 
 TEST(MainWindowLayoutTest, TheFirstTreeShowsATypicalTitleButLeavesThePageTheLargerPart) {
-  const FontMeasures design;                       // 12-pixel CJK characters
-  const FontMeasures large{16, {}, 12};            // the tree at least 160 * 16 / 12
+  const FontMeasures design;             // 12-pixel CJK characters
+  const FontMeasures large{16, {}, 12};  // the tree at least 160 * 16 / 12
   const struct {
     int row, scrollBar, client;
     const FontMeasures& font;
     int expected;
   } cases[] = {
-      {230, 15, 921, design, 245},   // the title whole beside its scroll bar
-      {230, 15, 1920, design, 245},  // a wide window gives no more than the title needs
-      {100, 15, 921, design, 160},   // short titles keep the design's width
-      {100, 15, 921, large, 213},
-      {500, 15, 921, design, 368},   // never more than two fifths of the window
-      {230, 15, 300, design, 160},   // a tiny window: the design's width all the same
+      {230, 15, 921, design, 245},                                // the title whole beside its scroll bar
+      {230, 15, 1920, design, 245},                               // a wide window gives no more than the title needs
+      {100, 15, 921, design, 160},                                // short titles keep the design's width
+      {100, 15, 921, large, 213},   {500, 15, 921, design, 368},  // never more than two fifths of the window
+      {230, 15, 300, design, 160},                                // a tiny window: the design's width all the same
   };
   for (const auto& c : cases)
     EXPECT_EQ(TreeWidthForTitles(c.row, c.scrollBar, c.client, c.font), c.expected) << c.row << " in " << c.client;

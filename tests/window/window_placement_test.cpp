@@ -15,10 +15,10 @@ TEST(WindowPlacement, FirstTimeMostOfASmallScreenThreeQuartersOfALargeOneCentred
     WindowRect screen;
     WindowRect expected;
   } cases[] = {
-      {{0, 0, 1024, 600}, {51, 30, 921, 540}},        // a netbook: nearly all of it
+      {{0, 0, 1024, 600}, {51, 30, 921, 540}},  // a netbook: nearly all of it
       {{0, 0, 1366, 768}, {68, 38, 1229, 691}},
       {{0, 0, 1600, 900}, {80, 45, 1440, 810}},
-      {kScreen, {240, 161, 1440, 787}},               // under a 30-pixel panel
+      {kScreen, {240, 161, 1440, 787}},  // under a 30-pixel panel
       {{0, 0, 2560, 1440}, {320, 180, 1920, 1080}},
       {{1920, 0, 2560, 1440}, {2240, 180, 1920, 1080}},  // the second monitor
   };
