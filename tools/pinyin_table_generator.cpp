@@ -612,13 +612,20 @@ int main(int argc, char** argv) {
          "// kPhraseSyllables[first], one per character; the cost of each, from its frequency.\n"
          "const Phrase kPhrases[] = {";
   std::vector<int> flat;
+  std::string words;
   n = 0;
   for (const auto& [word, entry] : phrases) {
-    out << (n++ % 4 == 0 ? "\n    " : " ") << "{" << Literal(word) << ", " << flat.size() << ", " << entry.cost << "},";
+    out << (n++ % 4 == 0 ? "\n    " : " ") << "{" << words.size() << ", " << word.size() << ", " << entry.cost << ", "
+        << flat.size() << "},";
+    words += word;
     flat.insert(flat.end(), entry.syllables.begin(), entry.syllables.end());
   }
-  if (phrases.empty()) out << "\n    {\"\", 0, 0},";
-  out << "\n};\nconst size_t kPhraseCount = " << phrases.size() << ";\n\nconst uint16_t kPhraseSyllables[] = {";
+  if (phrases.empty()) out << "\n    {0, 0, 0, 0},";
+  out << "\n};\n\n// The words of kPhrases one after another.\nconst char kPhraseWords[] =";
+  for (size_t i = 0; i < words.size(); i += 48) out << "\n    " << Literal(words.substr(i, 48));
+  if (words.empty()) out << " \"\"";
+  out << ";";
+  out << "\nconst size_t kPhraseCount = " << phrases.size() << ";\n\nconst uint16_t kPhraseSyllables[] = {";
   for (size_t i = 0; i < flat.size(); ++i) out << (i % 20 == 0 ? "\n    " : " ") << flat[i] << ",";
   if (flat.empty()) out << "0";
   out << "\n};\nconst size_t kMaxPhraseCharacters = " << maxCharacters << ";\n"

@@ -15,10 +15,13 @@ struct FourByteReading {
   uint32_t code;  // the character's four GB18030 bytes as a big-endian number
   uint16_t syllable;
 };
+// Words are spelt in kPhraseWords, not pointed to: a pointer per word would be relocated, and
+// so made resident, by every start of the programs.
 struct Phrase {
-  const char* word;        // GB18030 bytes of hanzi, simplified forms
-  uint32_t firstSyllable;  // a word's: index into kPhraseSyllables, one per character
+  uint32_t wordStart;  // its GB18030 bytes of hanzi (simplified forms) in kPhraseWords
+  uint16_t wordBytes;
   uint16_t cost;           // from its frequency: the likeliest cutting costs least
+  uint32_t firstSyllable;  // a word's: index into kPhraseSyllables, one per character
 };
 struct Simplification {
   uint32_t traditional;  // GB18030 bytes as a big-endian number
@@ -30,6 +33,7 @@ extern const size_t kSyllableCount;
 extern const uint16_t kTwoByteIndex[];
 extern const FourByteReading kFourByte[];
 extern const size_t kFourByteCount;
+extern const char kPhraseWords[];
 extern const Phrase kPhrases[];
 extern const size_t kPhraseCount;
 extern const uint16_t kPhraseSyllables[];

@@ -38,14 +38,18 @@ unsigned SyllableOf(std::string_view character) {
   return 0;
 }
 
+std::string_view PhraseWord(const pinyin_data::Phrase& phrase) {
+  return {pinyin_data::kPhraseWords + phrase.wordStart, phrase.wordBytes};
+}
+
 // The word or character of the phrase table spelt by these bytes, or null.
 const pinyin_data::Phrase* FindPhrase(std::string_view word) {
   const pinyin_data::Phrase* begin = pinyin_data::kPhrases;
   const pinyin_data::Phrase* end = begin + pinyin_data::kPhraseCount;
   auto it = std::lower_bound(begin, end, word, [](const pinyin_data::Phrase& entry, std::string_view sought) {
-    return std::string_view(entry.word) < sought;
+    return PhraseWord(entry) < sought;
   });
-  return it != end && std::string_view(it->word) == word ? it : nullptr;
+  return it != end && PhraseWord(*it) == word ? it : nullptr;
 }
 
 // The simplified form of a traditional character (words are kept in simplified forms).
