@@ -8,24 +8,19 @@
 
 #include "core/encoding.h"
 #include "core/file_system.h"
+#include "test_support/cli_run.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
 namespace {
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 class CliEncodingTest : public ::testing::Test {
  protected:
   // Output of the tool (stdout), or "exit N" when it failed.
   std::string Run(const std::string& args) {
     std::string out = dir.path() + "/out";
-    std::string cmd =
-        "TMPDIR=" + Quote(dir.path()) + " " + Quote(VELMORA_CLI_PATH) + " " + args + " >" + Quote(out) + " 2>/dev/null";
+    std::string cmd = "TMPDIR=" + test::ShellQuote(dir.path()) + " " + test::ShellQuote(VELMORA_CLI_PATH) + " " + args +
+                      " >" + test::ShellQuote(out) + " 2>/dev/null";
     int raw = std::system(cmd.c_str());
     int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     if (status != 0) return "exit " + std::to_string(status);
@@ -34,7 +29,7 @@ class CliEncodingTest : public ::testing::Test {
   std::string Novel(const std::string& name, const std::string& bytes) {
     std::string path = dir.path() + "/" + name;
     EXPECT_TRUE(WriteFileAtomically(path, bytes));
-    return Quote(path);
+    return test::ShellQuote(path);
   }
   test::TempDir dir;
 };

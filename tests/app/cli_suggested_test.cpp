@@ -10,6 +10,7 @@
 
 #include "core/encoding.h"
 #include "core/file_system.h"
+#include "test_support/cli_run.h"
 #include "test_support/novel_text.h"
 #include "test_support/temp_dir.h"
 
@@ -19,12 +20,6 @@ namespace {
 using test::ChineseNumber;
 using test::WithLineEnds;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 class CliSuggestedTest : public ::testing::Test {
  protected:
   struct Run {
@@ -33,9 +28,9 @@ class CliSuggestedTest : public ::testing::Test {
   };
   // Arguments in GB18030, passed on in UTF-8 as a shell would.
   Run Cli(const std::vector<std::string>& args) {
-    std::string cmd = "TMPDIR=" + Quote(dir.path()) + " " + Quote(VELMORA_CLI_PATH);
-    for (const std::string& a : args) cmd += " " + Quote(GbToUtf8(a));
-    cmd += " >" + Quote(dir.path() + "/out") + " 2>/dev/null";
+    std::string cmd = "TMPDIR=" + test::ShellQuote(dir.path()) + " " + test::ShellQuote(VELMORA_CLI_PATH);
+    for (const std::string& a : args) cmd += " " + test::ShellQuote(GbToUtf8(a));
+    cmd += " >" + test::ShellQuote(dir.path() + "/out") + " 2>/dev/null";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.path() + "/out").value_or("")};
   }

@@ -9,6 +9,7 @@
 
 #include "core/encoding.h"
 #include "core/file_system.h"
+#include "test_support/cli_run.h"
 #include "test_support/temp_dir.h"
 
 namespace vm {
@@ -22,20 +23,15 @@ struct CliRun {
   std::string err;  // UTF-8
 };
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 class CliTocTest : public ::testing::Test {
  protected:
   // Runs in the test's directory. Arguments are given in the program's GB18030 and passed on
   // in UTF-8, as a shell would.
   CliRun Run(const std::vector<std::string>& args) {
-    std::string cmd = "cd " + Quote(dir.path()) + " && TMPDIR=" + Quote(scratch) + " " + Quote(VELMORA_CLI_PATH);
-    for (const std::string& a : args) cmd += " " + Quote(GbToUtf8(a));
-    cmd += " >" + Quote(dir.path() + "/out") + " 2>" + Quote(dir.path() + "/err");
+    std::string cmd = "cd " + test::ShellQuote(dir.path()) + " && TMPDIR=" + test::ShellQuote(scratch) + " " +
+                      test::ShellQuote(VELMORA_CLI_PATH);
+    for (const std::string& a : args) cmd += " " + test::ShellQuote(GbToUtf8(a));
+    cmd += " >" + test::ShellQuote(dir.path() + "/out") + " 2>" + test::ShellQuote(dir.path() + "/err");
     CliRun run;
     int raw = std::system(cmd.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
