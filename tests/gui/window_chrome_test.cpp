@@ -230,11 +230,17 @@ TEST_F(WindowChromeTest, ResizeAndSplitterDragPutTheWidgetsOnTheComputedRectangl
   ExpectOnComputedRectangles(window);
 
   // The window cannot become so narrow that a pane gets a negative width.
+  const wxSize wide = window.GetClientSize();
   window.SetClientSize(200, 100);
-  test::PumpUntil([&] { return window.GetClientSize() != wxSize(720, 460); }, std::chrono::seconds(5));
+  ASSERT_TRUE(test::PumpUntil([&] { return window.GetClientSize() != wide; }, std::chrono::seconds(5)));
   test::PumpPending();
-  EXPECT_GE(window.Status().GetStatusWidth(0), 0);
   EXPECT_GE(window.GetClientSize().x, MinimumClientSize(window.WindowLayout().Metrics()).width);
+  // The panes as drawn, not as asked for.
+  for (int pane = 0; pane < window.Status().GetFieldsCount(); ++pane) {
+    wxRect rect;
+    ASSERT_TRUE(window.Status().GetFieldRect(pane, rect));
+    EXPECT_GT(rect.width, 0) << pane;
+  }
 }
 
 TEST_F(WindowChromeTest, F11FromAnotherWindowHidesIntoTheTrayAndBringsBack) {
