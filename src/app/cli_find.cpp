@@ -15,7 +15,6 @@
 #include "core/encoding.h"
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "core/whole_file.h"
 #include "pagination/tree_builder.h"
 #include "view/find_in_book.h"
 #include "view/junk_filter.h"

@@ -14,7 +14,6 @@
 #include "core/encoding.h"
 #include "core/ports.h"
 #include "core/program_state.h"
-#include "core/whole_file.h"
 #include "pagination/tree_builder.h"
 
 namespace vm::cli {
