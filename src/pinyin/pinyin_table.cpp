@@ -18,6 +18,22 @@ std::string SyllableText(unsigned index, PinyinStyle style) {
   return style == PinyinStyle::ToneMarks ? syllable.toned : syllable.plain;
 }
 
+// A character's bytes read as a big-endian number, as the tables keep them.
+uint32_t CodeOf(std::string_view character) {
+  uint32_t code = 0;
+  for (char c : character) code = code << 8 | static_cast<unsigned char>(c);
+  return code;
+}
+
+// The entry of a table sorted by `code` whose code is `code`, or null.
+template <typename Entry, typename Key>
+const Entry* FindByCode(const Entry* table, size_t count, uint32_t code, Key key) {
+  const Entry* end = table + count;
+  const Entry* it =
+      std::lower_bound(table, end, code, [&](const Entry& entry, uint32_t sought) { return entry.*key < sought; });
+  return it != end && it->*key == code ? it : nullptr;
+}
+
 unsigned SyllableOf(std::string_view character) {
   if (character.size() == 2) {
     unsigned lead = static_cast<unsigned char>(character[0]);
@@ -26,14 +42,9 @@ unsigned SyllableOf(std::string_view character) {
     return pinyin_data::kTwoByteIndex[(lead - kFirstLead) * kTrailsPerLead + (trail - kFirstTrail)];
   }
   if (character.size() == 4) {
-    uint32_t code = 0;
-    for (char c : character) code = code << 8 | static_cast<unsigned char>(c);
-    const pinyin_data::FourByteReading* begin = pinyin_data::kFourByte;
-    const pinyin_data::FourByteReading* end = begin + pinyin_data::kFourByteCount;
-    auto it = std::lower_bound(begin, end, code, [](const pinyin_data::FourByteReading& entry, uint32_t sought) {
-      return entry.code < sought;
-    });
-    return it != end && it->code == code ? it->syllable : 0;
+    const pinyin_data::FourByteReading* reading = FindByCode(pinyin_data::kFourByte, pinyin_data::kFourByteCount,
+                                                             CodeOf(character), &pinyin_data::FourByteReading::code);
+    return reading ? reading->syllable : 0;
   }
   return 0;
 }
@@ -55,14 +66,9 @@ const pinyin_data::Phrase* FindPhrase(std::string_view word) {
 // The simplified form of a traditional character (words are kept in simplified forms).
 std::string_view Simplified(const std::string& character, std::string& buffer) {
   if (character.size() != 2 && character.size() != 4) return character;
-  uint32_t code = 0;
-  for (char c : character) code = code << 8 | static_cast<unsigned char>(c);
-  const pinyin_data::Simplification* begin = pinyin_data::kSimplifications;
-  const pinyin_data::Simplification* end = begin + pinyin_data::kSimplificationCount;
-  auto it = std::lower_bound(begin, end, code, [](const pinyin_data::Simplification& entry, uint32_t sought) {
-    return entry.traditional < sought;
-  });
-  if (it == end || it->traditional != code) return character;
+  const pinyin_data::Simplification* it = FindByCode(pinyin_data::kSimplifications, pinyin_data::kSimplificationCount,
+                                                     CodeOf(character), &pinyin_data::Simplification::traditional);
+  if (!it) return character;
   buffer.clear();
   for (int shift = it->simplified > 0xFFFF ? 24 : 8; shift >= 0; shift -= 8)
     buffer += static_cast<char>(it->simplified >> shift & 0xFF);
